@@ -1,0 +1,70 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <vector>
+
+#include "platform/display_object.hpp"
+#include "platform/library.hpp"
+
+namespace rt {
+
+// A running instance of a clip symbol: a timeline of frames numbered from 1.
+//
+// - Going to a frame enters it at once: its children are placed and its script has run
+//   before the call returns. Going to the frame the clip is on changes nothing.
+// - A playing clip moves one frame per tick, from the tick after play() on, and wraps from
+//   the last frame to the first.
+// - A new clip's first-frame script runs once its construction is complete (see
+//   Runtime::build), not from this constructor: a subclass registers its scripts first.
+class Clip : public DisplayObject {
+ public:
+  Clip(Runtime& runtime, const Symbol& symbol);
+  ~Clip() override;
+
+  std::string_view className() const override { return symbol_->className; }
+  const Symbol& symbol() const { return *symbol_; }
+
+  int currentFrame() const { return frame_; }
+  int totalFrames() const { return symbol_->frames; }
+  bool isPlaying() const { return playing_; }
+
+  void gotoAndStop(int frame);
+  void gotoAndPlay(int frame);
+  void play();
+  void stop();
+
+  // The script runs on every entry into the frame.
+  void addFrameScript(int frame, std::function<void()> script);
+
+  // Runs the pending first-frame script; Runtime::build and make() call it once.
+  void completeConstruction();
+
+  // Called by the runtime's tick: one frame further when the clip plays.
+  void advance(uint64_t tick);
+
+ protected:
+  void childRemoved(DisplayObject& child) override;
+
+ private:
+  struct Slot {
+    DisplayObject* object = nullptr;
+    int run = -1;
+    int keyframe = -1;
+  };
+  void enter(int frame, bool runScript);
+  void placeLayer(size_t layerIndex, int frame);
+  size_t insertIndexFor(size_t layerIndex) const;
+  void applyPlacement(DisplayObject& object, const Layer& layer, int keyframe, int frame);
+
+  const Symbol* symbol_;
+  int frame_ = 0;
+  bool playing_ = false;
+  uint64_t playingSince_ = 0;
+  bool firstScriptPending_ = false;
+  std::vector<Slot> slots_;
+  std::map<DisplayObject*, size_t> layerOf_;
+  std::map<int, std::function<void()>> scripts_;
+};
+
+}  // namespace rt

@@ -1,0 +1,459 @@
+#include "platform/library.hpp"
+
+#include <algorithm>
+#include <fstream>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <sstream>
+
+#include "platform/svg_check.hpp"
+
+namespace rt {
+
+double applyEase(Ease ease, double t) {
+  t = std::clamp(t, 0.0, 1.0);
+  switch (ease) {
+    case Ease::Linear:
+      return t;
+    case Ease::QuadIn:
+      return t * t;
+    case Ease::QuadOut:
+      return t * (2 - t);
+    case Ease::QuadInOut:
+      return t < 0.5 ? 2 * t * t : -1 + (4 - 2 * t) * t;
+  }
+  return t;
+}
+
+int Layer::keyframeAt(int frame) const {
+  auto it = std::upper_bound(keyframes.begin(), keyframes.end(), frame,
+                             [](int f, const Keyframe& k) { return f < k.frame; });
+  if (it == keyframes.begin()) return -1;
+  int index = static_cast<int>(it - keyframes.begin()) - 1;
+  return frame <= keyframes[static_cast<size_t>(index)].lastFrame ? index : -1;
+}
+
+using Json = nlohmann::json;
+
+// Turns library files into symbols, collecting every fault with its file, symbol and frame.
+class LibraryLoader {
+ public:
+  explicit LibraryLoader(std::filesystem::path root) : root_(std::move(root)) {}
+
+  void loadText(const std::string& fileName, const std::string& text) {
+    Json doc = Json::parse(text, nullptr, false);
+    if (doc.is_discarded() || !doc.is_object()) {
+      fail(fileName, "", 0, "not a JSON object (malformed JSON)");
+      return;
+    }
+    std::filesystem::path dir = (root_ / fileName).parent_path();
+    if (doc.contains("frameRate")) {
+      const Json& fr = doc["frameRate"];
+      if (!fr.is_number_integer() || fr.get<int>() < 1 || fr.get<int>() > 240)
+        fail(fileName, "", 0, "frameRate must be a whole number from 1 to 240");
+      else
+        lib_.frameRate_ = fr.get<int>();
+    }
+    readPaths(fileName, doc, "fonts", dir, lib_.fonts_);
+    readPaths(fileName, doc, "sounds", dir, lib_.sounds_);
+    if (!doc.contains("symbols")) return;
+    if (!doc["symbols"].is_object()) {
+      fail(fileName, "", 0, "\"symbols\" must be an object");
+      return;
+    }
+    for (const auto& [name, def] : doc["symbols"].items()) {
+      if (lib_.symbols_.count(name)) {
+        fail(fileName, name, 0, "defined twice");
+        continue;
+      }
+      Symbol sym;
+      sym.className = name;
+      sym.file = fileName;
+      if (readSymbol(fileName, dir, def, sym)) lib_.symbols_.emplace(name, std::move(sym));
+    }
+  }
+
+  Library::Result finish() {
+    checkReferences();
+    Library::Result r;
+    r.library = std::move(lib_);
+    r.errors = std::move(errors_);
+    return r;
+  }
+
+  void fail(const std::string& file, const std::string& symbol, int frame, const std::string& what) {
+    std::string msg = file + ": ";
+    if (!symbol.empty()) msg += "symbol " + symbol + ", ";
+    if (frame > 0) msg += "frame " + std::to_string(frame) + ", ";
+    msg += what;
+    errors_.push_back(std::move(msg));
+  }
+
+ private:
+  void readPaths(const std::string& file, const Json& doc, const char* key,
+                 const std::filesystem::path& dir,
+                 std::map<std::string, std::filesystem::path, std::less<>>& out) {
+    if (!doc.contains(key)) return;
+    if (!doc[key].is_object()) {
+      fail(file, "", 0, std::string("\"") + key + "\" must be an object of file names");
+      return;
+    }
+    for (const auto& [k, v] : doc[key].items()) {
+      if (!v.is_string()) {
+        fail(file, "", 0, std::string(key) + " entry " + k + " must be a file name");
+        continue;
+      }
+      std::filesystem::path p = dir / v.get<std::string>();
+      std::error_code ec;
+      if (!std::filesystem::is_regular_file(p, ec)) {
+        fail(file, "", 0, std::string(key) + " entry " + k + ": missing file " + p.string());
+        continue;
+      }
+      out[k] = p;
+    }
+  }
+
+  static std::optional<double> num(const Json& obj, const char* key, double fallback) {
+    if (!obj.contains(key)) return fallback;
+    if (!obj[key].is_number()) return std::nullopt;
+    return obj[key].get<double>();
+  }
+
+  static std::optional<uint32_t> color(const Json& v) {
+    if (!v.is_string()) return std::nullopt;
+    std::string s = v.get<std::string>();
+    if (s.size() != 7 && s.size() != 9) return std::nullopt;
+    if (s[0] != '#') return std::nullopt;
+    uint32_t value = 0;
+    for (size_t i = 1; i < s.size(); ++i) {
+      char c = s[i];
+      int d = (c >= '0' && c <= '9')   ? c - '0'
+              : (c >= 'a' && c <= 'f') ? c - 'a' + 10
+              : (c >= 'A' && c <= 'F') ? c - 'A' + 10
+                                       : -1;
+      if (d < 0) return std::nullopt;
+      value = value * 16 + static_cast<uint32_t>(d);
+    }
+    if (s.size() == 7) value = value << 8 | 0xff;
+    return value;
+  }
+
+  bool readSymbol(const std::string& file, const std::filesystem::path& dir, const Json& def,
+                  Symbol& sym) {
+    const std::string& name = sym.className;
+    if (!def.is_object()) {
+      fail(file, name, 0, "must be an object");
+      return false;
+    }
+    if (def.contains("svg")) return readShape(file, dir, def, sym);
+    if (def.contains("text")) return readText(file, def, sym);
+    return readClip(file, def, sym);
+  }
+
+  bool readShape(const std::string& file, const std::filesystem::path& dir, const Json& def,
+                 Symbol& sym) {
+    sym.kind = Symbol::Kind::Shape;
+    if (!def["svg"].is_string()) {
+      fail(file, sym.className, 0, "\"svg\" must be a file name");
+      return false;
+    }
+    sym.shape.file = dir / def["svg"].get<std::string>();
+    std::ifstream in(sym.shape.file, std::ios::binary);
+    if (!in) {
+      fail(file, sym.className, 0, "missing SVG file " + sym.shape.file.string());
+      return false;
+    }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    sym.shape.svg = ss.str();
+    std::string why;
+    auto facts = checkSvg(sym.shape.svg, why);
+    if (!facts) {
+      fail(file, sym.className, 0, sym.shape.file.filename().string() + ": " + why);
+      return false;
+    }
+    sym.shape.width = facts->width;
+    sym.shape.height = facts->height;
+    return true;
+  }
+
+  bool readText(const std::string& file, const Json& def, Symbol& sym) {
+    sym.kind = Symbol::Kind::Text;
+    TextArt& t = sym.text;
+    if (!def["text"].is_string() || !def.contains("font") || !def["font"].is_string()) {
+      fail(file, sym.className, 0, "a text needs \"text\" and \"font\" strings");
+      return false;
+    }
+    t.text = def["text"].get<std::string>();
+    t.font = def["font"].get<std::string>();
+    auto size = num(def, "size", 16), w = num(def, "width", 0), h = num(def, "height", 0),
+         outline = num(def, "outline", 0);
+    if (!size || !w || !h || !outline || *size <= 0 || *w <= 0 || *h <= 0 || *outline < 0) {
+      fail(file, sym.className, 0, "a text needs a positive size, width and height");
+      return false;
+    }
+    t.size = *size;
+    t.width = *w;
+    t.height = *h;
+    t.outline = *outline;
+    if (def.contains("color")) {
+      auto c = color(def["color"]);
+      if (!c) {
+        fail(file, sym.className, 0, "color must be #rrggbb or #rrggbbaa");
+        return false;
+      }
+      t.color = *c;
+    }
+    if (def.contains("outlineColor")) {
+      auto c = color(def["outlineColor"]);
+      if (!c) {
+        fail(file, sym.className, 0, "outlineColor must be #rrggbb or #rrggbbaa");
+        return false;
+      }
+      t.outlineColor = *c;
+    }
+    std::string align = def.value("align", std::string("center"));
+    if (align == "left")
+      t.align = Align::Left;
+    else if (align == "right")
+      t.align = Align::Right;
+    else if (align == "center")
+      t.align = Align::Center;
+    else {
+      fail(file, sym.className, 0, "align must be left, center or right");
+      return false;
+    }
+    return true;
+  }
+
+  bool readClip(const std::string& file, const Json& def, Symbol& sym) {
+    sym.kind = Symbol::Kind::Clip;
+    const std::string& name = sym.className;
+    if (def.contains("frames")) {
+      if (!def["frames"].is_number_integer() || def["frames"].get<int>() < 1) {
+        fail(file, name, 0, "frames must be a whole number of at least 1");
+        return false;
+      }
+      sym.frames = def["frames"].get<int>();
+    }
+    if (def.contains("button")) {
+      if (!def["button"].is_boolean()) {
+        fail(file, name, 0, "button must be true or false");
+        return false;
+      }
+      sym.button = def["button"].get<bool>();
+      if (sym.button && sym.frames != 3) {
+        fail(file, name, 0, "a plain button has exactly 3 frames: up, over, down");
+        return false;
+      }
+    }
+    if (!def.contains("layers")) return true;
+    if (!def["layers"].is_array()) {
+      fail(file, name, 0, "layers must be an array");
+      return false;
+    }
+    bool ok = true;
+    for (const Json& jl : def["layers"]) {
+      Layer layer;
+      if (!jl.is_object() || !jl.contains("keyframes") || !jl["keyframes"].is_array()) {
+        fail(file, name, 0, "a layer must be an object with a keyframes array");
+        ok = false;
+        continue;
+      }
+      layer.name = jl.value("name", std::string());
+      int previous = 0;
+      for (const Json& jk : jl["keyframes"]) {
+        if (!jk.is_object() || !jk.contains("frame") || !jk["frame"].is_number_integer()) {
+          fail(file, name, 0, "layer " + layer.name + ": a keyframe needs a whole-number frame");
+          ok = false;
+          continue;
+        }
+        Keyframe k;
+        k.frame = jk["frame"].get<int>();
+        if (k.frame < 1 || k.frame > sym.frames) {
+          fail(file, name, k.frame,
+               "layer " + layer.name + ": frame out of range 1.." + std::to_string(sym.frames));
+          ok = false;
+          continue;
+        }
+        if (k.frame <= previous) {
+          fail(file, name, k.frame, "layer " + layer.name + ": keyframes must ascend");
+          ok = false;
+          continue;
+        }
+        previous = k.frame;
+        if (jk.contains("symbol")) {
+          if (!readPlacement(file, name, layer.name, jk, k)) {
+            ok = false;
+            continue;
+          }
+        }
+        layer.keyframes.push_back(std::move(k));
+      }
+      for (size_t i = 0; i < layer.keyframes.size(); ++i)
+        layer.keyframes[i].lastFrame =
+            i + 1 < layer.keyframes.size() ? layer.keyframes[i + 1].frame - 1 : sym.frames;
+      sym.layers.push_back(std::move(layer));
+    }
+    if (!ok) return false;
+    assignRuns(sym);
+    return checkUniqueNames(file, sym);
+  }
+
+  bool readPlacement(const std::string& file, const std::string& sym, const std::string& layer,
+                     const Json& jk, Keyframe& k) {
+    Placement p;
+    if (!jk["symbol"].is_string()) {
+      fail(file, sym, k.frame, "layer " + layer + ": symbol must be a class name");
+      return false;
+    }
+    p.symbol = jk["symbol"].get<std::string>();
+    if (jk.contains("name")) {
+      if (!jk["name"].is_string()) {
+        fail(file, sym, k.frame, "layer " + layer + ": name must be a string");
+        return false;
+      }
+      p.name = jk["name"].get<std::string>();
+    }
+    auto x = num(jk, "x", 0), y = num(jk, "y", 0), sx = num(jk, "sx", 1), sy = num(jk, "sy", 1),
+         rot = num(jk, "rot", 0), alpha = num(jk, "alpha", 1);
+    if (!x || !y || !sx || !sy || !rot || !alpha) {
+      fail(file, sym, k.frame, "layer " + layer + ": x, y, sx, sy, rot and alpha must be numbers");
+      return false;
+    }
+    if (*alpha < 0 || *alpha > 1) {
+      fail(file, sym, k.frame, "layer " + layer + ": alpha must be from 0 to 1");
+      return false;
+    }
+    p.x = *x;
+    p.y = *y;
+    p.scaleX = *sx;
+    p.scaleY = *sy;
+    p.rotation = *rot;
+    p.alpha = *alpha;
+    if (jk.contains("tween")) {
+      std::string e = jk["tween"].is_string() ? jk["tween"].get<std::string>() : "";
+      if (e == "linear")
+        p.tween = Ease::Linear;
+      else if (e == "in")
+        p.tween = Ease::QuadIn;
+      else if (e == "out")
+        p.tween = Ease::QuadOut;
+      else if (e == "inout")
+        p.tween = Ease::QuadInOut;
+      else {
+        fail(file, sym, k.frame, "layer " + layer + ": tween must be linear, in, out or inout");
+        return false;
+      }
+    }
+    k.place = std::move(p);
+    return true;
+  }
+
+  static void assignRuns(Symbol& sym) {
+    for (Layer& layer : sym.layers) {
+      int run = -1;
+      const Keyframe* prev = nullptr;
+      for (Keyframe& k : layer.keyframes) {
+        if (k.place) {
+          bool continues = prev && prev->place && prev->place->symbol == k.place->symbol &&
+                           prev->place->name == k.place->name && prev->lastFrame + 1 == k.frame;
+          if (!continues) ++run;
+          k.run = run;
+        }
+        prev = &k;
+      }
+    }
+  }
+
+  bool checkUniqueNames(const std::string& file, const Symbol& sym) {
+    // Keyframe boundaries are the only frames where the set of names can change.
+    std::set<int> starts;
+    for (const Layer& l : sym.layers)
+      for (const Keyframe& k : l.keyframes) starts.insert(k.frame);
+    for (int f : starts) {
+      std::set<std::string_view> seen;
+      for (const Layer& l : sym.layers) {
+        int i = l.keyframeAt(f);
+        if (i < 0) continue;
+        const auto& place = l.keyframes[static_cast<size_t>(i)].place;
+        if (!place || place->name.empty()) continue;
+        if (!seen.insert(place->name).second) {
+          fail(file, sym.className, f, "two children named " + place->name);
+          return false;
+        }
+      }
+    }
+    return true;
+  }
+
+  // Unknown symbols, unknown fonts and symbols that place themselves (which would never end
+  // building) are reported; the placement is dropped so nothing downstream meets it.
+  void checkReferences() {
+    for (auto& [name, sym] : lib_.symbols_) {
+      if (sym.kind == Symbol::Kind::Text && !lib_.fonts_.count(sym.text.font))
+        fail(sym.file.string(), name, 0, "unknown font " + sym.text.font);
+      for (Layer& l : sym.layers)
+        for (Keyframe& k : l.keyframes)
+          if (k.place && !lib_.symbols_.count(k.place->symbol)) {
+            fail(sym.file.string(), name, k.frame, "unknown symbol " + k.place->symbol);
+            k.place.reset();
+          }
+    }
+    std::map<std::string_view, int> state;  // 1 visiting, 2 done
+    std::function<void(Symbol&)> visit = [&](Symbol& s) {
+      state[s.className] = 1;
+      for (Layer& l : s.layers)
+        for (Keyframe& k : l.keyframes) {
+          if (!k.place) continue;
+          Symbol& child = lib_.symbols_.find(k.place->symbol)->second;
+          int st = state[child.className];
+          if (st == 1) {
+            fail(s.file.string(), s.className, k.frame,
+                 "placing " + child.className + " here would contain itself");
+            k.place.reset();
+          } else if (st == 0) {
+            visit(child);
+          }
+        }
+      state[s.className] = 2;
+    };
+    for (auto& [name, sym] : lib_.symbols_)
+      if (state[name] == 0) visit(sym);
+  }
+
+  std::filesystem::path root_;
+  Library lib_;
+  std::vector<std::string> errors_;
+};
+
+Library::Result Library::loadTexts(const std::map<std::string, std::string>& files,
+                                   const std::filesystem::path& root) {
+  LibraryLoader loader(root);
+  for (const auto& [name, text] : files) loader.loadText(name, text);
+  return loader.finish();
+}
+
+Library::Result Library::loadFolder(const std::filesystem::path& folder) {
+  LibraryLoader loader(folder);
+  std::vector<std::filesystem::path> files;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
+    if (entry.path().extension() == ".json") files.push_back(entry.path());
+  if (ec) loader.fail(folder.string(), "", 0, "cannot read the folder: " + ec.message());
+  std::sort(files.begin(), files.end());
+  for (const auto& p : files) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    if (!in && !in.eof()) {
+      loader.fail(p.filename().string(), "", 0, "cannot be read");
+      continue;
+    }
+    loader.loadText(p.filename().string(), ss.str());
+  }
+  return loader.finish();
+}
+
+}  // namespace rt

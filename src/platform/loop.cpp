@@ -1,0 +1,47 @@
+#include "platform/loop.hpp"
+
+#include <algorithm>
+
+#include "platform/clock.hpp"
+#include "platform/runtime.hpp"
+
+namespace rt {
+
+Loop::Loop(Runtime& runtime, const Clock& clock)
+    : runtime_(runtime), clock_(clock), base_(clock.nowMs()) {}
+
+int64_t Loop::tickTime(uint64_t index) const {
+  return base_ + static_cast<int64_t>(index * 1000 / static_cast<uint64_t>(runtime_.frameRate()));
+}
+
+int64_t Loop::nextTickAt() const { return tickTime(index_); }
+
+int Loop::runDue(int maxTicks) {
+  int64_t now = clock_.nowMs();
+  int64_t interval = 1000 / runtime_.frameRate();
+  if (now - tickTime(index_) > 2 * interval) {
+    // Idle or far behind: drop the missed ticks instead of racing through them.
+    base_ = now - interval;
+    index_ = 1;
+  }
+  int ran = 0;
+  while (ran < maxTicks && tickTime(index_) <= now) {
+    runtime_.tick();
+    ++index_;
+    ++ran;
+  }
+  return ran;
+}
+
+int64_t Loop::msUntilWork() const {
+  int64_t now = clock_.nowMs();
+  int64_t next = nextTickAt();
+  if (runtime_.animating()) return std::max<int64_t>(0, next - now);
+  int64_t due = runtime_.nextTimerDue();
+  if (due < 0) return -1;
+  // Timers fire on ticks: wake for the first tick at or after the due time.
+  int64_t wake = std::max(due, next);
+  return std::max<int64_t>(0, wake - now);
+}
+
+}  // namespace rt

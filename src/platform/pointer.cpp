@@ -1,0 +1,130 @@
+#include "platform/pointer.hpp"
+
+#include <vector>
+
+#include "platform/display_object.hpp"
+#include "platform/runtime.hpp"
+
+namespace rt {
+namespace {
+
+// Deepest drawn object under the point, as the chain from `o` down to it.
+bool hitChain(DisplayObject& o, const Affine& m, Point p, std::vector<DisplayObject*>& chain) {
+  if (!o.visible() || o.retired() || o.pointerTransparent()) return false;
+  chain.push_back(&o);
+  for (size_t i = o.numChildren(); i-- > 0;) {
+    DisplayObject& c = *o.childAt(i);
+    if (hitChain(c, m * c.localTransform(), p, chain)) return true;
+  }
+  if (!o.localContentBounds().empty() && m.invertible() &&
+      o.hitsContent(m.inverse().apply(p)))
+    return true;
+  chain.pop_back();
+  return false;
+}
+
+}  // namespace
+
+void Pointer::Ref::set(DisplayObject* o) {
+  object = o;
+  life = o ? o->lifeToken() : std::weak_ptr<void>();
+}
+
+Pointer::Pointer(Runtime& runtime) : runtime_(runtime) {}
+
+DisplayObject* Pointer::targetAt(Point p) const {
+  std::vector<DisplayObject*> chain;
+  DisplayObject& stage = runtime_.stage();
+  if (!hitChain(stage, stage.localTransform(), p, chain)) return nullptr;
+  DisplayObject* target = nullptr;
+  for (DisplayObject* o : chain) {
+    if (o != &stage && o->pointerEnabled() && !o->isLeaf()) target = o;
+    if (!o->childrenPointerEnabled()) break;
+  }
+  return target;
+}
+
+bool Pointer::handCursor() const {
+  for (DisplayObject* o = hover_.get(); o; o = o->parent())
+    if (o->buttonMode()) return true;
+  return false;
+}
+
+void Pointer::send(DisplayObject* target, std::string_view type) {
+  if (!target) return;
+  auto guard = runtime_.dispatchGuard();
+  std::vector<Ref> path;
+  for (DisplayObject* o = target; o; o = o->parent()) {
+    Ref r;
+    r.set(o);
+    path.push_back(r);
+  }
+  Event e;
+  e.type = type;
+  e.target = target;
+  e.stagePoint = position_;
+  e.bubbles = true;
+  for (const Ref& r : path) {
+    DisplayObject* o = r.get();
+    if (!o) continue;
+    o->deliver(e);
+    if (e.propagationStopped) break;
+  }
+}
+
+void Pointer::follow() {
+  DisplayObject* d = drag_.get();
+  if (!d || d->retired()) return;
+  Point local = d->parent() ? d->parent()->stageToLocal(position_) : position_;
+  d->setPosition(local.x, local.y);
+}
+
+void Pointer::updateHover() {
+  DisplayObject* now = inside_ ? targetAt(position_) : nullptr;
+  DisplayObject* before = hover_.get();
+  if (now == before) return;
+  hover_.set(now);
+  auto guard = runtime_.dispatchGuard();
+  if (before && !before->retired()) send(before, events::pointerOut);
+  send(now, events::pointerOver);
+}
+
+void Pointer::move(Point p) {
+  position_ = p;
+  inside_ = true;
+  follow();
+  updateHover();
+}
+
+void Pointer::down(Point p) {
+  auto guard = runtime_.dispatchGuard();
+  move(p);
+  DisplayObject* t = hover_.get();
+  pressed_.set(t);
+  send(t, events::pointerDown);
+}
+
+void Pointer::up(Point p) {
+  auto guard = runtime_.dispatchGuard();
+  move(p);
+  DisplayObject* t = hover_.get();
+  DisplayObject* pressed = pressed_.get();
+  pressed_.set(nullptr);
+  send(t, events::pointerUp);
+  if (t && t == pressed && !t->retired()) send(t, events::click);
+}
+
+void Pointer::leave() {
+  inside_ = false;
+  pressed_.set(nullptr);
+  updateHover();
+}
+
+void Pointer::startDrag(DisplayObject& object) {
+  drag_.set(&object);
+  follow();
+}
+
+void Pointer::stopDrag() { drag_.set(nullptr); }
+
+}  // namespace rt

@@ -1,0 +1,148 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "platform/class_registry.hpp"
+#include "platform/clock.hpp"
+#include "platform/display_object.hpp"
+#include "platform/draw_list.hpp"
+#include "platform/event.hpp"
+#include "platform/library.hpp"
+#include "platform/log.hpp"
+#include "platform/pointer.hpp"
+#include "platform/random.hpp"
+#include "platform/rasteriser.hpp"
+#include "platform/services.hpp"
+#include "platform/timers.hpp"
+#include "platform/tweens.hpp"
+
+namespace rt {
+
+class Clip;
+
+// The headless runtime: the display tree under a stage of fixed logical size, the art
+// library, timers, tweens, the pointer, keys and the app's activation. It knows nothing of
+// any game and nothing of SDL; a backend feeds it input and time and draws its draw list.
+//
+// One tick, in this order: playing clips move one frame (running the scripts of the frames
+// they enter), due timers fire, tweens step; objects retired meanwhile are destroyed last.
+class Runtime {
+ public:
+  static constexpr double kStageWidth = 800;
+  static constexpr double kStageHeight = 480;
+
+  struct Services {
+    Log& log;
+    Random& random;
+    Rasteriser& rasteriser;
+    Sound& sound;
+    LinkOpener& links;
+    System& system;
+  };
+
+  Runtime(const Library& library, const Clock& clock, Services services);
+  ~Runtime();
+  Runtime(const Runtime&) = delete;
+  Runtime& operator=(const Runtime&) = delete;
+
+  const Library& library() const { return library_; }
+  ClassRegistry& classes() { return classes_; }
+  DisplayObject& stage() { return *stage_; }
+  Pointer& pointer() { return pointer_; }
+  Timers& timers() { return timers_; }
+  Tweens& tweens() { return tweens_; }
+  Log& log() { return services_.log; }
+  Random& random() { return services_.random; }
+  Sound& sound() { return services_.sound; }
+  LinkOpener& links() { return services_.links; }
+  System& system() { return services_.system; }
+
+  int64_t now() const { return clock_.nowMs(); }
+  uint64_t tickCount() const { return tickCount_; }
+  int frameRate() const { return library_.frameRate(); }
+
+  // Builds the class of that name (a registered game class, else the plain kind of its
+  // symbol) with its first-frame script run. Null, with a log line, for an unknown name.
+  std::unique_ptr<DisplayObject> build(std::string_view className);
+  template <class T>
+  std::unique_ptr<T> buildAs(std::string_view className) {
+    auto o = build(className);
+    if (auto* t = dynamic_cast<T*>(o.get())) {
+      o.release();
+      return std::unique_ptr<T>(t);
+    }
+    if (o) log().line(std::string("class ") + std::string(className) + " is not of the expected kind");
+    if (o) retire(std::move(o));
+    return nullptr;
+  }
+  // For timelines: construct now, finish after the object is placed in its parent.
+  std::unique_ptr<DisplayObject> buildPart(std::string_view className);
+  void completeBuild(DisplayObject& object);
+
+  // Takes an object out of play for good: its scopes end now, it is destroyed once the
+  // event being dispatched (or the tick) has finished.
+  void retire(std::unique_ptr<DisplayObject> object);
+
+  TimerId startTimer(int64_t delayMs, std::function<void()> fn);
+  TweenId startTween(DisplayObject& object, double seconds, const TweenTo& to);
+
+  void tick();
+  // Key-down from the device; true when a handler cancelled the platform's default action.
+  bool keyDown(Key key);
+  void activate();
+  void deactivate();
+
+  // Whether the next tick has work: a clip playing or a tween running.
+  bool animating() const;
+  // Due time of the next timer, or -1.
+  int64_t nextTimerDue() const { return timers_.nextDue(); }
+
+  // Rebuilds the draw list; true when it differs from the one before.
+  bool refreshDrawList();
+  const DrawList& drawList() const { return drawList_; }
+
+  // For the runtime's own parts.
+  class DispatchGuard {
+   public:
+    explicit DispatchGuard(Runtime& rt) : rt_(&rt) { ++rt.dispatchDepth_; }
+    DispatchGuard(DispatchGuard&& o) noexcept : rt_(o.rt_) { o.rt_ = nullptr; }
+    DispatchGuard(const DispatchGuard&) = delete;
+    DispatchGuard& operator=(const DispatchGuard&) = delete;
+    DispatchGuard& operator=(DispatchGuard&&) = delete;
+    ~DispatchGuard() {
+      if (rt_ && --rt_->dispatchDepth_ == 0) rt_->flushRetired();
+    }
+
+   private:
+    Runtime* rt_;
+  };
+  DispatchGuard dispatchGuard() { return DispatchGuard(*this); }
+  void noteClipPlaying(Clip& clip);
+  void forgetClip(Clip& clip);
+  const CoverageMask* coverage(const Symbol& shape);
+
+ private:
+  void flushRetired();
+
+  const Library& library_;
+  const Clock& clock_;
+  Services services_;
+  ClassRegistry classes_;
+  Timers timers_;
+  Tweens tweens_;
+  std::unique_ptr<DisplayObject> stage_;
+  Pointer pointer_;
+  uint64_t tickCount_ = 0;
+  int dispatchDepth_ = 0;
+  std::vector<std::unique_ptr<DisplayObject>> retired_;
+  std::vector<Clip*> playing_;
+  std::map<const Symbol*, std::shared_ptr<const CoverageMask>> masks_;
+  DrawList drawList_;
+  DrawList scratch_;
+};
+
+}  // namespace rt

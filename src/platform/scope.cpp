@@ -1,0 +1,58 @@
+#include "platform/scope.hpp"
+
+#include "platform/display_object.hpp"
+#include "platform/runtime.hpp"
+
+namespace rt {
+
+Scope::Scope(Runtime& runtime) : runtime_(runtime) {}
+
+Scope::Scope(DisplayObject& owner) : runtime_(owner.runtime()), owner_(&owner) {
+  owner.attachScope(*this);
+}
+
+Scope::~Scope() {
+  end();
+  if (owner_) owner_->detachScope(*this);
+}
+
+TimerId Scope::after(int64_t delayMs, std::function<void()> fn) {
+  if (ended_) return 0;
+  // Fired timers leave stale ids here; cancelling those is a no-op, so they are pruned lazily.
+  if (timers_.size() > 64)
+    std::erase_if(timers_, [&](TimerId id) { return !runtime_.timers().pending(id); });
+  TimerId id = runtime_.startTimer(delayMs, std::move(fn));
+  timers_.push_back(id);
+  return id;
+}
+
+TweenId Scope::tween(DisplayObject& object, double seconds, const TweenTo& to) {
+  if (ended_) return 0;
+  if (tweens_.size() > 64)
+    std::erase_if(tweens_, [&](TweenId id) { return !runtime_.tweens().exists(id); });
+  TweenId id = runtime_.startTween(object, seconds, to);
+  tweens_.push_back(id);
+  return id;
+}
+
+void Scope::onEnd(std::function<void()> cleanup) {
+  if (ended_) {
+    cleanup();
+    return;
+  }
+  cleanups_.push_back(std::move(cleanup));
+}
+
+void Scope::end() {
+  if (ended_) return;
+  ended_ = true;
+  for (TimerId id : timers_) runtime_.timers().cancel(id);
+  for (TweenId id : tweens_) runtime_.tweens().kill(id);
+  timers_.clear();
+  tweens_.clear();
+  auto cleanups = std::move(cleanups_);
+  cleanups_.clear();
+  for (auto& c : cleanups) c();
+}
+
+}  // namespace rt
