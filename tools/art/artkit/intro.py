@@ -1,0 +1,2 @@
+def build(lib):
+    pass

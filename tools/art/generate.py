@@ -1,0 +1,76 @@
+#!/usr/bin/env python3
+"""Writes assets/art/ (the game's art library) from the templates in artkit/.
+
+    python3 tools/art/generate.py          rewrite assets/art/
+    python3 tools/art/generate.py --check  exit 1 naming every file that differs
+
+Each area module adds its symbols to one JSON file; a new area (a level, say) is one more
+module in AREAS.
+"""
+
+import argparse
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+from artkit import ads, common, intro, screens, shell  # noqa: E402
+from artkit.library import Library  # noqa: E402
+
+AREAS = [common, shell, screens, ads, intro]
+ART_DIR = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
+                                        "assets", "art"))
+
+
+def build():
+    lib = Library()
+    for module in AREAS:
+        module.build(lib)
+    return lib.render()
+
+
+def existing(root):
+    found = {}
+    for folder, _, names in os.walk(root):
+        for n in names:
+            path = os.path.join(folder, n)
+            rel = os.path.relpath(path, root).replace(os.sep, "/")
+            with open(path, encoding="utf-8", newline="") as f:
+                found[rel] = f.read()
+    return found
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--check", action="store_true",
+                        help="compare with the committed files instead of writing")
+    parser.add_argument("--out", default=ART_DIR, help="the library folder (assets/art)")
+    args = parser.parse_args()
+    made = build()
+    have = existing(args.out) if os.path.isdir(args.out) else {}
+    if args.check:
+        differ = sorted(p for p in set(made) | set(have) if made.get(p) != have.get(p))
+        for p in differ:
+            why = "missing" if p not in have else "not made by the generator" if p not in made \
+                else "differs"
+            print(f"assets/art/{p}: {why}")
+        if differ:
+            print(f"{len(differ)} file(s) differ: run python3 tools/art/generate.py")
+            return 1
+        print(f"assets/art is up to date ({len(made)} files)")
+        return 0
+    for p in sorted(set(have) - set(made)):
+        os.remove(os.path.join(args.out, p))
+    for p, text in sorted(made.items()):
+        path = os.path.join(args.out, p)
+        if have.get(p) == text:
+            continue
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "w", encoding="utf-8", newline="") as f:
+            f.write(text)
+    print(f"wrote {len(made)} files to {args.out}")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
