@@ -457,3 +457,12 @@ Library::Result Library::loadFolder(const std::filesystem::path& folder) {
 }
 
 }  // namespace rt
+
+namespace rt {
+
+const Symbol* Library::find(std::string_view className) const {
+  auto it = symbols_.find(className);
+  return it == symbols_.end() ? nullptr : &it->second;
+}
+
+}  // namespace rt

@@ -12,8 +12,10 @@ namespace rt {
 class DisplayObject;
 
 struct TweenTo {
-  std::optional<double> x, y, alpha;
-  std::optional<bool> visibleAtEnd;  // applied only when the tween ends
+  std::optional<double> x = std::nullopt;
+  std::optional<double> y = std::nullopt;
+  std::optional<double> alpha = std::nullopt;
+  std::optional<bool> visibleAtEnd = std::nullopt;  // applied only when the tween ends
   Ease ease = Ease::QuadOut;
 };
 

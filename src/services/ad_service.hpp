@@ -1,0 +1,42 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace services {
+
+enum class AdEvent { InterstitialClosed, InterstitialShown, InterstitialShowFailed, InterstitialClicked };
+
+// The event's name as the advertising layer reports it ("interstitialClicked", ...).
+std::string_view adEventName(AdEvent event);
+
+struct AdEventData {
+  AdEvent event = AdEvent::InterstitialClosed;
+  std::string payload;  // whatever the service attaches; callers need not read it
+};
+
+enum class BannerSize { Standard };  // 320 x 50
+enum class BannerPosition { Bottom };
+
+// The advertising layer, one for the whole run. Calls return at once and report nothing;
+// outcomes arrive as events, delivered on the loop, to handlers subscribed by name.
+class AdService {
+ public:
+  using Handler = std::function<void(const AdEventData&)>;
+  virtual ~AdService() = default;
+
+  virtual void initialise(std::string_view appKey) = 0;
+  virtual void loadBanner(BannerSize size, BannerPosition position) = 0;
+  virtual void displayBanner() = 0;
+  virtual void hideBanner() = 0;
+  virtual void loadInterstitial() = 0;
+  // Default placement. Answers with shown then closed, or with show failed.
+  virtual void showInterstitial() = 0;
+
+  // Subscribing a name twice for one event keeps the first handler.
+  virtual void subscribe(AdEvent event, std::string_view handlerName, Handler handler) = 0;
+  virtual void unsubscribe(AdEvent event, std::string_view handlerName) = 0;
+};
+
+}  // namespace services

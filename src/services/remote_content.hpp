@@ -1,0 +1,63 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/display_object.hpp"
+#include "platform/image.hpp"
+
+namespace services {
+
+struct FetchResult {
+  bool ok = false;
+  std::string body;   // when ok
+  std::string error;  // one clear line when not
+};
+
+// A fetch under way; destroying the handle cancels it and its callback never runs.
+class FetchHandle {
+ public:
+  virtual ~FetchHandle() = default;
+};
+
+class ContentFetcher {
+ public:
+  virtual ~ContentFetcher() = default;
+  // The callback runs later, on the loop, exactly once unless the handle is destroyed first.
+  virtual std::unique_ptr<FetchHandle> fetch(std::string url,
+                                             std::function<void(FetchResult)> done) = 0;
+};
+
+class ImageDecoder {
+ public:
+  virtual ~ImageDecoder() = default;
+  // PNG or JPEG bytes to pixels; nullopt (with `error` set) for anything else or a broken file.
+  virtual std::optional<rt::Image> decode(std::string_view bytes, std::string& error) = 0;
+};
+
+struct RemoteDeps {
+  ContentFetcher& fetcher;
+  ImageDecoder& decoder;
+};
+
+// Shows an image fetched from an address as its child once it arrives. The caller neither
+// waits nor listens. The content is pixels only: it reaches nothing of the game, and the
+// pointer passes through it, so it never takes a click from a control. Every failure
+// shows nothing and writes one log line. Destroyed or retired before the fetch ends, it
+// cancels the fetch.
+class RemoteContent final : public rt::DisplayObject {
+ public:
+  RemoteContent(rt::Runtime& runtime, RemoteDeps deps);
+  ~RemoteContent() override;
+  std::string_view className() const override { return "RemoteContent"; }
+  void load(std::string url);
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
+}  // namespace services

@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+
+#include "platform/clip.hpp"
+#include "platform/scope.hpp"
+#include "runtime/fixture.hpp"
+#include "support/harness.hpp"
+
+namespace {
+
+using testing_support::fixtureLibrary;
+using testing_support::Harness;
+
+TEST(Timers, FireWhenDueAndNotBefore) {
+  Harness h(fixtureLibrary(""));
+  bool fired = false;
+  h.rt().startTimer(500, [&] { fired = true; });
+  h.advanceMs(499);
+  EXPECT_FALSE(fired);
+  h.advanceMs(40);  // the first tick at or after 500 ms
+  EXPECT_TRUE(fired);
+}
+
+TEST(Timers, EqualDelaysFireInStartOrderAndEarlierDueFirst) {
+  Harness h(fixtureLibrary(""));
+  std::vector<int> order;
+  for (int i = 0; i < 5; ++i) h.rt().startTimer(500, [&, i] { order.push_back(i); });
+  h.rt().startTimer(400, [&] { order.push_back(-1); });
+  h.advanceMs(600);
+  EXPECT_EQ(order, (std::vector<int>{-1, 0, 1, 2, 3, 4}));
+}
+
+TEST(Timers, ATimerStartedWhileTimersFireWaitsForTheNextPass) {
+  Harness h(fixtureLibrary(""));
+  std::vector<std::string> order;
+  h.rt().startTimer(100, [&] {
+    order.push_back("first");
+    h.rt().startTimer(0, [&] { order.push_back("started inside"); });
+  });
+  h.rt().startTimer(100, [&] { order.push_back("second"); });
+  h.advanceMs(110);
+  EXPECT_EQ(order, (std::vector<std::string>{"first", "second"}));
+  h.tick();
+  EXPECT_EQ(order.back(), "started inside");
+}
+
+class TweenTest : public testing::Test {
+ protected:
+  TweenTest() : h(fixtureLibrary("")) { box = h.addToStage("Box"); }
+  Harness h;
+  rt::DisplayObject* box = nullptr;
+};
+
+TEST_F(TweenTest, TowardHiddenStaysVisibleUntilItEnds) {
+  h.rt().startTween(*box, 0.5, {.x = 100, .alpha = 0, .visibleAtEnd = false});
+  h.advanceMs(400);
+  EXPECT_TRUE(box->visible());
+  EXPECT_GT(box->x(), 50);
+  EXPECT_LT(box->x(), 100);
+  h.advanceMs(200);
+  EXPECT_FALSE(box->visible());
+  EXPECT_EQ(box->x(), 100);
+  EXPECT_EQ(box->alpha(), 0);
+}
+
+TEST_F(TweenTest, HiddenTowardShownAppearsAtTheEnd) {
+  box->setVisible(false);
+  h.rt().startTween(*box, 1.0, {.y = 30, .alpha = 1, .visibleAtEnd = true});
+  h.advanceMs(900);
+  EXPECT_FALSE(box->visible());
+  h.advanceMs(200);
+  EXPECT_TRUE(box->visible());
+  EXPECT_EQ(box->y(), 30);
+}
+
+TEST_F(TweenTest, ANewerTweenTakesOver) {
+  h.rt().startTween(*box, 1.0, {.x = 500, .visibleAtEnd = false});
+  h.advanceMs(300);
+  double midway = box->x();
+  h.rt().startTween(*box, 0.5, {.x = 0});
+  h.advanceMs(1500);
+  EXPECT_EQ(box->x(), 0);
+  EXPECT_TRUE(box->visible());  // the first tween's end never came
+  EXPECT_GT(midway, 0);
+  EXPECT_EQ(h.rt().tweens().size(), 0u);
+}
+
+TEST_F(TweenTest, ATweenOfADestroyedObjectIsDropped) {
+  h.rt().startTween(*box, 1.0, {.x = 500});
+  h.rt().stage().removeChildAt(0).reset();
+  h.advanceMs(100);
+  EXPECT_EQ(h.rt().tweens().size(), 0u);
+}
+
+// A screen that owns a scope, like the game's screens do.
+class Screen : public rt::Clip {
+ public:
+  Screen(rt::Runtime& rt, const rt::Symbol& s) : Clip(rt, s), scope(*this) {}
+  ~Screen() override { ++destroyed; }
+  rt::Scope scope;
+  static inline int destroyed = 0;
+};
+
+TEST(Lifetime, AHandlerThatRemovesItsOwnScreenCompletesAndItsTimersNeverFire) {
+  Harness h(fixtureLibrary(R"(
+    "Btn": {"layers": [{"keyframes": [{"frame": 1, "symbol": "Box"}]}]},
+    "Screen": {"layers": [{"keyframes": [{"frame": 1, "symbol": "Btn", "name": "restart"}]}]})"));
+  h.rt().classes().add<Screen>("Screen");
+  Screen::destroyed = 0;
+  auto* screen = h.addAs<Screen>("Screen");
+  bool timerFired = false, unsubscribed = false;
+  screen->scope.after(1000, [&] { timerFired = true; });
+  screen->scope.tween(*screen, 2.0, {.x = 300});
+  screen->scope.onEnd([&] { unsubscribed = true; });
+  auto* button = screen->childByName("restart");
+  std::vector<std::string> calls;
+  button->on(rt::events::click, "leave", [&](rt::Event&) {
+    calls.push_back("leave");
+    h.rt().retire(h.rt().stage().removeChildAt(0));
+    EXPECT_EQ(Screen::destroyed, 0);  // still alive while its handlers run
+  });
+  button->on(rt::events::click, "after", [&](rt::Event& e) {
+    calls.push_back("after " + e.currentTarget->name());
+  });
+  h.clickOn(*button);
+  EXPECT_EQ(calls, (std::vector<std::string>{"leave", "after restart"}));
+  EXPECT_EQ(Screen::destroyed, 1);
+  EXPECT_TRUE(unsubscribed);
+  h.advanceMs(3000);
+  EXPECT_FALSE(timerFired);
+}
+
+TEST(Lifetime, RetiringEndsScopesAtOnceEvenBeforeDestruction) {
+  Harness h(fixtureLibrary(R"("Screen": {})"));
+  h.rt().classes().add<Screen>("Screen");
+  auto* screen = h.addAs<Screen>("Screen");
+  bool fired = false;
+  // The same tick: an earlier timer retires the screen, the screen's own timer is due too.
+  h.rt().startTimer(100, [&] { h.rt().retire(h.rt().stage().removeChildAt(0)); });
+  screen->scope.after(100, [&] { fired = true; });
+  h.advanceMs(200);
+  EXPECT_FALSE(fired);
+}
+
+TEST(DrawList, UnchangedTreeNeedsNoRedrawAndAlphaZeroIsNotDrawn) {
+  Harness h(fixtureLibrary(""));
+  auto* box = h.addToStage("Box");
+  EXPECT_TRUE(h.rt().refreshDrawList());
+  EXPECT_FALSE(h.rt().refreshDrawList());
+  box->setAlpha(0);
+  EXPECT_TRUE(h.rt().refreshDrawList());
+  EXPECT_TRUE(h.rt().drawList().empty());
+}
+
+TEST(Loop, AStillScreenWaitsForInputOrTheNextTimer) {
+  Harness h(fixtureLibrary(R"("Anim": {"frames": 4})"));
+  rt::Loop loop(h.rt(), h.clock_);
+  EXPECT_EQ(loop.msUntilWork(), -1);
+  h.rt().startTimer(1000, [] {});
+  EXPECT_GE(loop.msUntilWork(), 999);
+  auto* anim = h.addAs<rt::Clip>("Anim");
+  anim->play();
+  EXPECT_LE(loop.msUntilWork(), 34);
+}
+
+}  // namespace
