@@ -10,6 +10,8 @@ Clip::Clip(Runtime& runtime, const Symbol& symbol)
     : DisplayObject(runtime), symbol_(&symbol), slots_(symbol.layers.size()) {
   enter(1, false);
   firstScriptPending_ = true;
+  // As in the art tools: a clip with a timeline plays unless its art or its code stops it.
+  if (symbol.frames > 1) play();
 }
 
 Clip::~Clip() { runtime().forgetClip(*this); }
@@ -21,6 +23,7 @@ void Clip::addFrameScript(int frame, std::function<void()> script) {
 void Clip::completeConstruction() {
   if (!firstScriptPending_) return;
   firstScriptPending_ = false;
+  runActions(frame_);
   auto it = scripts_.find(frame_);
   if (it != scripts_.end()) {
     auto script = it->second;
@@ -60,10 +63,25 @@ void Clip::enter(int frame, bool runScript) {
   firstScriptPending_ = false;
   for (size_t i = 0; i < symbol_->layers.size(); ++i) placeLayer(i, frame);
   if (!runScript) return;
+  runActions(frame);
+  if (frame_ != frame) return;  // an action's listener moved the clip on already
   auto it = scripts_.find(frame);
   if (it != scripts_.end()) {
     auto script = it->second;  // a script may replace itself
     script();
+  }
+}
+
+void Clip::runActions(int frame) {
+  auto it = symbol_->actions.find(frame);
+  if (it == symbol_->actions.end()) return;
+  std::weak_ptr<void> alive = lifeToken();
+  for (const FrameAction& a : it->second) {
+    if (alive.expired()) return;
+    if (a.kind == FrameAction::Kind::Stop)
+      stop();
+    else
+      emit(a.signal);
   }
 }
 

@@ -13,8 +13,11 @@ namespace rt {
 //
 // - Going to a frame enters it at once: its children are placed and its script has run
 //   before the call returns. Going to the frame the clip is on changes nothing.
-// - A playing clip moves one frame per tick, from the tick after play() on, and wraps from
-//   the last frame to the first.
+// - A clip of more than one frame plays from the moment it is built, unless its art (a
+//   "stop" action) or its code stops it. A playing clip moves one frame per tick, from the
+//   tick after play() on, and wraps from the last frame to the first.
+// - Entering a frame runs the art's actions for it (stop, send a signal), then the game's
+//   script for it.
 // - A new clip's first-frame script runs once its construction is complete (see
 //   Runtime::build), not from this constructor: a subclass registers its scripts first.
 class Clip : public DisplayObject {
@@ -53,6 +56,7 @@ class Clip : public DisplayObject {
     int keyframe = -1;
   };
   void enter(int frame, bool runScript);
+  void runActions(int frame);
   void placeLayer(size_t layerIndex, int frame);
   size_t insertIndexFor(size_t layerIndex) const;
   void applyPlacement(DisplayObject& object, const Layer& layer, int keyframe, int frame);

@@ -1,6 +1,7 @@
 #include "platform/library.hpp"
 
 #include <algorithm>
+#include <charconv>
 #include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
@@ -248,6 +249,7 @@ class LibraryLoader {
         return false;
       }
     }
+    if (def.contains("actions") && !readActions(file, def["actions"], sym)) return false;
     if (!def.contains("layers")) return true;
     if (!def["layers"].is_array()) {
       fail(file, name, 0, "layers must be an array");
@@ -299,6 +301,49 @@ class LibraryLoader {
     if (!ok) return false;
     assignRuns(sym);
     return checkUniqueNames(file, sym);
+  }
+
+  // "actions": {"1": "stop", "92": ["stop", "signal gata_prosop"], "all": "stop"}
+  bool readActions(const std::string& file, const Json& j, Symbol& sym) {
+    if (!j.is_object()) {
+      fail(file, sym.className, 0, "actions must be an object of frame numbers");
+      return false;
+    }
+    for (const auto& [key, value] : j.items()) {
+      std::vector<int> frames;
+      if (key == "all") {
+        for (int f = 1; f <= sym.frames; ++f) frames.push_back(f);
+      } else {
+        int f = 0;
+        auto [end, ec] = std::from_chars(key.data(), key.data() + key.size(), f);
+        if (ec != std::errc() || end != key.data() + key.size() || f < 1 || f > sym.frames) {
+          fail(file, sym.className, 0,
+               "actions: frame " + key + " out of range 1.." + std::to_string(sym.frames));
+          return false;
+        }
+        frames.push_back(f);
+      }
+      std::vector<FrameAction> list;
+      std::vector<Json> items = value.is_array() ? value.get<std::vector<Json>>()
+                                                 : std::vector<Json>{value};
+      for (const Json& item : items) {
+        std::string text = item.is_string() ? item.get<std::string>() : "";
+        if (text == "stop") {
+          list.push_back({FrameAction::Kind::Stop, ""});
+        } else if (text.rfind("signal ", 0) == 0 && text.size() > 7) {
+          list.push_back({FrameAction::Kind::Signal, text.substr(7)});
+        } else {
+          fail(file, sym.className, frames.front(),
+               "an action is \"stop\" or \"signal NAME\", not " + item.dump());
+          return false;
+        }
+      }
+      for (int f : frames) {
+        auto& at = sym.actions[f];
+        at.insert(at.end(), list.begin(), list.end());
+      }
+    }
+    return true;
   }
 
   bool readPlacement(const std::string& file, const std::string& sym, const std::string& layer,

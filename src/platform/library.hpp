@@ -63,6 +63,13 @@ struct TextArt {
   uint32_t outlineColor = 0x000000ff;
 };
 
+// What the art itself does on entering a frame, before any script of the game runs.
+struct FrameAction {
+  enum class Kind { Stop, Signal };
+  Kind kind = Kind::Stop;
+  std::string signal;  // for Signal: the name sent to the clip's own listeners
+};
+
 // One entry of the art library: an immutable definition. Clips are running instances of it.
 struct Symbol {
   enum class Kind { Clip, Shape, Text };
@@ -71,6 +78,7 @@ struct Symbol {
   std::filesystem::path file;  // where it was defined, for messages
   int frames = 1;
   bool button = false;        // a plain button: frames 1 up, 2 over, 3 down
+  std::map<int, std::vector<FrameAction>> actions;  // by frame
   std::vector<Layer> layers;  // bottom first
   ShapeArt shape;
   TextArt text;

@@ -37,7 +37,7 @@ const char* kTimeline = R"(
        {"frame": 1, "symbol": "Dot", "name": "slider", "x": 0, "tween": "linear"},
        {"frame": 5, "symbol": "Dot", "name": "slider", "x": 100}]}
   ]},
-  "Inner": {"frames": 3, "layers": [{"keyframes": [{"frame": 1, "symbol": "Dot"}]}]})";
+  "Inner": {"frames": 3, "actions": {"1": "stop"}, "layers": [{"keyframes": [{"frame": 1, "symbol": "Dot"}]}]})";
 
 class Timeline : public testing::Test {
  protected:
@@ -48,6 +48,31 @@ class Timeline : public testing::Test {
   Harness h;
   Noting* strip = nullptr;
 };
+
+TEST_F(Timeline, AClipPlaysFromItsBuildUnlessItsArtStopsIt) {
+  auto* inner = strip->childAs<rt::Clip>("kept");
+  EXPECT_TRUE(strip->isPlaying());
+  EXPECT_FALSE(inner->isPlaying());  // its art stops it on frame 1
+  h.tick();
+  EXPECT_EQ(strip->currentFrame(), 2);
+  EXPECT_EQ(inner->currentFrame(), 1);
+}
+
+TEST(ArtActions, StopAndSignalRunBeforeTheGamesScript) {
+  Harness h(fixtureLibrary(R"(
+    "Prop": {"frames": 4, "actions": {"1": "stop", "3": ["stop", "signal done"]}})"));
+  auto* prop = h.addAs<rt::Clip>("Prop");
+  std::vector<std::string> order;
+  prop->addFrameScript(3, [&] { order.push_back("script"); });
+  prop->on("done", "listener", [&](rt::Event&) { order.push_back("signal"); });
+  h.tick(2);
+  EXPECT_EQ(prop->currentFrame(), 1);
+  prop->play();
+  h.tick(5);
+  EXPECT_EQ(prop->currentFrame(), 3);
+  EXPECT_FALSE(prop->isPlaying());
+  EXPECT_EQ(order, (std::vector<std::string>{"signal", "script"}));
+}
 
 TEST_F(Timeline, FirstFrameScriptRunsOnceConstructionIsComplete) {
   ASSERT_NE(strip, nullptr);
@@ -70,6 +95,8 @@ TEST_F(Timeline, GoingToTheCurrentFrameChangesNothing) {
 }
 
 TEST_F(Timeline, PlayingMovesExactlyOneFramePerTickFromTheNextTick) {
+  strip->stop();
+  h.tick();
   strip->play();
   EXPECT_EQ(strip->currentFrame(), 1);
   for (int expected : {2, 3, 4, 5, 1, 2}) {
@@ -84,7 +111,6 @@ TEST_F(Timeline, PlayingMovesExactlyOneFramePerTickFromTheNextTick) {
 TEST_F(Timeline, AClipStartedDuringATickWaitsForTheNextOne) {
   auto* kept = strip->childAs<rt::Clip>("kept");
   strip->addFrameScript(2, [kept] { kept->play(); });
-  strip->play();
   h.tick();  // strip enters 2 and starts kept
   EXPECT_EQ(kept->currentFrame(), 1);
   h.tick();
