@@ -102,18 +102,27 @@ def glossy_body(s, x, y, w, h, r, pal, rim=3, shine=True):
                 halo=False)
 
 
+def halo(s, x, y, w, h, r, color="#ffe9a0", steps=5, spread=None, opacity=0.2):
+    """A bright rim of light following a rounded box: the look of a highlighted control."""
+    spread = spread or 2.0
+    soft_shadow(s, x, y, w, h, r, steps=steps, spread=spread, opacity=opacity, color=color)
+
+
 def pill_face(name, w, h, pal, margin=10, lit=False, radius=None):
     """A glossy button body of w x h inside a margin that holds its shadow (and glow)."""
     s = Svg(name, w + 2 * margin, h + 2 * margin)
     r = h / 2 if radius is None else radius
     x, y = margin, margin
     if lit:
-        glow(s, x + w / 2, y + h / 2, w / 2 + margin, h / 2 + margin, pal["glow"], 0.85)
-    soft_shadow(s, x, y + 4, w, h, r, steps=4, spread=min(2, margin / 4), opacity=0.12)
+        halo(s, x, y, w, h, r, steps=5, spread=margin / 5, opacity=0.22)
+    else:
+        soft_shadow(s, x, y + 4, w, h, r, steps=4, spread=min(2, margin / 4), opacity=0.12)
     glossy_body(s, x, y, w, h, r, pal)
     if lit:
-        sparkle(s, x + w - r * 0.7, y + 4, 7)
-        sparkle(s, x + r * 0.5, y + h - 3, 5, "#fff0b8")
+        s.path(rounded_rect_d(x + 1.5, y + 1.5, w - 3, h - 3, max(r - 1.5, 0)), fill="none",
+               stroke="#ffffff", stroke_width=2, stroke_opacity=0.9)
+        sparkle(s, x + w - r * 0.7, y + 4, 8)
+        sparkle(s, x + r * 0.5, y + h - 3, 6, "#fff0b8")
     return s
 
 
@@ -122,10 +131,16 @@ def round_face(name, d, pal, margin=6, lit=False, icon=None):
     s = Svg(name, d + 2 * margin, d + 2 * margin)
     c = margin + d / 2
     if lit:
-        glow(s, c, c, d / 2 + margin, d / 2 + margin, pal["glow"], 0.9)
-    for i in range(4, 0, -1):
-        s.circle(c, c + 3, d / 2 + i * min(1.5, margin / 4), fill="#0a0420", fill_opacity=0.12)
+        for i in range(5, 0, -1):
+            s.circle(c, c, d / 2 + i * margin / 5, fill="#ffe9a0", fill_opacity=0.22)
+    else:
+        for i in range(4, 0, -1):
+            s.circle(c, c + 3, d / 2 + i * min(1.5, margin / 4), fill="#0a0420",
+                     fill_opacity=0.12)
     s.circle(c, c, d / 2, fill=rim_paint(s, c - d / 2, c + d / 2))
+    if lit:
+        s.circle(c, c, d / 2 - 1.2, fill="none", stroke="#ffffff", stroke_width=2,
+                 stroke_opacity=0.9)
     ri = d / 2 - 3
     s.circle(c, c, ri, fill=s.vertical([(0, pal["light"]), (0.5, pal["base"]),
                                         (1, pal["dark"])], c - ri, c + ri))
@@ -252,7 +267,9 @@ def gown(s, cx, top, h, colors=("#ff7cc4", "#e8238a", "#8e0c52"), form=True):
     if form:
         s.rect(cx - 3, hem_y - 4, 6, h * 0.17, fill="#c9a04a")
         s.ellipse(cx, top + h * 0.985, w * 0.2, h * 0.02, fill="#8a6420")
-        s.ellipse(cx, neck_y, h * 0.035, h * 0.03, fill="#c9a04a")
+        s.rect(cx - h * 0.014, neck_y, h * 0.028, h * 0.06, fill="#b8903e")
+        s.ellipse(cx, neck_y, h * 0.035, h * 0.03, fill=s.radial([(0, "#f0d080"), (1, "#a87a2a")],
+                                                                 cx - 2, neck_y - 2, h * 0.04))
     torso = (f"M{num(cx - h * 0.1)},{num(neck_y + h * 0.04)} "
              f"Q{num(cx)},{num(neck_y + h * 0.075)} {num(cx + h * 0.1)},{num(neck_y + h * 0.04)} "
              f"Q{num(cx + h * 0.115)},{num(neck_y + h * 0.16)} {num(cx + h * 0.06)},{num(waist_y)} "

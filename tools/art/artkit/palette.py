@@ -42,7 +42,7 @@ MUTED = {"light": "#9a8fb8", "base": "#5f5585", "dark": "#342c55", "ink": "#1d18
          "glow": "#9a8fb8"}
 
 
-def lit(pal, t=0.22):
+def lit(pal, t=0.12):
     """The highlighted look of a face: lighter body, same outline."""
     return {"light": lighten(pal["light"], t), "base": lighten(pal["base"], t),
             "dark": lighten(pal["dark"], t * 0.8), "ink": pal["ink"], "glow": pal["glow"]}

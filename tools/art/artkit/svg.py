@@ -8,6 +8,7 @@ multiplying it.
 """
 
 import math
+import re
 
 
 def num(v):
@@ -156,7 +157,7 @@ class _Group:
         if exc[0] is not None:
             return False
         attrs = Svg._attrs({"transform": self.transform, "opacity": self.opacity})
-        if self.opacity is not None and any('opacity="' in c for c in children):
+        if self.opacity is not None and any(re.search(r'(^|\s)opacity="', c) for c in children):
             raise ValueError(f"{self.svg.name}: opacity nested inside an opacity group")
         parent = self.svg._stack[-1]
         parent.append(f"<g {attrs}>" if attrs else "<g>")
