@@ -53,10 +53,12 @@ class RemoteContent final : public rt::DisplayObject {
   RemoteContent(rt::Runtime& runtime, RemoteDeps deps);
   ~RemoteContent() override;
   std::string_view className() const override { return "RemoteContent"; }
+  // Starts showing the image at `url`, dropping what was shown or on its way before.
   void load(std::string url);
 
  private:
   struct State;
+  void arrived(FetchResult result);
   std::unique_ptr<State> state_;
 };
 

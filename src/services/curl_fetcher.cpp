@@ -1,0 +1,265 @@
+#include "services/curl_fetcher.hpp"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <utility>
+#include <vector>
+
+namespace services {
+namespace {
+
+struct EasyFree {
+  void operator()(CURL* e) const { curl_easy_cleanup(e); }
+};
+struct UrlFree {
+  void operator()(CURLU* u) const { curl_url_cleanup(u); }
+};
+struct MultiFree {
+  void operator()(CURLM* m) const { curl_multi_cleanup(m); }
+};
+struct CurlTextFree {
+  void operator()(char* s) const { curl_free(s); }
+};
+
+std::string part(CURLU* url, CURLUPart which) {
+  char* raw = nullptr;
+  if (curl_url_get(url, which, &raw, 0) != CURLUE_OK) return {};
+  std::unique_ptr<char, CurlTextFree> text(raw);
+  return text ? std::string(text.get()) : std::string();
+}
+
+std::string lower(std::string s) {
+  std::transform(s.begin(), s.end(), s.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return s;
+}
+
+// 127.0.0.0/8 written as four decimal numbers, the form curl's parser leaves an IPv4 host in.
+bool loopbackIpv4(std::string_view host) {
+  int parts[4];
+  const char* at = host.data();
+  const char* end = host.data() + host.size();
+  for (int i = 0; i < 4; ++i) {
+    if (i > 0) {
+      if (at == end || *at != '.') return false;
+      ++at;
+    }
+    auto [next, ec] = std::from_chars(at, end, parts[i]);
+    if (ec != std::errc() || next == at || next - at > 3 || parts[i] > 255) return false;
+    at = next;
+  }
+  return at == end && parts[0] == 127;
+}
+
+bool loopbackHost(const std::string& host) {
+  std::string h = lower(host);
+  return h == "localhost" || h == "[::1]" || loopbackIpv4(h);
+}
+
+// Error text from curl on one line.
+std::string oneLine(std::string text) {
+  for (char& c : text)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = ' ';
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
+FetchResult failure(std::string error) { return FetchResult{false, {}, std::move(error)}; }
+
+}  // namespace
+
+struct CurlFetcher::Transfer {
+  std::string refusal;  // set when the address was refused before any connection
+  std::unique_ptr<CURLU, UrlFree> address;
+  std::unique_ptr<CURL, EasyFree> easy;  // destroyed before the address it reads
+  bool inMulti = false;
+  bool cancelled = false;
+  size_t maxBytes = 0;
+  bool tooLarge = false;
+  std::string body;
+  char errorText[CURL_ERROR_SIZE] = {};
+  std::function<void(FetchResult)> done;
+
+  static size_t onData(char* data, size_t size, size_t count, void* user) {
+    auto* t = static_cast<Transfer*>(user);
+    size_t bytes = size * count;
+    // Enforced here because a body without Content-Length is not stopped by curl's own cap.
+    if (bytes > t->maxBytes - t->body.size()) {
+      t->tooLarge = true;
+      return 0;
+    }
+    t->body.append(data, bytes);
+    return bytes;
+  }
+};
+
+struct CurlFetcher::Impl {
+  explicit Impl(Limits l) : limits(l) {
+    curl_global_init(CURL_GLOBAL_DEFAULT);
+    multi.reset(curl_multi_init());
+  }
+  ~Impl() {
+    for (const auto& t : transfers) detach(*t);
+    transfers.clear();
+    multi.reset();
+    curl_global_cleanup();
+  }
+  Impl(const Impl&) = delete;
+  Impl& operator=(const Impl&) = delete;
+
+  void detach(Transfer& t) {
+    if (t.inMulti) curl_multi_remove_handle(multi.get(), t.easy.get());
+    t.inMulti = false;
+  }
+
+  void cancel(Transfer& t) {
+    t.cancelled = true;
+    detach(t);
+    std::erase_if(transfers, [&](const auto& p) { return p.get() == &t; });
+  }
+
+  std::string prepare(Transfer& t, const std::string& url);
+  FetchResult outcome(Transfer& t, CURLcode code);
+
+  Limits limits;
+  std::unique_ptr<CURLM, MultiFree> multi;
+  // Every fetch whose callback has yet to run, in the order they were asked for.
+  std::vector<std::shared_ptr<Transfer>> transfers;
+};
+
+class CurlFetcher::Handle final : public FetchHandle {
+ public:
+  Handle(std::weak_ptr<Impl> impl, std::weak_ptr<Transfer> transfer)
+      : impl_(std::move(impl)), transfer_(std::move(transfer)) {}
+  ~Handle() override {
+    auto impl = impl_.lock();
+    auto transfer = transfer_.lock();
+    if (impl && transfer) impl->cancel(*transfer);
+  }
+
+ private:
+  std::weak_ptr<Impl> impl_;
+  std::weak_ptr<Transfer> transfer_;
+};
+
+// Empty when the transfer is ready to run, else why it is refused.
+std::string CurlFetcher::Impl::prepare(Transfer& t, const std::string& url) {
+  t.address.reset(curl_url());
+  if (!t.address || curl_url_set(t.address.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK)
+    return "not a valid address";
+  std::string scheme = lower(part(t.address.get(), CURLUPART_SCHEME));
+  if (scheme != "https" && scheme != "http") return "refused: only https addresses are fetched";
+  bool plain = scheme == "http";
+  if (plain && !loopbackHost(part(t.address.get(), CURLUPART_HOST)))
+    return "refused: plain http is fetched only from this machine; use https";
+
+  t.easy.reset(curl_easy_init());
+  if (!t.easy) return "could not start a transfer";
+  CURL* e = t.easy.get();
+  t.maxBytes = limits.maxBytes;
+  curl_easy_setopt(e, CURLOPT_CURLU, t.address.get());
+  curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, plain ? "http" : "https");
+  curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+  curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(e, CURLOPT_MAXREDIRS, limits.maxRedirects);
+  curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+  curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(limits.connectTimeoutMs));
+  curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(limits.totalTimeoutMs));
+  curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, limits.lowSpeedBytesPerSecond);
+  curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, limits.lowSpeedSeconds);
+  curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxBytes));
+  curl_easy_setopt(e, CURLOPT_FAILONERROR, 1L);
+  curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Transfer::onData);
+  curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
+  curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.errorText);
+  curl_easy_setopt(e, CURLOPT_PRIVATE, &t);
+  curl_easy_setopt(e, CURLOPT_USERAGENT, "StarlightSalon/1");
+  // A proxy could not reach this machine's loopback anyway; never hand such a request out.
+  if (plain) curl_easy_setopt(e, CURLOPT_PROXY, "");
+  if (curl_multi_add_handle(multi.get(), e) != CURLM_OK) return "could not start a transfer";
+  t.inMulti = true;
+  return {};
+}
+
+FetchResult CurlFetcher::Impl::outcome(Transfer& t, CURLcode code) {
+  long status = 0;
+  curl_easy_getinfo(t.easy.get(), CURLINFO_RESPONSE_CODE, &status);
+  if (code == CURLE_OK) {
+    if (status < 200 || status >= 300) return failure("HTTP " + std::to_string(status));
+    return FetchResult{true, std::move(t.body), {}};
+  }
+  if (code == CURLE_HTTP_RETURNED_ERROR) return failure("HTTP " + std::to_string(status));
+  if (t.tooLarge || code == CURLE_FILESIZE_EXCEEDED)
+    return failure("too large: over " + std::to_string(limits.maxBytes) + " bytes");
+  std::string detail = oneLine(t.errorText[0] ? t.errorText : curl_easy_strerror(code));
+  // The first address's scheme was checked before the start: only a redirect gets here.
+  if (code == CURLE_UNSUPPORTED_PROTOCOL) return failure("redirect refused: " + detail);
+  if (code == CURLE_OPERATION_TIMEDOUT) return failure("timed out: " + detail);
+  return failure(detail);
+}
+
+CurlFetcher::CurlFetcher() : CurlFetcher(Limits{}) {}
+
+CurlFetcher::CurlFetcher(Limits limits) : impl_(std::make_shared<Impl>(limits)) {}
+
+CurlFetcher::~CurlFetcher() = default;
+
+std::unique_ptr<FetchHandle> CurlFetcher::fetch(std::string url,
+                                                std::function<void(FetchResult)> done) {
+  auto t = std::make_shared<Transfer>();
+  t->done = std::move(done);
+  t->refusal = impl_->prepare(*t, url);
+  impl_->transfers.push_back(t);
+  return std::make_unique<Handle>(impl_, t);
+}
+
+void CurlFetcher::poll() {
+  std::shared_ptr<Impl> impl = impl_;  // a callback may destroy the fetcher
+  std::vector<std::pair<std::shared_ptr<Transfer>, FetchResult>> finished;
+  for (const auto& t : impl->transfers)
+    if (!t->refusal.empty()) finished.emplace_back(t, failure(t->refusal));
+  if (!impl->transfers.empty()) {
+    int running = 0;
+    curl_multi_perform(impl->multi.get(), &running);
+    int left = 0;
+    while (CURLMsg* msg = curl_multi_info_read(impl->multi.get(), &left)) {
+      if (msg->msg != CURLMSG_DONE) continue;
+      auto it = std::find_if(impl->transfers.begin(), impl->transfers.end(),
+                             [&](const auto& t) { return t->easy.get() == msg->easy_handle; });
+      if (it == impl->transfers.end()) continue;
+      finished.emplace_back(*it, impl->outcome(**it, msg->data.result));
+    }
+  }
+  // All of them leave the list before any callback runs: a callback may fetch again or drop
+  // any handle, its own included.
+  for (auto& [t, result] : finished) {
+    impl->detach(*t);
+    std::erase(impl->transfers, t);
+  }
+  for (auto& [t, result] : finished) {
+    if (t->cancelled) continue;
+    auto done = std::move(t->done);
+    t->done = nullptr;
+    if (done) done(std::move(result));
+  }
+}
+
+int64_t CurlFetcher::msUntilPoll() const {
+  if (impl_->transfers.empty()) return -1;
+  for (const auto& t : impl_->transfers)
+    if (!t->refusal.empty()) return 0;
+  long wait = -1;
+  curl_multi_timeout(impl_->multi.get(), &wait);
+  // Sockets are not watched: look again soon even when curl has no timer due.
+  constexpr long kMaxWaitMs = 20;
+  return wait < 0 || wait > kMaxWaitMs ? kMaxWaitMs : wait;
+}
+
+size_t CurlFetcher::pending() const { return impl_->transfers.size(); }
+
+}  // namespace services

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+namespace services {
+
+enum class ImageKind { Unknown, Png, Jpeg };
+
+struct ImageSize {
+  int width = 0;
+  int height = 0;
+};
+
+// What the first bytes say the file is.
+ImageKind sniffImage(std::string_view bytes);
+
+// The size a PNG or JPEG declares in its header, read without decoding it, so that a small
+// file claiming a huge picture is refused before any memory is spent on it.
+std::optional<ImageSize> declaredSize(std::string_view bytes);
+
+}  // namespace services
