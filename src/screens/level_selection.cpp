@@ -1,0 +1,32 @@
+#include "screens/level_selection.hpp"
+
+#include "game_settings.hpp"
+#include "platform/runtime.hpp"
+#include "shell/config.hpp"
+#include "shell/controls.hpp"
+#include "shell/main.hpp"
+
+namespace screens {
+
+using shell::element;
+using shell::wireControl;
+
+namespace {
+void load(std::string_view screenId) {
+  if (shell::Main* root = shell::Main::getInstance()) root->loadScreen(screenId);
+}
+}  // namespace
+
+LevelSelection::LevelSelection(rt::Runtime& runtime, const rt::Symbol& symbol)
+    : Clip(runtime, symbol) {
+  auto openPublisher = [this](rt::Event&) { this->runtime().links().open(settings::publisherPageUrl); };
+  // Morebtn is a plain button: its looks come from the art, so it gets no hover frames.
+  wireControl(element(*this, "Morebtn"), "btnLogoMore", openPublisher, false);
+  wireControl(element(*this, "yourLogoSmll"), "btnLogoMore5", openPublisher, true);
+  wireControl(element(*this, "level1_btn"), "play_level1",
+              [](rt::Event&) { load(shell::Config::LEVEL_1); }, true);
+  wireControl(element(*this, "back_btn"), "back_to_title",
+              [](rt::Event&) { load(shell::Config::SPLASH_SCREEN); }, true);
+}
+
+}  // namespace screens

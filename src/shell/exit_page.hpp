@@ -1,0 +1,24 @@
+#pragma once
+
+#include "platform/clip.hpp"
+#include "shell/game_services.hpp"
+
+namespace shell {
+
+class Main;
+
+// The exit dialog: Yes leaves the app, No returns to the game where it was, four slots open
+// other games' store pages. Built once at start-up, hidden until the back key. Its
+// promotional content is fetched once, when it enters its first frame.
+class Exit_page final : public rt::Clip {
+ public:
+  Exit_page(rt::Runtime& runtime, const rt::Symbol& symbol, services::RemoteDeps remote);
+
+  // Hooks the six buttons to the root's handlers; hooking again adds nothing.
+  void wire(Main& root);
+
+ private:
+  services::RemoteDeps remote_;
+};
+
+}  // namespace shell

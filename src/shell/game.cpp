@@ -1,0 +1,26 @@
+#include "shell/game.hpp"
+
+#include "makeover/level_placeholder.hpp"
+#include "platform/runtime.hpp"
+#include "screens/level_selection.hpp"
+#include "screens/splash_screen.hpp"
+#include "shell/exit_page.hpp"
+#include "shell/intro.hpp"
+#include "shell/main.hpp"
+
+namespace shell {
+
+void registerGame(rt::ClassRegistry& classes, GameServices& services) {
+  classes.add("Main", [&services](rt::Runtime& rt, const rt::Symbol& s) {
+    return std::make_unique<Main>(rt, s, services);
+  });
+  classes.add("Exit_page", [&services](rt::Runtime& rt, const rt::Symbol& s) {
+    return std::make_unique<Exit_page>(rt, s, services.remote);
+  });
+  classes.add<Symbol3copy3_1>("Symbol3copy3_1");
+  classes.add<screens::SplashScreen>("SplashScreen");
+  classes.add<screens::LevelSelection>("LevelSelection");
+  classes.add<makeover::LevelPlaceholder>("Level_1");
+}
+
+}  // namespace shell

@@ -1,0 +1,150 @@
+#include "shell/main.hpp"
+
+#include "game_settings.hpp"
+#include "platform/runtime.hpp"
+#include "shell/config.hpp"
+#include "shell/controls.hpp"
+#include "shell/exit_page.hpp"
+
+namespace shell {
+
+namespace {
+constexpr int kMusicLoops = 9999;
+}
+
+Main::Main(rt::Runtime& runtime, const rt::Symbol& symbol, GameServices& services)
+    : Clip(runtime, symbol), services_(services) {
+  addFrameScript(1, [this] { stop(); });
+  addFrameScript(2, [this] { IncarcaBanner(Config::INCARCABANNER); });
+  addFrameScript(3, [this] {
+    stop();
+    this->runtime().log().line("f2");
+    showSplash();
+  });
+  _instance = this;
+  // The on-stage hook of the original design has no work to do, so none is subscribed.
+}
+
+Main::~Main() {
+  if (_instance == this) _instance = nullptr;
+}
+
+Main* Main::getInstance() { return _instance; }
+
+rt::DisplayObject* Main::screen() const {
+  return container && container->numChildren() ? container->childAt(0) : nullptr;
+}
+
+void Main::unloadScreen() {
+  if (container && container->numChildren() > 0) runtime().retire(container->removeChildAt(0));
+}
+
+void Main::loadScreen(std::string_view screenId) {
+  unloadScreen();
+  if (!container) return;
+  if (auto next = runtime().build(screenId)) container->addChild(std::move(next));
+}
+
+void Main::showSplash() {
+  // Keys always reach the stage in this runtime, so there is no focus to hand over.
+  container = element(*this, "container");
+  songs_btn = elementAs<rt::Clip>(*this, "songs_btn");
+  loadScreen(Config::SPLASH_SCREEN);
+  playBgSound(Config::BGMUSIC1);
+  if (auto dialog = runtime().buildAs<Exit_page>("Exit_page")) {
+    options_mc = &addChild(std::move(dialog));
+    options_mc->setVisible(false);
+  }
+  rt::DisplayObject& stage = runtime().stage();
+  stage.on(rt::events::keyDown, "checkKeypress", [this](rt::Event& e) { checkKeypress(e); });
+  stage.on(rt::events::deactivate, "deactivate", [this](rt::Event&) { deactivate(); });
+  stage.on(rt::events::activate, "activate", [this](rt::Event&) { activate(); });
+}
+
+void Main::playBgSound(std::string_view className) {
+  if (!isBgMusicPlaying) return;
+  bgSnd1 = className;
+  channel1 = runtime().sound().play(bgSnd1, 0, kMusicLoops);
+  if (!songs_btn) return;
+  songs_btn->on(rt::events::click, "onsongs", [this](rt::Event& e) { onsongs(e); });
+  songs_btn->setButtonMode(true);
+}
+
+void Main::onsongs(rt::Event&) {
+  if (songs_btn->currentFrame() == 1) {
+    songs_btn->gotoAndStop(2);
+    if (channel1) channel1->stop();
+  } else if (songs_btn->currentFrame() == 2) {
+    songs_btn->gotoAndStop(1);
+    channel1 = runtime().sound().play(bgSnd1, 0, kMusicLoops);
+  }
+}
+
+void Main::IncarcaBanner(std::string_view) {
+  services_.ads.initialise(settings::adAppKey);
+  services_.ads.loadBanner(services::BannerSize::Standard, services::BannerPosition::Bottom);
+  services_.ads.displayBanner();
+}
+
+void Main::MuteSound(std::string_view) {
+  if (songs_btn) songs_btn->setVisible(false);
+  services_.ads.hideBanner();
+}
+
+void Main::ResumeSound(std::string_view) {
+  if (songs_btn) songs_btn->setVisible(true);
+  services_.ads.loadBanner(services::BannerSize::Standard, services::BannerPosition::Bottom);
+  services_.ads.displayBanner();
+}
+
+void Main::activate() {
+  runtime().sound().setGlobalVolume(1, 0);
+  runtime().system().setKeepAwake(true);
+}
+
+void Main::deactivate() {
+  runtime().system().setKeepAwake(false);
+  runtime().sound().setGlobalVolume(0, 0);
+}
+
+void Main::checkKeypress(rt::Event& e) {
+  switch (e.key) {
+    case rt::Key::Back:
+      e.preventDefault();
+      e.stopImmediatePropagation();
+      if (options_mc && !options_mc->visible()) {
+        MuteSound(Config::MUTESOUND);
+        deactivate();
+        options_mc->setVisible(true);
+        options_mc->wire(*this);
+      }
+      runtime().log().line("Back key is pressed.");
+      break;
+    case rt::Key::Menu:
+      e.preventDefault();
+      e.stopImmediatePropagation();
+      runtime().log().line("Menu key is pressed.");
+      break;
+    case rt::Key::Search:
+      runtime().log().line("Search key is pressed.");
+      if (options_mc) options_mc->setVisible(false);
+      break;
+    case rt::Key::Other:
+      break;
+  }
+}
+
+void Main::fl_ExitApplication(rt::Event&) { runtime().system().exit(); }
+
+void Main::fl_ExitNot(rt::Event&) {
+  activate();
+  if (options_mc) options_mc->setVisible(false);
+  ResumeSound(Config::RESUMESOUND);
+}
+
+void Main::OnGame1(rt::Event&) { runtime().links().open(settings::exitPromoGameUrl1); }
+void Main::OnGame2(rt::Event&) { runtime().links().open(settings::exitPromoGameUrl2); }
+void Main::OnGame3(rt::Event&) { runtime().links().open(settings::exitPromoGameUrl3); }
+void Main::OnGame4(rt::Event&) { runtime().links().open(settings::exitPromoGameUrl4); }
+
+}  // namespace shell

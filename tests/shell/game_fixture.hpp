@@ -1,0 +1,71 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "platform/clip.hpp"
+#include "services/remote_content.hpp"
+#include "shell/exit_page.hpp"
+#include "shell/game.hpp"
+#include "shell/main.hpp"
+#include "support/fake_ad_service.hpp"
+#include "support/harness.hpp"
+
+namespace testing_support {
+
+// A fetcher that records each request and never answers: what the shell does must not
+// depend on remote content arriving.
+class SilentFetcher final : public services::ContentFetcher {
+ public:
+  explicit SilentFetcher(Journal& j) : journal_(j) {}
+  std::unique_ptr<services::FetchHandle> fetch(std::string url,
+                                               std::function<void(services::FetchResult)>) override {
+    journal_.add("fetch " + url);
+    return std::make_unique<services::FetchHandle>();
+  }
+
+ private:
+  Journal& journal_;
+};
+
+class NoDecoder final : public services::ImageDecoder {
+ public:
+  std::optional<rt::Image> decode(std::string_view, std::string& error) override {
+    error = "no decoder in this test";
+    return std::nullopt;
+  }
+};
+
+// The whole game on the shipped art, headless, with recording doubles.
+class GameTest : public testing::Test {
+ protected:
+  static constexpr int kTicksToTitle = 302;  // intro frames 2..301, then root frames 2 and 3
+
+  GameTest() : h(Harness::assetDir() / "art") {
+    shell::registerGame(h.rt().classes(), services);
+    root = h.addAs<shell::Main>(shell::kRootClass);
+  }
+
+  void startUp() {
+    h.tick(kTicksToTitle);
+    ASSERT_NE(root->screen(), nullptr);
+  }
+  rt::DisplayObject* screen() { return root->screen(); }
+  rt::DisplayObject& onScreen(std::string_view name) {
+    rt::DisplayObject* o = screen() ? screen()->childByName(name) : nullptr;
+    EXPECT_NE(o, nullptr) << name;
+    return o ? *o : h.rt().stage();
+  }
+  rt::DisplayObject& inDialog(std::string_view name) {
+    return *root->exitDialog()->childByName(name);
+  }
+  std::string screenClass() { return screen() ? std::string(screen()->className()) : "none"; }
+
+  Harness h;
+  FakeAdService ads{h.journal};
+  SilentFetcher fetcher{h.journal};
+  NoDecoder decoder;
+  shell::GameServices services{ads, {fetcher, decoder}};
+  shell::Main* root = nullptr;
+};
+
+}  // namespace testing_support

@@ -1,0 +1,115 @@
+#include "game_settings.hpp"
+#include "shell/game_fixture.hpp"
+
+namespace {
+
+using testing_support::GameTest;
+
+struct KeyCase {
+  const char* name;
+  rt::Key key;
+  bool dialogShownBefore;
+  bool prevented;
+  bool dialogShownAfter;
+  std::vector<std::string> calls;  // sound, system, ads and log entries, in order
+  friend void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class Keys : public GameTest, public testing::WithParamInterface<KeyCase> {};
+
+TEST_P(Keys, DoWhatTheTableSays) {
+  const KeyCase& c = GetParam();
+  startUp();
+  if (c.dialogShownBefore) h.key(rt::Key::Back);
+  h.journal.clear();
+  EXPECT_EQ(h.key(c.key), c.prevented);
+  EXPECT_EQ(root->exitDialog()->visible(), c.dialogShownAfter);
+  std::vector<std::string> calls;
+  for (const auto& e : h.journal.entries)
+    if (e.rfind("ads.", 0) == 0 || e.rfind("sound.", 0) == 0 || e.rfind("system.", 0) == 0 ||
+        e.rfind("log ", 0) == 0)
+      calls.push_back(e);
+  EXPECT_EQ(calls, c.calls);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Keys,
+    testing::Values(
+        KeyCase{"back_opens_the_dialog", rt::Key::Back, false, true, true,
+                {"ads.hideBanner", "system.normalIdle", "sound.volume 0 0",
+                 "log Back key is pressed."}},
+        KeyCase{"back_while_shown_is_only_consumed", rt::Key::Back, true, true, true,
+                {"log Back key is pressed."}},
+        KeyCase{"menu", rt::Key::Menu, false, true, false, {"log Menu key is pressed."}},
+        KeyCase{"menu_while_shown", rt::Key::Menu, true, true, true, {"log Menu key is pressed."}},
+        KeyCase{"search", rt::Key::Search, false, false, false, {"log Search key is pressed."}},
+        KeyCase{"search_hides_the_dialog_and_restores_nothing", rt::Key::Search, true, false,
+                false, {"log Search key is pressed."}},
+        KeyCase{"other_keys", rt::Key::Other, false, false, false, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GameTest, NoReturnsToTheSameScreenWithSoundAndBannerBack) {
+  startUp();
+  h.clickOn(onScreen("Level_btn"));
+  rt::DisplayObject* page = screen();
+  h.key(rt::Key::Back);
+  EXPECT_FALSE(root->soundToggle()->visible());
+  h.journal.clear();
+  h.clickOn(inDialog("No_btn"));
+  EXPECT_FALSE(root->exitDialog()->visible());
+  EXPECT_TRUE(root->soundToggle()->visible());
+  EXPECT_EQ(screen(), page);
+  EXPECT_EQ(h.journal.entries,
+            (std::vector<std::string>{"sound.volume 1 0", "system.keepAwake", "ads.loadBanner",
+                                      "ads.displayBanner"}));
+}
+
+TEST_F(GameTest, YesExitsTheApp) {
+  startUp();
+  h.key(rt::Key::Back);
+  h.clickOn(inDialog("Yes_btn"));
+  EXPECT_TRUE(h.system.exited);
+}
+
+TEST_F(GameTest, PromotionSlotsOpenTheirPagesAndTheDialogStays) {
+  startUp();
+  h.key(rt::Key::Back);
+  const std::pair<const char*, std::string_view> slots[] = {
+      {"moreGame1", settings::exitPromoGameUrl1},
+      {"moreGame2", settings::exitPromoGameUrl2},
+      {"moreGame3", settings::exitPromoGameUrl3},
+      {"moreGame4", settings::exitPromoGameUrl4}};
+  for (const auto& [slot, url] : slots) {
+    h.journal.clear();
+    h.clickOn(inDialog(slot));
+    EXPECT_EQ(h.journal.only("link "), std::vector<std::string>{"link " + std::string(url)});
+    EXPECT_TRUE(root->exitDialog()->visible());
+  }
+}
+
+TEST_F(GameTest, ButtonsRunOnceAfterManyOpeningsAndThePromoIsFetchedOnce) {
+  startUp();
+  for (int i = 0; i < 3; ++i) {
+    h.key(rt::Key::Back);
+    h.clickOn(inDialog("No_btn"));
+  }
+  h.key(rt::Key::Back);
+  h.journal.clear();
+  h.clickOn(inDialog("moreGame2"));
+  EXPECT_EQ(h.journal.only("link ").size(), 1u);
+  EXPECT_EQ(h.journal.only("fetch ").size(), 0u);
+  ASSERT_NE(root->exitDialog()->childByName("myLoader"), nullptr);
+  EXPECT_EQ(root->exitDialog()->childAt(root->exitDialog()->numChildren() - 1)->name(),
+            "myLoader");
+}
+
+TEST_F(GameTest, ActivationWhileTheDialogIsShownRestoresVolumeButKeepsTheDialog) {
+  startUp();
+  h.key(rt::Key::Back);
+  h.journal.clear();
+  h.rt().activate();
+  EXPECT_EQ(h.journal.entries, (std::vector<std::string>{"sound.volume 1 0", "system.keepAwake"}));
+  EXPECT_TRUE(root->exitDialog()->visible());
+}
+
+}  // namespace

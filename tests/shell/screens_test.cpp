@@ -1,0 +1,90 @@
+#include "game_settings.hpp"
+#include "shell/game_fixture.hpp"
+
+namespace {
+
+using testing_support::GameTest;
+
+TEST_F(GameTest, EverySequenceOfScreenChangesLeavesExactlyOneScreen) {
+  startUp();
+  rt::DisplayObject* holder = root->childByName("container");
+  ASSERT_NE(holder, nullptr);
+  struct Step {
+    const char* control;
+    const char* then;
+  };
+  const Step steps[] = {{"playBtn", "Level_1"},        {"Restart_btn", "SplashScreen"},
+                        {"Level_btn", "LevelSelection"}, {"back_btn", "SplashScreen"},
+                        {"Level_btn", "LevelSelection"}, {"level1_btn", "Level_1"},
+                        {"Restart_btn", "SplashScreen"}, {"playBtn", "Level_1"}};
+  for (const Step& s : steps) {
+    rt::DisplayObject* before = screen();
+    h.clickOn(onScreen(s.control));
+    h.tick();
+    EXPECT_EQ(screenClass(), s.then) << "after " << s.control;
+    EXPECT_EQ(holder->numChildren(), 1u);
+    EXPECT_NE(screen(), before);  // a fresh instance every time
+  }
+}
+
+TEST_F(GameTest, TitleControlsOpenTheirPagesAndLeaveTheScreenAsItIs) {
+  startUp();
+  struct Case {
+    const char* control;
+    std::string_view url;
+  };
+  const Case cases[] = {{"Morebtn", settings::publisherPageUrl},
+                        {"yourLogoSmll", settings::publisherPageUrl},
+                        {"privacy_policy", settings::privacyPolicyUrl}};
+  rt::DisplayObject* title = screen();
+  for (const Case& c : cases) {
+    h.journal.clear();
+    h.clickOn(onScreen(c.control));
+    EXPECT_EQ(h.journal.only("link "), std::vector<std::string>{"link " + std::string(c.url)})
+        << c.control;
+    EXPECT_EQ(screen(), title);
+  }
+}
+
+TEST_F(GameTest, LevelSelectionChangesNeitherMusicNorBanner) {
+  startUp();
+  h.journal.clear();
+  h.clickOn(onScreen("Level_btn"));
+  EXPECT_EQ(screenClass(), "LevelSelection");
+  EXPECT_TRUE(h.journal.only("sound.").empty());
+  EXPECT_TRUE(h.journal.only("ads.").empty());
+  h.clickOn(onScreen("Morebtn"));
+  h.clickOn(onScreen("yourLogoSmll"));
+  EXPECT_EQ(h.journal.only("link ").size(), 2u);
+}
+
+TEST_F(GameTest, HoverFramesFollowThePointerOnlyWhereTheTitleHasThem) {
+  startUp();
+  struct Case {
+    const char* control;
+    bool hovers;
+  };
+  for (const Case& c : {Case{"playBtn", true}, Case{"Morebtn", true}, Case{"yourLogoSmll", true},
+                        Case{"Level_btn", false}, Case{"privacy_policy", false}}) {
+    auto* clip = dynamic_cast<rt::Clip*>(&onScreen(c.control));
+    ASSERT_NE(clip, nullptr) << c.control;
+    h.moveOnto(*clip);
+    h.tick(3);  // the art keeps it where the code puts it
+    EXPECT_EQ(clip->currentFrame(), c.hovers ? 2 : 1) << c.control;
+    EXPECT_EQ(h.rt().pointer().handCursor(), c.hovers) << c.control;
+    h.move(2, 2);
+    EXPECT_EQ(clip->currentFrame(), 1) << c.control;
+    EXPECT_FALSE(clip->buttonMode()) << c.control;
+  }
+}
+
+TEST_F(GameTest, AControlLeftHighlightedIsNormalOnTheNextVisit) {
+  startUp();
+  h.moveOnto(onScreen("playBtn"));
+  h.clickOn(onScreen("playBtn"));
+  h.clickOn(onScreen("Restart_btn"));
+  auto* play = dynamic_cast<rt::Clip*>(&onScreen("playBtn"));
+  EXPECT_EQ(play->currentFrame(), 1);
+}
+
+}  // namespace
