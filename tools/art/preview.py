@@ -5,9 +5,9 @@
                                  [--set NAME=FRAME ...] [--size 800x480] [--scale 1]
 
 The frame is composed into one SVG (children as transformed groups, texts as SVG text in the
-library's fonts) and rasterised with rsvg-convert (Debian package librsvg2-bin). Children with
-an instance name show frame 1 unless --set says otherwise, as the game's code holds them;
-unnamed clips play from the frame they appeared on.
+library's fonts) and rasterised with rsvg-convert (Debian package librsvg2-bin). --set picks
+the frame of a named child, as the game's code would; other clips play from the frame they
+appeared on until their art says stop.
 """
 
 import argparse
@@ -110,15 +110,34 @@ class Preview:
             out.append(self.place(k, values, frame - keys[start]["frame"]))
         return "".join(out)
 
+    @staticmethod
+    def played(clip, frames, elapsed):
+        """The frame a clip built `elapsed` ticks ago shows: it plays until a stop action."""
+        actions = clip.get("actions", {})
+
+        def stops(f):
+            todo = []
+            for key in (str(f), "all"):
+                value = actions.get(key, [])
+                todo += value if isinstance(value, list) else [value]
+            return "stop" in todo
+
+        f = 1
+        for _ in range(elapsed):
+            if stops(f):
+                break
+            f = f % frames + 1
+        return f
+
     def place(self, k, v, elapsed):
         child = self.symbols[k["symbol"]]
         frames = child.get("frames", 1) if "svg" not in child and "text" not in child else 1
         if k.get("name") in self.states:
             f = self.states[k["name"]]
-        elif k.get("name") or child.get("button"):
+        elif child.get("button"):
             f = 1
         else:
-            f = elapsed % frames + 1
+            f = self.played(child, frames, elapsed)
         body = self.draw(k["symbol"], min(f, frames))
         transform = f'translate({v["x"]:.3f} {v["y"]:.3f})'
         if v["rot"]:

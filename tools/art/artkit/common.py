@@ -88,8 +88,8 @@ def _logo(area):
               outline=4, outline_color="#5a0f6a")
     area.text("logo_salon", "Salon", 44, 240, 64, font="logo", color="#ffffff", outline=3,
               outline_color="#8e0c52")
-    area.text("logo_tagline", "Prom Night Makeover", 26, 420, 40, color="#ffe6f4", outline=2,
-              outline_color="#4a0f6a")
+    area.text("logo_tagline", "Prom Night Makeover", 30, 460, 44, color="#ffe6f4", outline=3,
+              outline_color="#6a0f5a")
     area.clip("logo", [layer(n, kf(1, sym, x=x, y=y)) for n, sym, x, y in LOGO_PARTS],
               size=LOGO_SIZE)
 

@@ -21,6 +21,7 @@ FONT_FILES = {
 }
 
 TWEENS = ("linear", "in", "out", "inout")
+STOPPED = {"all": "stop"}  # a clip that shows a state: the code picks the frame
 
 
 def _clean(v):
@@ -88,8 +89,11 @@ class Area:
         self.library.sizes[name] = (width, height)
         return name
 
-    def clip(self, name, layers, frames=1, button=False, size=None):
-        """A timeline; `size` records its nominal box for the centring helpers."""
+    def clip(self, name, layers, frames=1, button=False, size=None, actions=None):
+        """A timeline; `size` records its nominal box for the centring helpers.
+
+        `actions` maps a frame number (or "all") to "stop", "signal NAME" or a list of them.
+        """
         self._claim(name)
         for lay in layers:
             previous = 0
@@ -102,6 +106,11 @@ class Area:
         sym = {"frames": frames, "layers": layers}
         if button:
             sym["button"] = True
+        if actions:
+            for key in actions:
+                if key != "all" and not 1 <= int(key) <= frames:
+                    raise ValueError(f"{name}: action on frame {key} out of range")
+            sym["actions"] = {str(k): v for k, v in actions.items()}
         self.symbols[name] = sym
         if size:
             self.library.sizes[name] = size
@@ -184,7 +193,7 @@ def hover_button(area, name, size, faces, parts=(), scale=1.06):
         px, py = _about(c, (x, y), scale)
         layers.append(layer(f"part{i + 1}", kf(1, sym, x=x, y=y),
                             kf(2, sym, x=px, y=py, sx=scale, sy=scale)))
-    return area.clip(name, layers, frames=2, size=size)
+    return area.clip(name, layers, frames=2, size=size, actions=STOPPED)
 
 
 def plain_button(area, name, size, faces, parts=(), press=2):

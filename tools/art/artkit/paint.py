@@ -81,6 +81,14 @@ def spotlight(s, x, y, angle, length, spread, color="#fff3d6", opacity=0.32):
                                    (1, color, 0)], x, y, ex, ey))
 
 
+def moon(s, cx, cy, r):
+    glow(s, cx, cy, r * 2.6, r * 2.6, "#ffe9c0", 0.35)
+    d = (f"M{num(cx)},{num(cy - r)} A{num(r)},{num(r)} 0 0 0 {num(cx)},{num(cy + r)} "
+         f"A{num(r * 1.25)},{num(r * 1.25)} 0 0 1 {num(cx)},{num(cy - r)} Z")
+    s.path(d, fill=s.radial([(0, "#fffbe8"), (0.7, "#ffe9a8"), (1, "#f2c860")], cx - r * 0.4,
+                            cy - r * 0.2, r * 1.2))
+
+
 # -- faces -------------------------------------------------------------------------------------
 def rim_paint(s, y0, y1):
     return s.vertical(P.GOLD_RIM, y0, y1)
@@ -455,10 +463,15 @@ def _puppy(s, x, y, z):
 
 
 def _bride(s, x, y, z):
-    gown(s, x + z / 2, y + z * 0.14, z * 0.8, colors=("#ffffff", "#f1e9ff", "#b9a8d8"),
+    glow(s, x + z / 2, y + z * 0.55, z * 0.42, z * 0.4, "#ffffff", 0.5)
+    gown(s, x + z / 2, y + z * 0.12, z * 0.84, colors=("#ffffff", "#f3ecff", "#b9a8d8"),
          form=False)
-    s.path(heart_d(x + z * 0.8, y + z * 0.22, z * 0.08), fill="#ff4f8a")
-    s.path(heart_d(x + z * 0.2, y + z * 0.32, z * 0.05), fill="#ff8fb8")
+    for dx in (0, 0.09):
+        s.circle(x + z * (0.2 + dx), y + z * 0.8, z * 0.065, fill="none", stroke=P.GOLD,
+                 stroke_width=z * 0.025)
+    s.circle(x + z * 0.2, y + z * 0.73, z * 0.025, fill="#e6f4ff")
+    s.path(heart_d(x + z * 0.8, y + z * 0.24, z * 0.08), fill="#ff4f8a")
+    s.path(heart_d(x + z * 0.18, y + z * 0.3, z * 0.05), fill="#ff8fb8")
 
 
 GAME_ICONS = {

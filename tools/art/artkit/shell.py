@@ -2,7 +2,7 @@
 
 from . import common, paint
 from . import palette as P
-from .library import kf, layer, plain_button
+from .library import STOPPED, kf, layer, plain_button
 from .svg import Svg, rounded_rect_d
 
 SOUND_AT = (736, 10)
@@ -34,7 +34,7 @@ def _sound_toggle(area):
     off = area.shape(paint.round_face("sound_off", d, P.MUTED, m,
                                       icon=lambda s, x, y, z: paint.speaker(s, x, y, z, True)))
     area.clip("mc_sond", [layer("face", kf(1, on, x=-m, y=-m), kf(2, off, x=-m, y=-m))],
-              frames=2, size=(d, d))
+              frames=2, size=(d, d), actions=STOPPED)
 
 
 def _exit_page(area):
