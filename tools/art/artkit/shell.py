@@ -10,6 +10,7 @@ SOUND_SIZE = 54
 
 # The exit dialog's panel; the top-left 300 x 100 of the dialog stays plain for promotions.
 PANEL = (150, 106, 500, 322)
+PROMO_CORNER = (300, 100)
 MORE_GAMES = ["bakery", "nails", "pets", "bridal"]
 CARD = (100, 128)
 
@@ -44,12 +45,13 @@ def _exit_page(area):
                                                 400, 267, 420, 1, 300 / 420))
     area.shape(s)
 
+    # The panel's file starts at y 100 so nothing of it, not even its box, reaches into the
+    # promotion corner; the crown above it is a shape of its own, clear of that corner.
     x, y, w, h = PANEL
-    s = Svg("exit_panel", w + 40, h + 60)
-    ox, oy = 20, 30
+    ox, oy = 20, y - PROMO_CORNER[1]
+    s = Svg("exit_panel", w + 2 * ox, h + oy + 30)
     paint.panel(s, ox, oy, w, h)
-    paint.crown(s, ox + w / 2, 2, 64, 40)
-    # A divider with a heart between the question and the other games.
+    # A divider with sparkles between the question and the other games.
     ly = oy + 162
     for side in (-1, 1):
         x0 = ox + w / 2 + side * 80
@@ -57,6 +59,9 @@ def _exit_page(area):
         s.line(x0, ly, x1, ly, stroke=P.GOLD, stroke_width=2, stroke_opacity=0.7,
                stroke_linecap="round")
         paint.sparkle(s, x1 + side * 8, ly, 5, P.GOLD_LIGHT, halo=False)
+    area.shape(s)
+    s = Svg("exit_crown", 72, 46)
+    paint.crown(s, 36, 3, 64, 40)
     area.shape(s)
 
     common.label(area, "exit_question", "Do you really want\nto leave the salon?", 24, 440, 70,
@@ -89,7 +94,8 @@ def _exit_page(area):
     row = 4 * cw + 3 * gap
     layers = [
         layer("dim", kf(1, "exit_dim")),
-        layer("panel", kf(1, "exit_panel", x=x - 20, y=y - 30)),
+        layer("panel", kf(1, "exit_panel", x=x - ox, y=PROMO_CORNER[1])),
+        layer("crown", kf(1, "exit_crown", x=cx - 36, y=y - 29)),
         layer("question", kf(1, "exit_question", x=cx - 220, y=y + 22)),
         layer("yes", kf(1, "exit_yes", "Yes_btn", x=cx - 175, y=y + 102)),
         layer("no", kf(1, "exit_no", "No_btn", x=cx + 25, y=y + 102)),
