@@ -18,7 +18,8 @@ class AdSubscribers {
   // False when the name was already subscribed for the event.
   bool add(AdEvent event, std::string_view name, AdService::Handler handler) {
     if (has(event, name)) return false;
-    entries_.push_back(std::make_shared<Entry>(Entry{event, std::string(name), std::move(handler)}));
+    entries_.push_back(
+        std::make_shared<Entry>(Entry{event, std::string(name), std::move(handler)}));
     return true;
   }
 
@@ -37,8 +38,8 @@ class AdSubscribers {
   }
 
   size_t count(AdEvent event) const {
-    return static_cast<size_t>(std::count_if(
-        entries_.begin(), entries_.end(), [&](const auto& e) { return e->event == event; }));
+    return static_cast<size_t>(std::count_if(entries_.begin(), entries_.end(),
+                                             [&](const auto& e) { return e->event == event; }));
   }
 
   void deliver(const AdEventData& data) const {

@@ -67,7 +67,9 @@ std::string oneLine(std::string text) {
   return text;
 }
 
-FetchResult failure(std::string error) { return FetchResult{false, {}, std::move(error)}; }
+FetchResult failure(std::string error) {
+  return FetchResult{false, {}, std::move(error)};
+}
 
 }  // namespace
 
@@ -260,6 +262,8 @@ int64_t CurlFetcher::msUntilPoll() const {
   return wait < 0 || wait > kMaxWaitMs ? kMaxWaitMs : wait;
 }
 
-size_t CurlFetcher::pending() const { return impl_->transfers.size(); }
+size_t CurlFetcher::pending() const {
+  return impl_->transfers.size();
+}
 
 }  // namespace services

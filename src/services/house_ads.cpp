@@ -56,6 +56,7 @@ class HouseAds::Interstitial final : public rt::DisplayObject {
   Interstitial(rt::Runtime& runtime, std::unique_ptr<rt::DisplayObject> art)
       : DisplayObject(runtime), scope(*this) {
     addChild(std::make_unique<TouchShield>(runtime));
+    art->setName("art");
     art_ = &addChild(std::move(art));
   }
   std::string_view className() const override { return "HouseInterstitialView"; }
@@ -97,7 +98,8 @@ void HouseAds::initialise(std::string_view appKey) {
 }
 
 bool HouseAds::ready(std::string_view call) {
-  if (!initialised_) runtime_.log().line("ads: " + std::string(call) + " before initialise, ignored");
+  if (!initialised_)
+    runtime_.log().line("ads: " + std::string(call) + " before initialise, ignored");
   return initialised_;
 }
 
@@ -112,7 +114,9 @@ rt::DisplayObject& HouseAds::overlay() {
   return *overlay_.get();
 }
 
-rt::DisplayObject& HouseAds::sublayer(size_t index) { return *overlay().childAt(index); }
+rt::DisplayObject& HouseAds::sublayer(size_t index) {
+  return *overlay().childAt(index);
+}
 
 void HouseAds::keepOnTop() {
   rt::DisplayObject* o = overlay_.get();
@@ -149,8 +153,7 @@ void HouseAds::bannerArrived() {
   fresh->on(rt::events::click, kListener, [this, alive](rt::Event&) {
     if (!alive.expired()) links_.open(publisherPageUrl_);
   });
-  if (rt::DisplayObject* old = banner_.get())
-    runtime_.retire(old->parent()->removeChild(*old));
+  if (rt::DisplayObject* old = banner_.get()) runtime_.retire(old->parent()->removeChild(*old));
   banner_.set(&sublayer(0).addChild(std::move(fresh)));
   if (bannerWanted_) keepOnTop();
 }
@@ -244,9 +247,8 @@ void HouseAds::onInterstitialClick(Interstitial& view, rt::Event& e) {
 }
 
 void HouseAds::post(AdEvent event, std::string payload) {
-  scope_.after(0, [this, data = AdEventData{event, std::move(payload)}] {
-    subscribers_.deliver(data);
-  });
+  scope_.after(
+      0, [this, data = AdEventData{event, std::move(payload)}] { subscribers_.deliver(data); });
 }
 
 void HouseAds::subscribe(AdEvent event, std::string_view handlerName, Handler handler) {

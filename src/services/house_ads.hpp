@@ -61,7 +61,8 @@ class HouseAds final : public AdService {
   bool interstitialShowing() const { return shown_.get() != nullptr; }
   // The layer on the stage, once initialised; null before.
   rt::DisplayObject* layer() const { return overlay_.get(); }
-  // The banner and the interstitial on the stage, or null.
+  // The banner and the interstitial on the stage, or null. The interstitial's art is its
+  // child "art".
   rt::DisplayObject* banner() const { return banner_.get(); }
   rt::DisplayObject* interstitial() const { return shown_.get(); }
 

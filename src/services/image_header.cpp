@@ -37,8 +37,8 @@ std::optional<ImageSize> jpegSize(std::string_view b) {
     if (marker == 0xd9 || marker == 0xda) return std::nullopt;  // image data before a frame
     uint32_t length = bigEndian(b, at + 2, 2);
     if (length < 2) return std::nullopt;
-    bool frame = marker >= 0xc0 && marker <= 0xcf && marker != 0xc4 && marker != 0xc8 &&
-                 marker != 0xcc;
+    bool frame =
+        marker >= 0xc0 && marker <= 0xcf && marker != 0xc4 && marker != 0xc8 && marker != 0xcc;
     if (frame) {
       if (length < 7 || at + 9 > b.size()) return std::nullopt;
       uint32_t h = bigEndian(b, at + 5, 2), w = bigEndian(b, at + 7, 2);

@@ -28,7 +28,9 @@ RemoteContent::RemoteContent(rt::Runtime& runtime, RemoteDeps deps)
   });
 }
 
-RemoteContent::~RemoteContent() { state_->scope.end(); }
+RemoteContent::~RemoteContent() {
+  state_->scope.end();
+}
 
 void RemoteContent::load(std::string url) {
   State& s = *state_;
@@ -55,8 +57,8 @@ void RemoteContent::arrived(FetchResult result) {
     runtime().log().line("remote content: " + s.url + ": " + error);
     return;
   }
-  addChild(std::make_unique<rt::BitmapLeaf>(
-      runtime(), std::make_shared<const rt::Image>(std::move(*image))));
+  addChild(std::make_unique<rt::BitmapLeaf>(runtime(),
+                                            std::make_shared<const rt::Image>(std::move(*image))));
 }
 
 }  // namespace services

@@ -39,8 +39,8 @@ std::optional<rt::Image> SdlImageDecoder::decode(std::string_view bytes, std::st
   }
   if (size->width > kMaxSide || size->height > kMaxSide ||
       static_cast<long long>(size->width) * size->height > kMaxPixels) {
-    error = "image too large: " + std::to_string(size->width) + " x " +
-            std::to_string(size->height);
+    error =
+        "image too large: " + std::to_string(size->width) + " x " + std::to_string(size->height);
     return std::nullopt;
   }
 

@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include "services/sdl/sdl_image_decoder.hpp"
+#include "test_files.hpp"
+
+namespace {
+
+using testing_support::serviceFixture;
+
+// good.png with the width and height its header declares replaced.
+std::string pngClaiming(uint32_t width, uint32_t height) {
+  std::string png = serviceFixture("good.png");
+  for (int i = 0; i < 4; ++i) {
+    png[16 + i] = static_cast<char>(width >> (24 - 8 * i));
+    png[20 + i] = static_cast<char>(height >> (24 - 8 * i));
+  }
+  return png;
+}
+
+// good.jpg with the size in its frame header replaced.
+std::string jpegClaiming(uint16_t width, uint16_t height) {
+  std::string jpg = serviceFixture("good.jpg");
+  size_t sof = jpg.find("\xff\xc0");
+  jpg[sof + 5] = static_cast<char>(height >> 8);
+  jpg[sof + 6] = static_cast<char>(height);
+  jpg[sof + 7] = static_cast<char>(width >> 8);
+  jpg[sof + 8] = static_cast<char>(width);
+  return jpg;
+}
+
+TEST(SdlImageDecoder, DecodesPngToStraightRgba) {
+  services::SdlImageDecoder decoder;
+  std::string error;
+  auto image = decoder.decode(serviceFixture("good.png"), error);
+  ASSERT_TRUE(image) << error;
+  EXPECT_EQ(image->width, 3);
+  EXPECT_EQ(image->height, 2);
+  ASSERT_EQ(image->rgba.size(), 3u * 2 * 4);
+  auto pixel = [&](int x, int y) {
+    const uint8_t* p = &image->rgba[static_cast<size_t>((y * 3 + x) * 4)];
+    return std::vector<int>{p[0], p[1], p[2], p[3]};
+  };
+  EXPECT_EQ(pixel(0, 0), (std::vector<int>{255, 0, 0, 255}));
+  std::vector<int> blue = pixel(2, 1);
+  EXPECT_EQ(blue[0], 0);
+  EXPECT_EQ(blue[2], 255);
+  EXPECT_NEAR(blue[3], 128, 1);
+}
+
+TEST(SdlImageDecoder, DecodesJpeg) {
+  services::SdlImageDecoder decoder;
+  std::string error;
+  auto image = decoder.decode(serviceFixture("good.jpg"), error);
+  ASSERT_TRUE(image) << error;
+  EXPECT_EQ(image->width, 5);
+  EXPECT_EQ(image->height, 3);
+  EXPECT_EQ(image->rgba[3], 255);
+  EXPECT_GT(image->rgba[1], 200);
+}
+
+struct Refused {
+  const char* name;
+  std::string bytes;
+  std::string expected;
+};
+
+class SdlImageDecoderRefuses : public ::testing::TestWithParam<Refused> {};
+
+TEST_P(SdlImageDecoderRefuses, WithAReason) {
+  services::SdlImageDecoder decoder;
+  std::string error;
+  EXPECT_FALSE(decoder.decode(GetParam().bytes, error));
+  EXPECT_NE(error.find(GetParam().expected), std::string::npos) << error;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SdlImageDecoderRefuses,
+    ::testing::Values(
+        Refused{"Empty", "", "not an image"}, Refused{"Text", "<html></html>", "not an image"},
+        // SDL_image reads GIF too; the content may only be PNG or JPEG.
+        Refused{"Gif", std::string("GIF89a\x01\x00\x01\x00\x00\x00\x00;", 13), "not an image"},
+        Refused{"TruncatedPng", serviceFixture("good.png").substr(0, 40), "corrupt image"},
+        Refused{"PngSignatureOnly", serviceFixture("good.png").substr(0, 8), "corrupt image"},
+        Refused{"TruncatedJpeg", serviceFixture("good.jpg").substr(0, 120), "corrupt image"},
+        Refused{"PngClaimingHugeSize", pngClaiming(60000, 60000), "too large"},
+        Refused{"PngTooWide", pngClaiming(5000, 10), "too large"},
+        Refused{"PngOverThePixelBudget", pngClaiming(3000, 3000), "too large"},
+        Refused{"JpegClaimingHugeSize", jpegClaiming(65000, 65000), "too large"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
