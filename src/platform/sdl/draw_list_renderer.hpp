@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+
+#include "platform/draw_list.hpp"
+#include "platform/library.hpp"
+#include "platform/log.hpp"
+#include "platform/sdl/letterbox.hpp"
+#include "platform/sdl/text_raster.hpp"
+#include "platform/sdl/texture_cache.hpp"
+
+namespace ssdl {
+
+// Draws the runtime's draw list with one SDL renderer: the stage letterboxed into the
+// output, each shape and text rasterised at the scale it is shown at (once, then cached),
+// and every item placed by its exact transform with the cheapest SDL call that fits.
+class DrawListRenderer {
+ public:
+  struct Stats {
+    int copies = 0;      // plain SDL_RenderCopy at the texture's own size
+    int scaled = 0;      // draws that resample pixels
+    int rotated = 0;     // SDL_RenderCopyEx
+    int geometry = 0;    // SDL_RenderGeometry
+    int rasterised = 0;  // new textures made
+    // Some art was drawn from a nearby cached scale because its scale kept changing; draw
+    // the frame again with `exact` once things are still, for crisp art.
+    bool approximate = false;
+  };
+
+  DrawListRenderer(SDL_Renderer* renderer, const rt::Library& library, rt::Log& log);
+
+  // Clears the output to black, fills the stage and draws the list over it.
+  Stats render(const rt::DrawList& list, const Letterbox& box, bool exact = false);
+  // Textures are gone (device reset) or will never be used again.
+  void dropTextures() { cache_.clear(); }
+  const TextureCache& cache() const { return cache_; }
+
+  static constexpr uint8_t kStageColour[3] = {255, 255, 255};
+
+ private:
+  struct ScaleHistory {
+    uint64_t frame = 0;  // last frame that needed a new scale of this art
+    int streak = 0;      // frames in a row that did
+  };
+  CachedTexture* artTexture(const rt::DrawItem& item, double wanted, bool exact, Stats& stats);
+  Raster rasterise(const rt::Symbol& symbol, double scale);
+  void draw(const CachedTexture& tex, const rt::Affine& artToOutput, float alpha, Stats& stats);
+
+  SDL_Renderer* renderer_;
+  const rt::Library& library_;
+  rt::Log& log_;
+  TextRasteriser text_;
+  TextureCache cache_;
+  int maxTexture_ = 4096;
+  uint64_t frame_ = 0;
+  double stageScale_ = 0;
+  std::map<const rt::Symbol*, ScaleHistory> history_;
+  std::set<std::string> reported_;
+};
+
+}  // namespace ssdl

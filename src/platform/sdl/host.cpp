@@ -1,0 +1,417 @@
+#include "platform/sdl/host.hpp"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+
+#include "platform/sdl/keys.hpp"
+#include "platform/tree_dump.hpp"
+
+namespace ssdl {
+
+namespace {
+
+constexpr int kStageW = static_cast<int>(rt::Runtime::kStageWidth);
+constexpr int kStageH = static_cast<int>(rt::Runtime::kStageHeight);
+// A frame drawn from approximate textures is drawn again crisply after this long at rest.
+constexpr uint64_t kSettleMs = 150;
+
+rt::Library loadLibrary(const std::string& assetDir, rt::Log& log) {
+  std::string folder = assetDir + "/art";
+  auto result = rt::Library::loadFolder(folder);
+  for (const auto& e : result.errors) log.line("art: " + e);
+  log.line("art: " + std::to_string(result.library.symbols().size()) + " symbols from " + folder);
+  return std::move(result.library);
+}
+
+int64_t earliest(int64_t a, int64_t b) {
+  if (a < 0) return b;
+  if (b < 0) return a;
+  return std::min(a, b);
+}
+
+}  // namespace
+
+SdlSession::SdlSession(bool headless) {
+  if (headless) SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+  // Android sends its back key only when asked to.
+  SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+  SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight");
+  // The game takes touch events itself; the mouse must not pose as a finger.
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  // Without this the software renderer pushes every frame through OpenGL (llvmpipe on a
+  // desktop without a GPU): several times the CPU for nothing.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+    throw StartupError(std::string("cannot start SDL video: ") + SDL_GetError());
+  IMG_Init(IMG_INIT_PNG);
+  if (TTF_Init() != 0) {
+    std::string why = TTF_GetError();
+    IMG_Quit();
+    SDL_Quit();
+    throw StartupError("cannot start SDL_ttf: " + why);
+  }
+}
+
+SdlSession::~SdlSession() {
+  TTF_Quit();
+  IMG_Quit();
+  SDL_Quit();
+}
+
+Host::Host(Options options)
+    : options_(std::move(options)),
+      session_(options_.headless),
+      log_(options_.headless),
+      library_(loadLibrary(options_.assetDir, log_)),
+      sound_(library_, log_, !options_.headless),
+      links_(log_, options_.headless),
+      random_(options_.seed ? rt::SeededRandom(*options_.seed) : rt::SeededRandom()),
+      clock_(options_.headless ? static_cast<const rt::Clock&>(manualClock_)
+                               : static_cast<const rt::Clock&>(steadyClock_)) {
+  createOutput();
+  if (!options_.recordPath.empty()) {
+    recorder_.emplace(options_.recordPath);
+    if (!recorder_->ok())
+      throw StartupError(options_.recordPath + ": cannot write the file", 2);
+  }
+  rt::Runtime::Services services{log_, random_, rasteriser_, sound_, links_, system_};
+  runtime_ = std::make_unique<rt::Runtime>(library_, clock_, services);
+  loop_ = std::make_unique<rt::Loop>(*runtime_, clock_);
+}
+
+Host::~Host() {
+  // The game's objects go before the services they may still call.
+  loop_.reset();
+  runtime_.reset();
+}
+
+void Host::createOutput() {
+  if (options_.headless) {
+    offscreen_.reset(
+        SDL_CreateRGBSurfaceWithFormat(0, kStageW, kStageH, 32, SDL_PIXELFORMAT_RGBA32));
+    if (offscreen_) renderer_.reset(SDL_CreateSoftwareRenderer(offscreen_.get()));
+    if (!renderer_) throw StartupError(std::string("cannot draw in memory: ") + SDL_GetError());
+  } else {
+    window_.reset(SDL_CreateWindow("Starlight Salon", SDL_WINDOWPOS_CENTERED,
+                                   SDL_WINDOWPOS_CENTERED, options_.windowW, options_.windowH,
+                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+    if (!window_) throw StartupError(std::string("cannot open a window: ") + SDL_GetError());
+    SDL_SetWindowMinimumSize(window_.get(), kStageW / 4, kStageH / 4);
+    renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED));
+    if (!renderer_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
+    if (!renderer_) throw StartupError(std::string("cannot draw in the window: ") + SDL_GetError());
+    arrow_.reset(SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW));
+    hand_.reset(SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND));
+  }
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(renderer_.get(), &info);
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_.get(), &w, &h);
+  log_.line(std::string("video: ") + SDL_GetCurrentVideoDriver() + ", renderer " + info.name +
+            ", output " + std::to_string(w) + "x" + std::to_string(h));
+  drawer_ = std::make_unique<DrawListRenderer>(renderer_.get(), library_, log_);
+}
+
+Letterbox Host::currentBox() const {
+  int w = kStageW, h = kStageH;
+  SDL_GetRendererOutputSize(renderer_.get(), &w, &h);
+  return Letterbox::fit(w, h);
+}
+
+int Host::run() {
+  while (!quit_) {
+    step();
+    if (quit_) break;
+    if (options_.headless)
+      advanceHeadlessClock();
+    else
+      waitForWork();
+  }
+  log_.line("run: " + std::to_string(runtime_->tickCount()) + " ticks, " +
+            std::to_string(framesDrawn_) + " frames drawn, game time " +
+            std::to_string(clock_.nowMs()) + " ms");
+  return finish() ? 0 : 2;
+}
+
+// One pass: ticks that are due, then input that is due (so a replay meets the same ticks
+// before each event as the play it was recorded from), pollers, and a frame if the picture
+// changed.
+void Host::step() {
+  loop_->runDue();
+  deliverDueInput();
+  std::vector<SDL_Event> events = std::move(pending_);
+  pending_.clear();
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) events.push_back(e);
+  for (const SDL_Event& ev : events) handle(ev);
+  pollerWait_ = runPollers();
+  if (system_.exitRequested()) quit_ = true;
+
+  bool changed = runtime_->refreshDrawList();
+  if (changed || needRedraw_) {
+    drawFrame(false);
+  } else if (approximate_ && !options_.headless && SDL_GetTicks64() - lastDrawTicks_ >= kSettleMs) {
+    drawFrame(true);
+  }
+  updateCursor();
+  if (options_.quitAfterMs && clock_.nowMs() >= *options_.quitAfterMs) quit_ = true;
+}
+
+int64_t Host::runPollers() {
+  int64_t wait = -1;
+  for (auto& poll : pollers_) wait = earliest(wait, poll());
+  return wait;
+}
+
+void Host::waitForWork() {
+  int64_t now = clock_.nowMs();
+  int64_t wait = loop_->msUntilWork();
+  wait = earliest(wait, pollerWait_);
+  if (nextInput_ < options_.input.size())
+    wait = earliest(wait, std::max<int64_t>(0, options_.input[nextInput_].ms - now));
+  if (options_.quitAfterMs) wait = earliest(wait, std::max<int64_t>(0, *options_.quitAfterMs - now));
+  if (approximate_) {
+    uint64_t since = SDL_GetTicks64() - lastDrawTicks_;
+    wait = earliest(wait, since >= kSettleMs ? 0 : static_cast<int64_t>(kSettleMs - since));
+  }
+  SDL_Event e;
+  // Nothing moves and nothing is due: sleep until input comes.
+  bool got = wait < 0 ? SDL_WaitEvent(&e) == 1
+                      : SDL_WaitEventTimeout(&e, static_cast<int>(std::min<int64_t>(wait, 1 << 30))) == 1;
+  if (got) pending_.push_back(e);
+}
+
+void Host::advanceHeadlessClock() {
+  int64_t now = clock_.nowMs();
+  int64_t wait = loop_->msUntilWork();
+  int64_t target = wait < 0 ? -1 : now + wait;
+  if (nextInput_ < options_.input.size()) target = earliest(target, options_.input[nextInput_].ms);
+  if (options_.quitAfterMs) target = earliest(target, *options_.quitAfterMs);
+  if (pollerWait_ >= 0) {
+    // Work under way outside the game (a fetch): let game time pass with real time.
+    int64_t sleep = std::max<int64_t>(1, pollerWait_);
+    if (target >= 0) sleep = std::min(sleep, std::max<int64_t>(0, target - now));
+    SDL_Delay(static_cast<Uint32>(std::min<int64_t>(sleep, 50)));
+    manualClock_.advance(std::min<int64_t>(sleep, 50));
+    return;
+  }
+  if (target < 0) {
+    log_.line("headless: nothing is running, due or waiting to be replayed; ending the run");
+    quit_ = true;
+    return;
+  }
+  manualClock_.set(target);
+}
+
+void Host::deliverDueInput() {
+  int64_t now = clock_.nowMs();
+  while (!quit_ && nextInput_ < options_.input.size() && options_.input[nextInput_].ms <= now)
+    deliver(options_.input[nextInput_++]);
+}
+
+void Host::deliver(InputEvent e) {
+  using K = InputEvent::Kind;
+  // Activation changes only when it changes: no deactivate twice in a row.
+  if (e.kind == K::Deactivate && !active_) return;
+  if (e.kind == K::Activate && active_) return;
+  e.ms = clock_.nowMs();
+  if (recorder_) recorder_->write(e);
+  rt::Pointer& pointer = runtime_->pointer();
+  switch (e.kind) {
+    case K::Down:
+      pointer.down(e.point);
+      break;
+    case K::Move:
+      pointer.move(e.point);
+      break;
+    case K::Up:
+      pointer.up(e.point);
+      break;
+    case K::Leave:
+      pointer.leave();
+      break;
+    case K::Key:
+      // Back that no handler claimed does what back does on a phone: leaves the app.
+      if (!runtime_->keyDown(e.key) && e.key == rt::Key::Back) {
+        log_.line("back key: quitting");
+        quit_ = true;
+      }
+      break;
+    case K::Deactivate:
+      active_ = false;
+      runtime_->deactivate();
+      break;
+    case K::Activate:
+      active_ = true;
+      runtime_->activate();
+      needRedraw_ = true;
+      break;
+  }
+}
+
+// A pointer event at a stage point, or nullopt for a point in the bars or off the window:
+// that is a miss, and the pointer has left the stage.
+void Host::pointerAt(InputEvent::Kind kind, std::optional<rt::Point> stagePoint) {
+  InputEvent e;
+  if (!stagePoint) {
+    if (!runtime_->pointer().inside()) return;
+    e.kind = InputEvent::Kind::Leave;
+  } else {
+    e.kind = kind;
+    e.point = *stagePoint;
+  }
+  deliver(e);
+}
+
+void Host::handle(const SDL_Event& e) {
+  auto windowPoint = [this](double x, double y) {
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(window_.get(), &ww, &wh);
+    return currentBox().windowToStage(x, y, ww, wh);
+  };
+  using K = InputEvent::Kind;
+  switch (e.type) {
+    case SDL_QUIT:
+    case SDL_APP_TERMINATING:
+      quit_ = true;
+      break;
+    case SDL_WINDOWEVENT:
+      handleWindowEvent(e.window);
+      break;
+    case SDL_APP_WILLENTERBACKGROUND:
+      deliver({0, K::Deactivate, {}, rt::Key::Other});
+      break;
+    case SDL_APP_DIDENTERFOREGROUND:
+      deliver({0, K::Activate, {}, rt::Key::Other});
+      needRedraw_ = true;
+      break;
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+      drawer_->dropTextures();
+      needRedraw_ = true;
+      break;
+    // Touch drives the pointer through the finger events; SDL's mouse events made up from
+    // touches are ignored, so each touch arrives once.
+    case SDL_MOUSEMOTION:
+      if (e.motion.which != SDL_TOUCH_MOUSEID) pointerAt(K::Move, windowPoint(e.motion.x, e.motion.y));
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+        pointerAt(e.type == SDL_MOUSEBUTTONDOWN ? K::Down : K::Up,
+                  windowPoint(e.button.x, e.button.y));
+      break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+      // One finger is the pointer; others are ignored until it lifts.
+      if (e.type == SDL_FINGERDOWN && !finger_) finger_ = e.tfinger.fingerId;
+      if (!finger_ || *finger_ != e.tfinger.fingerId) break;
+      int ww = 0, wh = 0;
+      SDL_GetWindowSize(window_.get(), &ww, &wh);
+      auto p = windowPoint(e.tfinger.x * ww, e.tfinger.y * wh);
+      if (e.type == SDL_FINGERDOWN) {
+        pointerAt(K::Down, p);
+      } else if (e.type == SDL_FINGERMOTION) {
+        pointerAt(K::Move, p);
+      } else {
+        finger_.reset();
+        pointerAt(K::Up, p);
+        // A lifted finger is nowhere: nothing stays hovered.
+        if (runtime_->pointer().inside()) deliver({0, K::Leave, {}, rt::Key::Other});
+      }
+      break;
+    }
+    case SDL_KEYDOWN:
+      if (!e.key.repeat) {
+        if (auto key = mapKey(e.key.keysym.sym, e.key.keysym.scancode))
+          deliver({0, K::Key, {}, *key});
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void Host::handleWindowEvent(const SDL_WindowEvent& w) {
+  using K = InputEvent::Kind;
+  switch (w.event) {
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+      needRedraw_ = true;
+      break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      deliver({0, K::Deactivate, {}, rt::Key::Other});
+      break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+      deliver({0, K::Activate, {}, rt::Key::Other});
+      break;
+    case SDL_WINDOWEVENT_LEAVE:
+      if (!finger_ && runtime_->pointer().inside()) deliver({0, K::Leave, {}, rt::Key::Other});
+      break;
+    case SDL_WINDOWEVENT_CLOSE:
+      quit_ = true;
+      break;
+    default:
+      break;
+  }
+}
+
+void Host::drawFrame(bool exact) {
+  auto stats = drawer_->render(runtime_->drawList(), currentBox(), exact);
+  approximate_ = stats.approximate;
+  needRedraw_ = false;
+  if (!options_.headless) SDL_RenderPresent(renderer_.get());
+  lastDrawTicks_ = SDL_GetTicks64();
+  ++framesDrawn_;
+}
+
+void Host::updateCursor() {
+  if (options_.headless || !hand_) return;
+  bool hand = runtime_->pointer().handCursor();
+  if (hand == handShown_) return;
+  handShown_ = hand;
+  SDL_SetCursor(hand ? hand_.get() : arrow_.get());
+}
+
+bool Host::finish() {
+  bool ok = true;
+  if (!options_.screenshotPath.empty()) {
+    // Drawn again from the last list, crisp, and read back before anything is presented.
+    Letterbox box = currentBox();
+    drawer_->render(runtime_->drawList(), box, true);
+    SurfacePtr shot;
+    if (options_.headless) {
+      shot.reset(SDL_DuplicateSurface(offscreen_.get()));
+    } else {
+      Letterbox::PixelRect px = box.stagePixels();
+      shot.reset(SDL_CreateRGBSurfaceWithFormat(0, px.w, px.h, 32, SDL_PIXELFORMAT_RGBA32));
+      SDL_Rect r{px.x, px.y, px.w, px.h};
+      if (shot && SDL_RenderReadPixels(renderer_.get(), &r, SDL_PIXELFORMAT_RGBA32, shot->pixels,
+                                       shot->pitch) != 0)
+        shot.reset();
+    }
+    if (!shot || IMG_SavePNG(shot.get(), options_.screenshotPath.c_str()) != 0) {
+      std::fprintf(stderr, "starlight-salon: %s: cannot write the screenshot: %s\n",
+                   options_.screenshotPath.c_str(), SDL_GetError());
+      ok = false;
+    }
+  }
+  if (!options_.dumpTreePath.empty()) {
+    std::ofstream out(options_.dumpTreePath, std::ios::trunc);
+    out << rt::dumpTree(runtime_->stage()) << '\n';
+    if (!out) {
+      std::fprintf(stderr, "starlight-salon: %s: cannot write the tree dump\n",
+                   options_.dumpTreePath.c_str());
+      ok = false;
+    }
+  }
+  return ok;
+}
+
+}  // namespace ssdl

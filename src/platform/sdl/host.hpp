@@ -1,0 +1,128 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/clock.hpp"
+#include "platform/library.hpp"
+#include "platform/loop.hpp"
+#include "platform/random.hpp"
+#include "platform/runtime.hpp"
+#include "platform/sdl/draw_list_renderer.hpp"
+#include "platform/sdl/input_script.hpp"
+#include "platform/sdl/letterbox.hpp"
+#include "platform/sdl/links.hpp"
+#include "platform/sdl/mixer_sound.hpp"
+#include "platform/sdl/options.hpp"
+#include "platform/sdl/sdl_handles.hpp"
+#include "platform/sdl/sdl_log.hpp"
+#include "platform/sdl/sdl_system.hpp"
+#include "platform/sdl/svg_raster.hpp"
+
+namespace ssdl {
+
+// The game could not start: no display or renderer (exit status 1), or a file named on the
+// command line cannot be written (exit status 2).
+class StartupError : public std::runtime_error {
+ public:
+  explicit StartupError(const std::string& what, int exitCode = 1)
+      : std::runtime_error(what), exitCode_(exitCode) {}
+  int exitCode() const { return exitCode_; }
+
+ private:
+  int exitCode_;
+};
+
+// SDL and its libraries, from start to end of the process.
+class SdlSession {
+ public:
+  explicit SdlSession(bool headless);
+  ~SdlSession();
+  SdlSession(const SdlSession&) = delete;
+  SdlSession& operator=(const SdlSession&) = delete;
+};
+
+// Runs the runtime on SDL: a window (or, headless, a surface in memory and a manual clock),
+// the art library, the services, input, and a loop that sleeps while nothing moves.
+class Host {
+ public:
+  explicit Host(Options options);
+  ~Host();
+  Host(const Host&) = delete;
+  Host& operator=(const Host&) = delete;
+
+  rt::Runtime& runtime() { return *runtime_; }
+  const rt::Library& library() const { return library_; }
+  rt::Log& log() { return log_; }
+
+  // ---- Hook for work outside the runtime that needs turns on the loop (network fetches).
+  // Each poller runs once per loop step and returns the milliseconds until it wants its
+  // next turn, or -1 when it has nothing under way; the loop sleeps no longer than that.
+  // While a poller has work under way, a headless run lets game time pass no faster than
+  // real time, so that answers arrive at a believable game time.
+  using Poller = std::function<int64_t()>;
+  void addPoller(Poller poller) { pollers_.push_back(std::move(poller)); }
+
+  // Runs until the game exits, the back key goes unhandled, the window closes or
+  // --quit-after's time comes; then writes the screenshot and tree dump. Returns the exit
+  // status.
+  int run();
+
+ private:
+  void createOutput();
+  void step();
+  void waitForWork();
+  void advanceHeadlessClock();
+  void handle(const SDL_Event& e);
+  void handleWindowEvent(const SDL_WindowEvent& e);
+  void pointerAt(InputEvent::Kind kind, std::optional<rt::Point> stagePoint);
+  void deliver(InputEvent e);
+  void deliverDueInput();
+  int64_t runPollers();
+  void drawFrame(bool exact);
+  void updateCursor();
+  bool finish();
+  Letterbox currentBox() const;
+
+  Options options_;
+  SdlSession session_;
+  SdlLog log_;
+  rt::Library library_;
+  SvgRasteriser rasteriser_;
+  MixerSound sound_;
+  SdlLinkOpener links_;
+  SdlSystem system_;
+  rt::SeededRandom random_;
+  rt::SteadyClock steadyClock_;
+  rt::ManualClock manualClock_;
+  const rt::Clock& clock_;
+
+  WindowPtr window_;
+  SurfacePtr offscreen_;
+  RendererPtr renderer_;
+  CursorPtr arrow_, hand_;
+  std::unique_ptr<DrawListRenderer> drawer_;
+  std::optional<InputRecorder> recorder_;
+  std::unique_ptr<rt::Runtime> runtime_;
+  std::unique_ptr<rt::Loop> loop_;
+  std::vector<Poller> pollers_;
+
+  bool quit_ = false;
+  bool active_ = true;
+  bool needRedraw_ = true;
+  bool approximate_ = false;
+  bool handShown_ = false;
+  uint64_t lastDrawTicks_ = 0;  // real time of the last frame drawn
+  uint64_t framesDrawn_ = 0;
+  int64_t pollerWait_ = -1;
+  size_t nextInput_ = 0;
+  std::optional<SDL_FingerID> finger_;
+  std::vector<SDL_Event> pending_;
+};
+
+}  // namespace ssdl

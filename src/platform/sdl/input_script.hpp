@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/event.hpp"
+#include "platform/geometry.hpp"
+
+namespace ssdl {
+
+// Timed input as the runtime receives it, for replaying a play exactly. One event a line:
+//   <ms> down|move|up <x> <y>    pointer, in stage units
+//   <ms> leave                   the pointer left the stage
+//   <ms> key back|menu|search
+//   <ms> deactivate | <ms> activate
+// ms is game time since the start and never decreases; '#' starts a comment.
+struct InputEvent {
+  enum class Kind { Down, Move, Up, Leave, Key, Deactivate, Activate };
+  int64_t ms = 0;
+  Kind kind = Kind::Move;
+  rt::Point point;
+  rt::Key key = rt::Key::Other;
+  friend bool operator==(const InputEvent&, const InputEvent&) = default;
+};
+
+struct InputScript {
+  std::vector<InputEvent> events;
+  std::string error;  // "<name>:<line>: what is wrong", empty when the text is good
+};
+
+// `name` is used in error messages only.
+InputScript parseInputScript(std::string_view text, std::string_view name);
+// Reads and parses a file; an unreadable file is an error too.
+InputScript loadInputScript(const std::string& path);
+
+// The line for one event, without a newline. Coordinates are written so that they read back
+// as the same numbers.
+std::string formatInputEvent(const InputEvent& event);
+
+// Writes events to a file as they happen, one flushed line each, so a crash keeps the play.
+class InputRecorder {
+ public:
+  // Fails (ok() false) when the file cannot be created.
+  explicit InputRecorder(const std::string& path);
+  bool ok() const { return static_cast<bool>(out_); }
+  void write(const InputEvent& event);
+
+ private:
+  std::ofstream out_;
+};
+
+}  // namespace ssdl

@@ -1,0 +1,175 @@
+#include "platform/sdl/mixer_sound.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace ssdl {
+
+namespace {
+
+constexpr int kMixChannels = 16;
+
+class MusicChannel final : public rt::Channel {
+ public:
+  MusicChannel(std::weak_ptr<MixerSound::State> state, uint64_t start)
+      : state_(std::move(state)), start_(start) {}
+  void stop() override {
+    auto s = state_.lock();
+    // A later play replaced this music: stopping this handle must not stop that one.
+    if (s && s->open && s->musicStart == start_) Mix_HaltMusic();
+  }
+
+ private:
+  std::weak_ptr<MixerSound::State> state_;
+  uint64_t start_;
+};
+
+class ChunkChannel final : public rt::Channel {
+ public:
+  ChunkChannel(std::weak_ptr<MixerSound::State> state, int channel, uint64_t start)
+      : state_(std::move(state)), channel_(channel), start_(start) {}
+  void stop() override {
+    auto s = state_.lock();
+    if (s && s->open && s->channelStarts[static_cast<size_t>(channel_)] == start_)
+      Mix_HaltChannel(channel_);
+  }
+
+ private:
+  std::weak_ptr<MixerSound::State> state_;
+  int channel_;
+  uint64_t start_;
+};
+
+std::string lowerExtension(const std::string& path) {
+  size_t dot = path.rfind('.');
+  if (dot == std::string::npos || path.find('/', dot) != std::string::npos) return {};
+  std::string ext = path.substr(dot + 1);
+  for (char& c : ext) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  return ext;
+}
+
+}  // namespace
+
+bool MixerSound::isMusicFile(const std::string& path) { return lowerExtension(path) == "ogg"; }
+
+MixerSound::MixerSound(const rt::Library& library, rt::Log& log, bool enabled)
+    : library_(library), log_(log) {
+  if (!enabled) {
+    log_.line("sound: off (headless run)");
+    return;
+  }
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    log_.line(std::string("sound: off, no audio: ") + SDL_GetError());
+    return;
+  }
+  Mix_Init(MIX_INIT_OGG);
+  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    log_.line(std::string("sound: off, no audio device: ") + Mix_GetError());
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return;
+  }
+  Mix_QuerySpec(&frequency_, &format_, &channels_);
+  Mix_AllocateChannels(kMixChannels);
+  state_->channelStarts.assign(kMixChannels, 0);
+  state_->open = true;
+}
+
+MixerSound::~MixerSound() {
+  if (!state_->open) return;
+  state_->open = false;
+  Mix_HaltMusic();
+  Mix_HaltChannel(-1);
+  music_.clear();
+  offsetChunks_.clear();
+  chunks_.clear();
+  Mix_CloseAudio();
+  Mix_Quit();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+Mix_Music* MixerSound::music(const std::string& className, const std::string& path) {
+  auto it = music_.find(className);
+  if (it != music_.end()) return it->second.get();
+  MusicPtr m(Mix_LoadMUS(path.c_str()));
+  if (!m) {
+    if (reported_.insert(className).second)
+      log_.line("sound: cannot load " + className + " (" + path + "): " + Mix_GetError());
+    return nullptr;
+  }
+  return music_.emplace(className, std::move(m)).first->second.get();
+}
+
+Mix_Chunk* MixerSound::chunk(const std::string& className, const std::string& path,
+                             double startMs) {
+  auto it = chunks_.find(className);
+  if (it == chunks_.end()) {
+    ChunkPtr c(Mix_LoadWAV(path.c_str()));
+    if (!c) {
+      if (reported_.insert(className).second)
+        log_.line("sound: cannot load " + className + " (" + path + "): " + Mix_GetError());
+      return nullptr;
+    }
+    it = chunks_.emplace(className, std::move(c)).first;
+  }
+  Mix_Chunk* full = it->second.get();
+  int64_t ms = static_cast<int64_t>(startMs);
+  if (ms <= 0) return full;
+  // Chunks cannot start part-way, so start a view of the samples from that point.
+  size_t frameBytes = static_cast<size_t>(SDL_AUDIO_BITSIZE(format_) / 8 * channels_);
+  size_t offset = static_cast<size_t>(ms) * static_cast<size_t>(frequency_) / 1000 * frameBytes;
+  if (offset >= full->alen) return nullptr;
+  auto key = std::make_pair(className, ms);
+  auto o = offsetChunks_.find(key);
+  if (o == offsetChunks_.end()) {
+    ChunkPtr view(Mix_QuickLoad_RAW(full->abuf + offset, static_cast<Uint32>(full->alen - offset)));
+    if (!view) return nullptr;
+    view->volume = full->volume;
+    o = offsetChunks_.emplace(key, std::move(view)).first;
+  }
+  return o->second.get();
+}
+
+std::unique_ptr<rt::Channel> MixerSound::play(std::string_view className, double startMs,
+                                              int loops) {
+  if (!state_->open) return std::make_unique<rt::SilentChannel>();
+  std::string name(className);
+  auto entry = library_.sounds().find(name);
+  if (entry == library_.sounds().end()) {
+    if (reported_.insert(name).second) log_.line("sound: no sound of class " + name);
+    return std::make_unique<rt::SilentChannel>();
+  }
+  std::string path = entry->second.string();
+  int plays = std::max(loops, 1);
+  if (isMusicFile(path)) {
+    Mix_Music* m = music(name, path);
+    // Mix_PlayMusic counts plays, as the game does.
+    if (!m || Mix_PlayMusic(m, plays) != 0) return std::make_unique<rt::SilentChannel>();
+    if (startMs > 0) Mix_SetMusicPosition(startMs / 1000.0);
+    state_->musicStart = ++state_->starts;
+    return std::make_unique<MusicChannel>(state_, state_->musicStart);
+  }
+  Mix_Chunk* c = chunk(name, path, startMs);
+  if (!c) return std::make_unique<rt::SilentChannel>();
+  // Mix_PlayChannel counts repeats after the first play.
+  int channel = Mix_PlayChannel(-1, c, plays - 1);
+  if (channel < 0 || channel >= kMixChannels) return std::make_unique<rt::SilentChannel>();
+  uint64_t start = ++state_->starts;
+  state_->channelStarts[static_cast<size_t>(channel)] = start;
+  return std::make_unique<ChunkChannel>(state_, channel, start);
+}
+
+void MixerSound::setGlobalVolume(double volume, double pan) {
+  if (!state_->open) return;
+  int v = static_cast<int>(std::lround(std::clamp(volume, 0.0, 1.0) * MIX_MAX_VOLUME));
+  // Chunks and music have separate volumes in SDL_mixer.
+  Mix_Volume(-1, v);
+  Mix_VolumeMusic(v);
+  double p = std::clamp(pan, -1.0, 1.0);
+  auto left = static_cast<Uint8>(std::lround(255 * std::min(1.0, 1.0 - p)));
+  auto right = static_cast<Uint8>(std::lround(255 * std::min(1.0, 1.0 + p)));
+  // Panning the final mix moves music and chunks alike.
+  Mix_SetPanning(MIX_CHANNEL_POST, left, right);
+}
+
+}  // namespace ssdl

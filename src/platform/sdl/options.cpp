@@ -1,0 +1,130 @@
+#include "platform/sdl/options.hpp"
+
+#include <charconv>
+
+namespace ssdl {
+
+namespace {
+
+template <class T>
+std::optional<T> whole(const std::string& s) {
+  T v{};
+  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (ec != std::errc() || end != s.data() + s.size() || s.empty()) return std::nullopt;
+  return v;
+}
+
+ParsedOptions fault(std::string message) {
+  ParsedOptions p;
+  p.exitCode = 2;
+  p.message = "starlight-salon: " + std::move(message) + "\nTry --help.";
+  return p;
+}
+
+}  // namespace
+
+std::string helpText(const std::string& defaultAssetDir) {
+  return "Usage: starlight-salon [options]\n"
+         "\n"
+         "Starlight Salon, a makeover and dress-up game. The stage (800 x 480) fits any\n"
+         "window size, with black bars where the shapes differ.\n"
+         "\n"
+         "Options:\n"
+         "  --headless         No window and no sound: draws in memory at 800 x 480 and runs\n"
+         "                     game time one tick per step as fast as it can, skipping\n"
+         "                     stretches where nothing happens. Log lines go to stderr as\n"
+         "                     \"log: <text>\".\n"
+         "  --quit-after MS    End the run after MS milliseconds of game time.\n"
+         "  --screenshot PATH  At exit, write a PNG of the last frame's stage.\n"
+         "  --dump-tree PATH   At exit, write the display tree as JSON.\n"
+         "  --input FILE       Replay the timed input in FILE (format below).\n"
+         "  --record FILE      Write the input the game receives to FILE, in the same format.\n"
+         "  --seed N           Seed the random source with N (default: a random seed).\n"
+         "  --assets DIR       Folder with art/, fonts/ and music/\n"
+         "                     (default: " +
+         defaultAssetDir +
+         ").\n"
+         "  --size WxH         Initial window size (default: 1200x720).\n"
+         "  --help             Show this text.\n"
+         "\n"
+         "Keys: Escape or Backspace is the back key (it quits unless the game uses it),\n"
+         "F1 the menu key, F3 the search key.\n"
+         "\n"
+         "Input files hold one event a line; '#' starts a comment, blank lines are ignored:\n"
+         "  <ms> down <x> <y>    <ms> move <x> <y>    <ms> up <x> <y>    <ms> leave\n"
+         "  <ms> key back|menu|search    <ms> deactivate    <ms> activate\n"
+         "ms is game time since the start and never decreases; x and y are stage units.\n"
+         "\n"
+         "Exit status: 0 after a normal end, 1 when the game could not start (no display),\n"
+         "2 for a bad option or an unreadable or malformed file.\n";
+}
+
+ParsedOptions parseOptions(const std::vector<std::string>& args,
+                           const std::string& defaultAssetDir) {
+  ParsedOptions parsed;
+  Options& o = parsed.options;
+  o.assetDir = defaultAssetDir;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& flag = args[i];
+    if (flag == "--help" || flag == "-h") {
+      ParsedOptions help;
+      help.exitCode = 0;
+      help.message = helpText(defaultAssetDir);
+      return help;
+    }
+    if (flag == "--headless") {
+      o.headless = true;
+      continue;
+    }
+    static const char* const kWithValue[] = {"--quit-after", "--screenshot", "--dump-tree",
+                                             "--input",      "--record",     "--seed",
+                                             "--assets",     "--size"};
+    bool known = false;
+    for (const char* k : kWithValue) known = known || flag == k;
+    if (!known) return fault("unknown option \"" + flag + "\"");
+    if (i + 1 >= args.size()) return fault(flag + " needs a value");
+    const std::string& value = args[++i];
+    if (flag == "--quit-after") {
+      auto ms = whole<int64_t>(value);
+      if (!ms || *ms < 0) return fault("--quit-after needs whole milliseconds, not \"" + value + "\"");
+      o.quitAfterMs = *ms;
+    } else if (flag == "--seed") {
+      auto seed = whole<uint64_t>(value);
+      if (!seed) return fault("--seed needs a whole number, not \"" + value + "\"");
+      o.seed = *seed;
+    } else if (flag == "--size") {
+      size_t x = value.find('x');
+      auto w = x == std::string::npos ? std::nullopt : whole<int>(value.substr(0, x));
+      auto h = x == std::string::npos ? std::nullopt : whole<int>(value.substr(x + 1));
+      if (!w || !h || *w < 80 || *h < 48 || *w > 16384 || *h > 16384)
+        return fault("--size needs WIDTHxHEIGHT from 80x48 to 16384x16384, not \"" + value + "\"");
+      o.windowW = *w;
+      o.windowH = *h;
+    } else if (value.empty()) {
+      return fault(flag + " needs a non-empty value");
+    } else if (flag == "--screenshot") {
+      o.screenshotPath = value;
+    } else if (flag == "--dump-tree") {
+      o.dumpTreePath = value;
+    } else if (flag == "--input") {
+      o.inputPath = value;
+    } else if (flag == "--record") {
+      o.recordPath = value;
+    } else if (flag == "--assets") {
+      o.assetDir = value;
+    }
+  }
+  if (!o.inputPath.empty()) {
+    InputScript script = loadInputScript(o.inputPath);
+    if (!script.error.empty()) {
+      ParsedOptions bad;
+      bad.exitCode = 2;
+      bad.message = "starlight-salon: " + script.error;
+      return bad;
+    }
+    o.input = std::move(script.events);
+  }
+  return parsed;
+}
+
+}  // namespace ssdl

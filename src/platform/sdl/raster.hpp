@@ -1,0 +1,18 @@
+#pragma once
+
+#include "platform/sdl/sdl_handles.hpp"
+
+namespace ssdl {
+
+// Pixels made from a piece of art at some scale, before they become a texture.
+struct Raster {
+  SurfacePtr surface;  // RGBA32, not premultiplied; null when nothing could be made
+  double scale = 1;    // pixels per art unit
+  // Where the surface's top-left corner lies, in art units (text may reach past its box).
+  double originX = 0, originY = 0;
+};
+
+// The same pixels as RGBA32, or null if the conversion failed.
+SurfacePtr toRgba32(SurfacePtr surface);
+
+}  // namespace ssdl

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+
+#include "platform/library.hpp"
+#include "platform/rasteriser.hpp"
+#include "platform/sdl/raster.hpp"
+
+namespace ssdl {
+
+// Rasterises an SVG shape through SDL_image at `scale` pixels per unit, aspect kept. The
+// width in pixels is whole, so the scale achieved (Raster::scale) may differ slightly from
+// the one asked for. On failure the surface is null and `error` says why.
+Raster rasteriseShape(const rt::ShapeArt& shape, double scale, std::string& error);
+
+// Coverage masks for the runtime's hit tests: one pixel per unit, covered where alpha > 0.
+// Needs no window, so headless runs hit-test real pixels too.
+class SvgRasteriser final : public rt::Rasteriser {
+ public:
+  std::shared_ptr<const rt::CoverageMask> coverage(const rt::Symbol& shape) override;
+};
+
+}  // namespace ssdl

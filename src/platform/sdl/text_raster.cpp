@@ -1,0 +1,136 @@
+#include "platform/sdl/text_raster.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace ssdl {
+
+namespace {
+
+SDL_Color colorOf(uint32_t rgba) {
+  return {static_cast<Uint8>(rgba >> 24), static_cast<Uint8>(rgba >> 16),
+          static_cast<Uint8>(rgba >> 8), static_cast<Uint8>(rgba)};
+}
+
+std::vector<std::string> splitLines(const std::string& text) {
+  std::vector<std::string> lines(1);
+  for (char c : text) {
+    if (c == '\n')
+      lines.emplace_back();
+    else
+      lines.back() += c;
+  }
+  return lines;
+}
+
+// Source-over of non-premultiplied RGBA32 pixels; SDL's blit onto a transparent surface
+// would darken the anti-aliased edges.
+void blendOver(SDL_Surface& dst, const SDL_Surface& src, int dx, int dy) {
+  for (int y = 0; y < src.h; ++y) {
+    int ty = y + dy;
+    if (ty < 0 || ty >= dst.h) continue;
+    const auto* s = static_cast<const uint8_t*>(src.pixels) + static_cast<ptrdiff_t>(y) * src.pitch;
+    auto* d = static_cast<uint8_t*>(dst.pixels) + static_cast<ptrdiff_t>(ty) * dst.pitch;
+    for (int x = 0; x < src.w; ++x) {
+      int tx = x + dx;
+      if (tx < 0 || tx >= dst.w) continue;
+      const uint8_t* sp = s + x * 4;
+      uint8_t* dp = d + tx * 4;
+      int sa = sp[3];
+      if (sa == 0) continue;
+      int da = dp[3];
+      int outA255 = sa * 255 + da * (255 - sa);  // alpha, times 255
+      if (outA255 == 0) continue;
+      for (int c = 0; c < 3; ++c)
+        dp[c] = static_cast<uint8_t>((sp[c] * sa * 255 + dp[c] * da * (255 - sa)) / outA255);
+      dp[3] = static_cast<uint8_t>(outA255 / 255);
+    }
+  }
+}
+
+}  // namespace
+
+TTF_Font* TextRasteriser::font(const std::filesystem::path& file, int pixels, int outline) {
+  auto key = std::make_tuple(file.string(), pixels, outline);
+  auto it = fonts_.find(key);
+  if (it != fonts_.end()) return it->second.get();
+  // Sizes come from scales, which settle; a bound keeps animated text from piling up fonts.
+  if (fonts_.size() >= 64) fonts_.clear();
+  FontPtr f(TTF_OpenFont(file.string().c_str(), pixels));
+  if (!f) {
+    if (reported_.insert(file.string()).second)
+      log_.line("text: cannot open font " + file.string() + ": " + TTF_GetError());
+    return nullptr;
+  }
+  if (outline > 0) TTF_SetFontOutline(f.get(), outline);
+  return fonts_.emplace(key, std::move(f)).first->second.get();
+}
+
+Raster TextRasteriser::render(const rt::TextArt& text, const std::filesystem::path& fontFile,
+                              double scale) {
+  Raster out;
+  out.scale = scale;
+  int pixels = std::max(1, static_cast<int>(std::lround(text.size * scale)));
+  int outline = text.outline > 0 ? std::max(1, static_cast<int>(std::lround(text.outline * scale)))
+                                 : 0;
+  TTF_Font* fill = font(fontFile, pixels, 0);
+  TTF_Font* edge = outline > 0 ? font(fontFile, pixels, outline) : nullptr;
+  if (!fill || (outline > 0 && !edge)) return out;
+
+  struct Line {
+    SurfacePtr fill, edge;
+    double x = 0, y = 0;  // where the fill goes, in pixels from the box's top-left
+  };
+  std::vector<Line> lines;
+  auto texts = splitLines(text.text);
+  double boxW = text.width * scale, boxH = text.height * scale;
+  int skip = TTF_FontLineSkip(fill);
+  double total = static_cast<double>(skip) * static_cast<double>(texts.size() - 1) +
+                 TTF_FontHeight(fill);
+  double top = std::round((boxH - total) / 2);
+  for (size_t i = 0; i < texts.size(); ++i) {
+    if (texts[i].empty()) continue;
+    Line line;
+    line.fill = toRgba32(SurfacePtr(TTF_RenderUTF8_Blended(fill, texts[i].c_str(),
+                                                           colorOf(text.color))));
+    if (!line.fill) {
+      log_.line("text: cannot render \"" + texts[i] + "\": " + TTF_GetError());
+      continue;
+    }
+    if (edge)
+      line.edge = toRgba32(SurfacePtr(TTF_RenderUTF8_Blended(edge, texts[i].c_str(),
+                                                             colorOf(text.outlineColor))));
+    double w = line.fill->w;
+    line.x = text.align == rt::Align::Left    ? 0
+             : text.align == rt::Align::Right ? boxW - w
+                                              : std::round((boxW - w) / 2);
+    line.y = top + static_cast<double>(skip) * static_cast<double>(i);
+    lines.push_back(std::move(line));
+  }
+
+  // The surface holds the box and whatever the lines reach beyond it.
+  double left = 0, topEdge = 0, right = std::ceil(boxW), bottom = std::ceil(boxH);
+  for (const Line& l : lines) {
+    left = std::min(left, l.x - outline);
+    topEdge = std::min(topEdge, l.y - outline);
+    right = std::max(right, l.x + l.fill->w + outline);
+    bottom = std::max(bottom, l.y + l.fill->h + outline);
+  }
+  int w = static_cast<int>(right - left), h = static_cast<int>(bottom - topEdge);
+  out.surface.reset(SDL_CreateRGBSurfaceWithFormat(0, std::max(w, 1), std::max(h, 1), 32,
+                                                   SDL_PIXELFORMAT_RGBA32));
+  if (!out.surface) return out;
+  SDL_FillRect(out.surface.get(), nullptr, 0);
+  out.originX = left / scale;
+  out.originY = topEdge / scale;
+  for (const Line& l : lines) {
+    int x = static_cast<int>(l.x - left), y = static_cast<int>(l.y - topEdge);
+    // An outlined glyph is as much larger as the outline on every side.
+    if (l.edge) blendOver(*out.surface, *l.edge, x - outline, y - outline);
+    blendOver(*out.surface, *l.fill, x, y);
+  }
+  return out;
+}
+
+}  // namespace ssdl

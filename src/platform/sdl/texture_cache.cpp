@@ -1,0 +1,137 @@
+#include "platform/sdl/texture_cache.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace ssdl {
+
+namespace {
+
+// Images are only known by address, and a new image may take a freed one's address. What
+// the pixels are (size, buffer and a sample of them) tells a reused address from the same
+// image, at a cost that does not grow with the image.
+uint64_t fingerprintOf(const rt::Image& image) {
+  uint64_t h = 1469598103934665603ull;
+  auto mix = [&h](uint64_t v) {
+    h ^= v;
+    h *= 1099511628211ull;
+  };
+  mix(static_cast<uint64_t>(image.width));
+  mix(static_cast<uint64_t>(image.height));
+  mix(reinterpret_cast<uintptr_t>(image.rgba.data()));
+  size_t pixels = image.rgba.size() / 4;
+  if (pixels == 0) return h;
+  constexpr size_t kSamples = 64;
+  for (size_t i = 0; i < kSamples; ++i) {
+    size_t p = (pixels - 1) * i / (kSamples - 1) * 4;
+    uint32_t v = static_cast<uint32_t>(image.rgba[p]) | static_cast<uint32_t>(image.rgba[p + 1]) << 8 |
+                 static_cast<uint32_t>(image.rgba[p + 2]) << 16 |
+                 static_cast<uint32_t>(image.rgba[p + 3]) << 24;
+    mix(v);
+  }
+  return h;
+}
+
+}  // namespace
+
+int TextureCache::scaleKey(double scale) {
+  return static_cast<int>(std::lround(std::min(scale, 1e5) * 4096));
+}
+
+bool TextureCache::upload(CachedTexture& entry, SDL_Surface& surface) {
+  entry.texture.reset(SDL_CreateTextureFromSurface(renderer_, &surface));
+  if (!entry.texture) return false;
+  SDL_SetTextureBlendMode(entry.texture.get(), SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(entry.texture.get(), SDL_ScaleModeLinear);
+  entry.w = surface.w;
+  entry.h = surface.h;
+  entry.bytes = static_cast<size_t>(surface.w) * static_cast<size_t>(surface.h) * 4;
+  bytes_ += entry.bytes;
+  return true;
+}
+
+CachedTexture* TextureCache::findArt(const rt::Symbol* symbol, int key, uint64_t frame) {
+  auto it = art_.find({symbol, key});
+  if (it == art_.end()) return nullptr;
+  it->second.lastUsed = frame;
+  return &it->second;
+}
+
+CachedTexture* TextureCache::addArt(const rt::Symbol* symbol, int key, Raster raster,
+                                    uint64_t frame) {
+  CachedTexture entry;
+  entry.scale = raster.scale;
+  entry.originX = raster.originX;
+  entry.originY = raster.originY;
+  entry.lastUsed = frame;
+  // An entry without a texture remembers that the art cannot be drawn at this scale.
+  if (raster.surface) upload(entry, *raster.surface);
+  auto it = art_.find({symbol, key});
+  if (it != art_.end()) {
+    bytes_ -= it->second.bytes;
+    it->second = std::move(entry);
+    return &it->second;
+  }
+  return &art_.emplace(std::make_pair(symbol, key), std::move(entry)).first->second;
+}
+
+CachedTexture* TextureCache::bitmap(const rt::Image& image, uint64_t frame) {
+  uint64_t fp = fingerprintOf(image);
+  auto it = bitmaps_.find(&image);
+  if (it != bitmaps_.end() && it->second.fingerprint == fp) {
+    it->second.lastUsed = frame;
+    return &it->second;
+  }
+  if (it != bitmaps_.end()) {
+    bytes_ -= it->second.bytes;
+    bitmaps_.erase(it);
+  }
+  CachedTexture entry;
+  entry.fingerprint = fp;
+  entry.lastUsed = frame;
+  if (image.width > 0 && image.height > 0 &&
+      image.rgba.size() >= static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4) {
+    SurfacePtr s(SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<uint8_t*>(image.rgba.data()), image.width, image.height, 32, image.width * 4,
+        SDL_PIXELFORMAT_RGBA32));
+    if (s) upload(entry, *s);
+  }
+  return &bitmaps_.emplace(&image, std::move(entry)).first->second;
+}
+
+void TextureCache::trim(uint64_t frame) {
+  for (auto it = bitmaps_.begin(); it != bitmaps_.end();) {
+    if (it->second.lastUsed + kBitmapFrames < frame) {
+      bytes_ -= it->second.bytes;
+      it = bitmaps_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  if (bytes_ <= budget_) return;
+  // Oldest first; what this frame drew stays.
+  std::vector<std::pair<uint64_t, std::pair<const rt::Symbol*, int>>> order;
+  for (const auto& [key, e] : art_)
+    if (e.lastUsed < frame) order.push_back({e.lastUsed, key});
+  std::sort(order.begin(), order.end());
+  for (const auto& [used, key] : order) {
+    if (bytes_ <= budget_) break;
+    auto it = art_.find(key);
+    bytes_ -= it->second.bytes;
+    art_.erase(it);
+  }
+}
+
+void TextureCache::clearArt() {
+  for (const auto& [key, e] : art_) bytes_ -= e.bytes;
+  art_.clear();
+}
+
+void TextureCache::clear() {
+  art_.clear();
+  bitmaps_.clear();
+  bytes_ = 0;
+}
+
+}  // namespace ssdl

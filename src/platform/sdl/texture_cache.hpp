@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <utility>
+
+#include "platform/image.hpp"
+#include "platform/library.hpp"
+#include "platform/sdl/raster.hpp"
+
+namespace ssdl {
+
+// A texture made from art at one scale, with what is needed to place it.
+struct CachedTexture {
+  TexturePtr texture;
+  int w = 0, h = 0;
+  double scale = 1;                // pixels per art unit
+  double originX = 0, originY = 0;  // art units of the top-left pixel
+  size_t bytes = 0;
+  uint64_t lastUsed = 0;  // frame number
+  uint64_t fingerprint = 0;  // bitmaps: what the pixels were when uploaded
+};
+
+// Textures of shapes and texts by (symbol, scale) and of bitmaps by image, for one renderer.
+// Least recently used entries go once the total passes the budget; bitmaps also go when
+// they have not been drawn for a while, since their images may be gone.
+class TextureCache {
+ public:
+  static constexpr size_t kDefaultBudget = 256u << 20;
+  static constexpr uint64_t kBitmapFrames = 120;
+
+  TextureCache(SDL_Renderer* renderer, size_t budgetBytes = kDefaultBudget)
+      : renderer_(renderer), budget_(budgetBytes) {}
+
+  // Scales are keyed at 1/4096 of a pixel per unit.
+  static int scaleKey(double scale);
+
+  CachedTexture* findArt(const rt::Symbol* symbol, int scaleKey, uint64_t frame);
+  CachedTexture* addArt(const rt::Symbol* symbol, int scaleKey, Raster raster, uint64_t frame);
+  // The texture of the image's current pixels, uploading them when new or changed.
+  CachedTexture* bitmap(const rt::Image& image, uint64_t frame);
+
+  // After a frame: keeps the cache within its budget.
+  void trim(uint64_t frame);
+  void clear();
+  void clearArt();
+  size_t bytes() const { return bytes_; }
+  size_t size() const { return art_.size() + bitmaps_.size(); }
+
+ private:
+  bool upload(CachedTexture& entry, SDL_Surface& surface);
+
+  SDL_Renderer* renderer_;
+  size_t budget_;
+  size_t bytes_ = 0;
+  std::map<std::pair<const rt::Symbol*, int>, CachedTexture> art_;
+  std::map<const rt::Image*, CachedTexture> bitmaps_;
+};
+
+}  // namespace ssdl
