@@ -81,7 +81,7 @@ TEST(ArtContract, TheIntroIsOnTheRootsFirstFrameOnly) {
 
 // The bottom banner covers 320 x 50 at the bottom centre; no control may lie under it.
 TEST_F(GameTest, NoControlLiesUnderTheBanner) {
-  startUp();
+  ASSERT_NO_FATAL_FAILURE(startUp());
   const rt::Rect banner{240, 430, 320, 50};
   auto check = [&](rt::DisplayObject& page, std::initializer_list<const char*> controls) {
     for (const char* c : controls) {

@@ -19,7 +19,7 @@ class Keys : public GameTest, public testing::WithParamInterface<KeyCase> {};
 
 TEST_P(Keys, DoWhatTheTableSays) {
   const KeyCase& c = GetParam();
-  startUp();
+  ASSERT_NO_FATAL_FAILURE(startUp());
   if (c.dialogShownBefore) h.key(rt::Key::Back);
   h.journal.clear();
   EXPECT_EQ(h.key(c.key), c.prevented);
@@ -49,7 +49,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GameTest, NoReturnsToTheSameScreenWithSoundAndBannerBack) {
-  startUp();
+  ASSERT_NO_FATAL_FAILURE(startUp());
   h.clickOn(onScreen("Level_btn"));
   rt::DisplayObject* page = screen();
   h.key(rt::Key::Back);
@@ -65,14 +65,14 @@ TEST_F(GameTest, NoReturnsToTheSameScreenWithSoundAndBannerBack) {
 }
 
 TEST_F(GameTest, YesExitsTheApp) {
-  startUp();
+  ASSERT_NO_FATAL_FAILURE(startUp());
   h.key(rt::Key::Back);
   h.clickOn(inDialog("Yes_btn"));
   EXPECT_TRUE(h.system.exited);
 }
 
 TEST_F(GameTest, PromotionSlotsOpenTheirPagesAndTheDialogStays) {
-  startUp();
+  ASSERT_NO_FATAL_FAILURE(startUp());
   h.key(rt::Key::Back);
   const std::pair<const char*, std::string_view> slots[] = {
       {"moreGame1", settings::exitPromoGameUrl1},
@@ -88,7 +88,7 @@ TEST_F(GameTest, PromotionSlotsOpenTheirPagesAndTheDialogStays) {
 }
 
 TEST_F(GameTest, ButtonsRunOnceAfterManyOpeningsAndThePromoIsFetchedOnce) {
-  startUp();
+  ASSERT_NO_FATAL_FAILURE(startUp());
   for (int i = 0; i < 3; ++i) {
     h.key(rt::Key::Back);
     h.clickOn(inDialog("No_btn"));
@@ -104,7 +104,7 @@ TEST_F(GameTest, ButtonsRunOnceAfterManyOpeningsAndThePromoIsFetchedOnce) {
 }
 
 TEST_F(GameTest, ActivationWhileTheDialogIsShownRestoresVolumeButKeepsTheDialog) {
-  startUp();
+  ASSERT_NO_FATAL_FAILURE(startUp());
   h.key(rt::Key::Back);
   h.journal.clear();
   h.rt().activate();

@@ -6,7 +6,7 @@ namespace {
 using testing_support::GameTest;
 
 TEST_F(GameTest, EverySequenceOfScreenChangesLeavesExactlyOneScreen) {
-  startUp();
+  ASSERT_NO_FATAL_FAILURE(startUp());
   rt::DisplayObject* holder = root->childByName("container");
   ASSERT_NE(holder, nullptr);
   struct Step {
@@ -28,7 +28,7 @@ TEST_F(GameTest, EverySequenceOfScreenChangesLeavesExactlyOneScreen) {
 }
 
 TEST_F(GameTest, TitleControlsOpenTheirPagesAndLeaveTheScreenAsItIs) {
-  startUp();
+  ASSERT_NO_FATAL_FAILURE(startUp());
   struct Case {
     const char* control;
     std::string_view url;
@@ -47,7 +47,7 @@ TEST_F(GameTest, TitleControlsOpenTheirPagesAndLeaveTheScreenAsItIs) {
 }
 
 TEST_F(GameTest, LevelSelectionChangesNeitherMusicNorBanner) {
-  startUp();
+  ASSERT_NO_FATAL_FAILURE(startUp());
   h.journal.clear();
   h.clickOn(onScreen("Level_btn"));
   EXPECT_EQ(screenClass(), "LevelSelection");
@@ -59,7 +59,7 @@ TEST_F(GameTest, LevelSelectionChangesNeitherMusicNorBanner) {
 }
 
 TEST_F(GameTest, HoverFramesFollowThePointerOnlyWhereTheTitleHasThem) {
-  startUp();
+  ASSERT_NO_FATAL_FAILURE(startUp());
   struct Case {
     const char* control;
     bool hovers;
@@ -79,7 +79,7 @@ TEST_F(GameTest, HoverFramesFollowThePointerOnlyWhereTheTitleHasThem) {
 }
 
 TEST_F(GameTest, AControlLeftHighlightedIsNormalOnTheNextVisit) {
-  startUp();
+  ASSERT_NO_FATAL_FAILURE(startUp());
   h.moveOnto(onScreen("playBtn"));
   h.clickOn(onScreen("playBtn"));
   h.clickOn(onScreen("Restart_btn"));

@@ -7,7 +7,7 @@ using testing_support::GameTest;
 class SoundToggle : public GameTest {
  protected:
   void SetUp() override {
-    startUp();
+    ASSERT_NO_FATAL_FAILURE(startUp());
     toggle = root->soundToggle();
     ASSERT_NE(toggle, nullptr);
     h.journal.clear();

@@ -45,7 +45,7 @@ TEST_F(GameTest, StartUpRunsInOrderAndOnce) {
 }
 
 TEST_F(GameTest, ActivationSetsVolumeAndIdleModeWhateverTheScreen) {
-  startUp();
+  ASSERT_NO_FATAL_FAILURE(startUp());
   h.journal.clear();
   h.rt().deactivate();
   h.rt().activate();

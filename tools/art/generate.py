@@ -14,10 +14,10 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from artkit import ads, common, intro, screens, shell  # noqa: E402
+from artkit import ads, common, intro, level, screens, shell  # noqa: E402
 from artkit.library import Library  # noqa: E402
 
-AREAS = [common, shell, screens, ads, intro]
+AREAS = [common, shell, screens, ads, intro, level]
 ART_DIR = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
                                         "assets", "art"))
 

@@ -31,7 +31,8 @@ def build(lib):
     layers += _motifs()
     layers += _glints()
     # It rests on the complete logo while the root moves on to the title screen.
-    area.clip("Symbol3copy3_1", layers, frames=FRAMES, size=(W, H), actions={FRAMES: "stop"})
+    # No stop of its own: its last frame plays the root on, and the root's next frame drops it.
+    area.clip("Symbol3copy3_1", layers, frames=FRAMES, size=(W, H))
 
 
 def _at(x, y):
