@@ -107,6 +107,10 @@ struct FailedShow {
   std::function<void(HouseAdsTest&)> before;
 };
 
+void PrintTo(const FailedShow& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class HouseAdsShowFails : public HouseAdsTest, public ::testing::WithParamInterface<FailedShow> {};
 
 TEST_P(HouseAdsShowFails, OnTheNextTickNotInsideTheCall) {

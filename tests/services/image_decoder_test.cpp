@@ -64,6 +64,10 @@ struct Refused {
   std::string expected;
 };
 
+void PrintTo(const Refused& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class SdlImageDecoderRefuses : public ::testing::TestWithParam<Refused> {};
 
 TEST_P(SdlImageDecoderRefuses, WithAReason) {

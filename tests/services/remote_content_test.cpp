@@ -101,6 +101,10 @@ struct FailureCase {
   int64_t totalTimeoutMs = 10'000;
 };
 
+void PrintTo(const FailureCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 std::string bigBody() {
   return std::string(3 * 1024 * 1024, 'x');
 }
@@ -170,6 +174,10 @@ struct RefusedCase {
   const char* name;
   std::string url;  // "{port}" stands for the test server's port
 };
+
+void PrintTo(const RefusedCase& c, std::ostream* os) {
+  *os << c.url;
+}
 
 class RemoteContentRefused : public RemoteContentTest,
                              public ::testing::WithParamInterface<RefusedCase> {};
@@ -247,7 +255,18 @@ TEST_P(RemoteContentEnding, BeforeTheFetchEndsCancelsIt) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, RemoteContentEnding,
                          ::testing::Values(Ending::RetiredNow, Ending::RetiredDuringDispatch,
-                                           Ending::Destroyed));
+                                           Ending::Destroyed),
+                         [](const auto& info) {
+                           switch (info.param) {
+                             case Ending::RetiredNow:
+                               return "RetiredNow";
+                             case Ending::RetiredDuringDispatch:
+                               return "RetiredDuringDispatch";
+                             case Ending::Destroyed:
+                               break;
+                           }
+                           return "Destroyed";
+                         });
 
 TEST_F(RemoteContentTest, ALoadReplacesWhatWasShownAndWhatWasOnItsWay) {
   server.route("/good.png", {LoopbackServer::response(200, serviceFixture("good.png"))});
