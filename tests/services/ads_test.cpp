@@ -280,3 +280,48 @@ TEST_F(HouseAdsWithoutArt, NothingLoadsAndAShowFails) {
 }
 
 }  // namespace
+
+// The game's own art, through the same steps a player takes.
+TEST(HouseAdsOnTheGameArt, LoadShowClickAndClose) {
+  Harness h(Harness::assetDir() / "art");
+  ASSERT_TRUE(h.library().find("HouseInterstitial")) << "no ad art in the library";
+  HouseAds ads(h.rt(), std::string(kPublisher), h.links);
+  std::vector<std::string> heard;
+  for (AdEvent e : {AdEvent::InterstitialClosed, AdEvent::InterstitialShown,
+                    AdEvent::InterstitialClicked, AdEvent::InterstitialShowFailed})
+    ads.subscribe(e, "test", [&](const services::AdEventData& d) {
+      heard.emplace_back(services::adEventName(d.event));
+    });
+  ads.initialise("0123abcd");
+  ads.loadBanner(services::BannerSize::Standard, services::BannerPosition::Bottom);
+  ads.displayBanner();
+  ads.loadInterstitial();
+  h.advanceMs(500);
+  ASSERT_TRUE(ads.bannerShowing());
+  rt::Rect banner = ads.banner()->stageBounds();
+  EXPECT_NEAR(banner.x + banner.w / 2, 400, 1);
+  EXPECT_NEAR(banner.y + banner.h, 480, 1);
+
+  ads.showInterstitial();
+  h.tick();
+  auto* close =
+      dynamic_cast<rt::Clip*>(testing_support::find(*ads.interstitial(), "art.close_btn"));
+  rt::DisplayObject* promo = testing_support::find(*ads.interstitial(), "art.promo");
+  ASSERT_TRUE(close && promo);
+  h.advanceMs(2000);
+  EXPECT_EQ(close->currentFrame(), 2);
+  h.advanceMs(1000);
+  EXPECT_EQ(close->currentFrame(), 2) << "the active close button must stay active";
+
+  h.clickOn(*close);
+  h.tick();
+  EXPECT_EQ(heard, (std::vector<std::string>{"interstitialShown", "interstitialClosed"}));
+
+  ads.loadInterstitial();
+  h.advanceMs(500);
+  ads.showInterstitial();
+  h.click(400, 240);
+  h.tick();
+  EXPECT_EQ(heard.back(), "interstitialClicked");
+  EXPECT_EQ(h.journal.only("link").size(), 1u);
+}
