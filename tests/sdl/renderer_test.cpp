@@ -1,0 +1,184 @@
+#include "platform/sdl/draw_list_renderer.hpp"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "sdl_fixture.hpp"
+
+namespace {
+
+using sdl_test::near;
+using sdl_test::pixelAt;
+using sdl_test::Rgba;
+
+// A software renderer on a surface, drawing fixture art.
+class RendererTest : public testing::Test {
+ protected:
+  void SetUp() override { setOutput(800, 480); }
+  void setOutput(int w, int h) {
+    drawer.reset();
+    renderer.reset();
+    surface.reset(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32));
+    renderer.reset(SDL_CreateSoftwareRenderer(surface.get()));
+    ASSERT_TRUE(renderer) << SDL_GetError();
+    drawer = std::make_unique<ssdl::DrawListRenderer>(renderer.get(), library, log);
+  }
+  rt::DrawItem shape(const char* name, rt::Affine m, float alpha = 1) {
+    const rt::Symbol* s = library.find(name);
+    EXPECT_NE(s, nullptr) << name;
+    return {rt::DrawItem::Kind::Shape, s, nullptr, m, alpha};
+  }
+  ssdl::DrawListRenderer::Stats draw(const rt::DrawList& list, bool exact = false) {
+    return drawer->render(list, ssdl::Letterbox::fit(surface->w, surface->h), exact);
+  }
+  Rgba at(double x, double y) {
+    return pixelAt(*surface, static_cast<int>(x), static_cast<int>(y));
+  }
+
+  sdl_test::TtfSession ttf;
+  rt::Library library = sdl_test::fixtureLibrary();
+  rt::MemoryLog log;
+  ssdl::SurfacePtr surface;
+  ssdl::RendererPtr renderer;
+  std::unique_ptr<ssdl::DrawListRenderer> drawer;
+};
+
+constexpr Rgba kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255},
+    kYellow{255, 255, 0, 255};
+
+enum class Via { Copy, Scaled, Rotated, Geometry };
+
+struct TransformCase {
+  const char* name;
+  rt::Affine m;
+  Via via;
+};
+
+// The quad fixture is 40 x 40 units: red, green / blue, yellow. Wherever a transform puts a
+// quadrant's centre, that quadrant's colour must be drawn, through the cheapest exact call.
+TEST_F(RendererTest, EveryTransformPutsEachQuadrantWhereItMaps) {
+  const TransformCase cases[] = {
+      {"identity", rt::Affine::fromParts(100, 100, 1, 1, 0), Via::Copy},
+      {"fractional position snaps", rt::Affine::fromParts(100.4, 90.6, 1, 1, 0), Via::Copy},
+      {"uniform scale is rasterised at that scale", rt::Affine::fromParts(200, 100, 2, 2, 0),
+       Via::Copy},
+      {"non-uniform scale", rt::Affine::fromParts(300, 100, 2, 1, 0), Via::Scaled},
+      {"quarter turn", rt::Affine::fromParts(500, 100, 1, 1, 90), Via::Rotated},
+      {"thirty degrees, scaled", rt::Affine::fromParts(600, 150, 1.5, 1.5, 30), Via::Rotated},
+      {"half turn", rt::Affine::fromParts(700, 100, 1, 1, 180), Via::Rotated},
+      {"mirrored left-right", rt::Affine::fromParts(100, 300, -1, 1, 0), Via::Rotated},
+      {"mirrored top-bottom", rt::Affine::fromParts(200, 300, 1, -1, 0), Via::Rotated},
+      {"mirrored and turned", rt::Affine::fromParts(300, 300, -1, 1, 45), Via::Rotated},
+      {"shear", rt::Affine{1, 0, 0.6, 1, 400, 300}, Via::Geometry},
+      {"turned non-uniform scale", rt::Affine::fromParts(600, 320, 2, 1, 30), Via::Geometry},
+  };
+  for (const auto& c : cases) {
+    auto stats = draw({shape("f_quad", c.m)});
+    switch (c.via) {
+      case Via::Copy:
+        EXPECT_EQ(stats.copies, 1) << c.name;
+        EXPECT_EQ(stats.scaled, 0) << c.name;
+        break;
+      case Via::Scaled:
+        EXPECT_EQ(stats.scaled, 1) << c.name;
+        EXPECT_EQ(stats.rotated + stats.geometry, 0) << c.name;
+        break;
+      case Via::Rotated:
+        EXPECT_EQ(stats.rotated, 1) << c.name;
+        break;
+      case Via::Geometry:
+        EXPECT_EQ(stats.geometry, 1) << c.name;
+        break;
+    }
+    const std::pair<rt::Point, Rgba> samples[] = {
+        {{10, 10}, kRed}, {{30, 10}, kGreen}, {{10, 30}, kBlue}, {{30, 30}, kYellow}};
+    for (const auto& [p, colour] : samples) {
+      rt::Point q = c.m.apply(p);
+      Rgba got = at(q.x, q.y);
+      EXPECT_TRUE(near(got, colour)) << c.name << " at art (" << p.x << "," << p.y << "): got "
+                                     << got.r << "," << got.g << "," << got.b;
+    }
+  }
+}
+
+TEST_F(RendererTest, AlphaBlendsOverTheStage) {
+  draw({shape("f_quad", rt::Affine::fromParts(100, 100, 1, 1, 0), 0.5f)});
+  EXPECT_TRUE(near(at(110, 110), {255, 128, 128, 255}, 8));
+  EXPECT_TRUE(near(at(90, 90), {255, 255, 255, 255}, 0)) << "the stage is white";
+}
+
+TEST_F(RendererTest, LetterboxesIntoATallOutputWithBlackBars) {
+  setOutput(1000, 1000);  // scale 1.25, stage from y = 200 to 800
+  auto stats = draw({shape("f_quad", rt::Affine::fromParts(0, 0, 1, 1, 0))});
+  EXPECT_EQ(stats.copies, 1) << "drawn at the output's scale, not stretched";
+  EXPECT_TRUE(near(at(500, 100), {0, 0, 0, 255}, 0)) << "top bar";
+  EXPECT_TRUE(near(at(500, 900), {0, 0, 0, 255}, 0)) << "bottom bar";
+  EXPECT_TRUE(near(at(500, 500), {255, 255, 255, 255}, 0)) << "stage";
+  EXPECT_TRUE(near(at(12, 212), kRed));
+  EXPECT_TRUE(near(at(37, 237), kYellow));
+  EXPECT_TRUE(near(at(37, 195), {0, 0, 0, 255}, 0)) << "art is clipped to the stage";
+}
+
+TEST_F(RendererTest, ArtIsRasterisedOncePerScaleAndAgainForANewOutputSize) {
+  rt::DrawList list = {shape("b_orb", rt::Affine::fromParts(10, 10, 1, 1, 0)),
+                       shape("b_orb", rt::Affine::fromParts(100, 10, 1, 1, 0)),
+                       shape("b_orb", rt::Affine::fromParts(200, 10, 0.5, 0.5, 0))};
+  EXPECT_EQ(draw(list).rasterised, 2) << "two scales";
+  EXPECT_EQ(draw(list).rasterised, 0) << "cached";
+  EXPECT_EQ(drawer->render(list, ssdl::Letterbox::fit(1600, 960)).rasterised, 2);
+  EXPECT_EQ(drawer->render(list, ssdl::Letterbox::fit(1600, 960)).rasterised, 0);
+}
+
+TEST_F(RendererTest, ArtWhoseScaleKeepsChangingUsesAFewScalesUntilItSettles) {
+  auto frame = [&](double s, bool exact = false) {
+    return draw({shape("b_orb", rt::Affine::fromParts(100, 100, s, s, 0))}, exact);
+  };
+  auto first = frame(1.0);
+  EXPECT_EQ(first.rasterised, 1);
+  EXPECT_FALSE(first.approximate);
+  int rasterised = 0;
+  for (int i = 1; i <= 30; ++i) {
+    auto f = frame(1.003 + i * 0.01);
+    EXPECT_TRUE(f.approximate) << i;
+    rasterised += f.rasterised;
+  }
+  EXPECT_LE(rasterised, 2) << "1.013 .. 1.303 spans two steps of 1.25";
+  auto settled = frame(1.3, /*exact=*/true);
+  EXPECT_FALSE(settled.approximate);
+  EXPECT_EQ(settled.rasterised, 1);
+  EXPECT_EQ(settled.copies, 1) << "crisp: drawn at its own scale";
+}
+
+TEST_F(RendererTest, ABitmapAtAReusedAddressIsUploadedAfresh) {
+  std::optional<rt::Image> slot;
+  auto solid = [](uint8_t r, uint8_t g, uint8_t b) {
+    rt::Image img;
+    img.width = img.height = 16;
+    for (int i = 0; i < 16 * 16; ++i) img.rgba.insert(img.rgba.end(), {r, g, b, 255});
+    return img;
+  };
+  auto drawSlot = [&] {
+    draw({{rt::DrawItem::Kind::Bitmap, nullptr, &*slot, rt::Affine::fromParts(50, 50, 1, 1, 0),
+           1}});
+    return at(58, 58);
+  };
+  slot.emplace(solid(255, 0, 0));
+  EXPECT_TRUE(near(drawSlot(), kRed, 0));
+  slot.reset();
+  slot.emplace(solid(0, 0, 255));  // same address, other pixels
+  EXPECT_TRUE(near(drawSlot(), kBlue, 0));
+}
+
+TEST_F(RendererTest, TextIsDrawnInItsBox) {
+  const rt::Symbol* label = library.find("right_label");
+  ASSERT_NE(label, nullptr);
+  draw({{rt::DrawItem::Kind::Text, label, nullptr, rt::Affine::fromParts(100, 100, 1, 1, 0), 1}});
+  int dark = 0;
+  for (int y = 100; y < 140; ++y)
+    for (int x = 100; x < 200; ++x) dark += at(x, y).r < 100;
+  EXPECT_GT(dark, 50);
+  EXPECT_TRUE(log.lines().empty()) << log.lines().front();
+}
+
+}  // namespace

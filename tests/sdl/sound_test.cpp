@@ -1,0 +1,89 @@
+#include "platform/sdl/mixer_sound.hpp"
+
+#include <gtest/gtest.h>
+
+#include "sdl_fixture.hpp"
+
+namespace {
+
+// SDL's dummy audio device plays nothing aloud but runs the mixer as a real one would.
+class SoundTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+    sound = std::make_unique<ssdl::MixerSound>(library, log, true);
+    if (!sound->open()) GTEST_SKIP() << "no dummy audio driver: " << log.lines().back();
+  }
+  void TearDown() override {
+    sound.reset();
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, nullptr);
+  }
+  rt::Library library = sdl_test::fixtureLibrary();
+  rt::MemoryLog log;
+  std::unique_ptr<ssdl::MixerSound> sound;
+};
+
+TEST_F(SoundTest, OggIsStreamedAsMusicAndAnOldHandleCannotStopItsReplacement) {
+  auto first = sound->play("Loop", 0, 9999);
+  EXPECT_EQ(Mix_PlayingMusic(), 1);
+  auto second = sound->play("Loop", 250, 1);
+  EXPECT_EQ(Mix_PlayingMusic(), 1);
+  first->stop();
+  EXPECT_EQ(Mix_PlayingMusic(), 1) << "the later play replaced the first";
+  second->stop();
+  EXPECT_EQ(Mix_PlayingMusic(), 0);
+}
+
+TEST_F(SoundTest, OtherSoundsAreChunksOnChannels) {
+  auto tone = sound->play("Tone", 0, 1);
+  EXPECT_EQ(Mix_PlayingMusic(), 0);
+  EXPECT_EQ(Mix_Playing(-1), 1);
+  auto late = sound->play("Tone", 400, 1);  // part-way into the half second
+  EXPECT_EQ(Mix_Playing(-1), 2);
+  tone->stop();
+  EXPECT_EQ(Mix_Playing(-1), 1);
+  late->stop();
+  EXPECT_EQ(Mix_Playing(-1), 0);
+  sound->play("Tone", 600, 1);  // past its end: nothing to play
+  EXPECT_EQ(Mix_Playing(-1), 0);
+}
+
+TEST_F(SoundTest, GlobalVolumeReachesChunksAndMusic) {
+  sound->setGlobalVolume(0.5, 0);
+  EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME / 2);
+  EXPECT_EQ(Mix_Volume(0, -1), MIX_MAX_VOLUME / 2);
+  sound->setGlobalVolume(0, 0);
+  EXPECT_EQ(Mix_VolumeMusic(-1), 0);
+  sound->setGlobalVolume(1, 0);
+  EXPECT_EQ(Mix_Volume(3, -1), MIX_MAX_VOLUME);
+}
+
+TEST_F(SoundTest, AnUnknownSoundIsSilentWithOneLogLine) {
+  sound->play("Nope", 0, 1)->stop();
+  sound->play("Nope", 0, 1);
+  EXPECT_EQ(Mix_Playing(-1), 0);
+  EXPECT_EQ(log.lines().back(), "sound: no sound of class Nope");
+  EXPECT_EQ(std::count(log.lines().begin(), log.lines().end(), log.lines().back()), 1);
+}
+
+TEST_F(SoundTest, AHandleOutlivingTheSoundDoesNothing) {
+  auto music = sound->play("Loop", 0, 1);
+  auto chunk = sound->play("Tone", 0, 1);
+  sound.reset();
+  music->stop();
+  chunk->stop();
+}
+
+TEST(SoundOff, WithoutADeviceEverySoundIsSilentAndTheGameGoesOn) {
+  rt::Library library = sdl_test::fixtureLibrary();
+  rt::MemoryLog log;
+  ssdl::MixerSound sound(library, log, false);
+  ASSERT_EQ(log.lines().size(), 1u);
+  EXPECT_EQ(log.lines()[0], "sound: off (headless run)");
+  auto c = sound.play("Loop", 0, 9999);
+  ASSERT_TRUE(c);
+  c->stop();
+  sound.setGlobalVolume(0.3, -1);
+}
+
+}  // namespace

@@ -1,0 +1,94 @@
+#include "platform/sdl/text_raster.hpp"
+
+#include <gtest/gtest.h>
+
+#include "sdl_fixture.hpp"
+
+namespace {
+
+using sdl_test::near;
+using sdl_test::pixelAt;
+
+struct Extent {
+  int left = 1 << 30, right = -1, top = 1 << 30, bottom = -1;
+};
+
+Extent opaqueExtent(SDL_Surface& s) {
+  Extent e;
+  for (int y = 0; y < s.h; ++y)
+    for (int x = 0; x < s.w; ++x)
+      if (pixelAt(s, x, y).a > 128) {
+        e.left = std::min(e.left, x);
+        e.right = std::max(e.right, x);
+        e.top = std::min(e.top, y);
+        e.bottom = std::max(e.bottom, y);
+      }
+  return e;
+}
+
+class TextTest : public testing::Test {
+ protected:
+  ssdl::Raster render(const char* name, double scale) {
+    const rt::Symbol* s = library.find(name);
+    EXPECT_NE(s, nullptr);
+    auto r = text.render(s->text, library.fonts().at(s->text.font), scale);
+    EXPECT_TRUE(r.surface) << name;
+    return r;
+  }
+  sdl_test::TtfSession ttf;
+  rt::Library library = sdl_test::fixtureLibrary();
+  rt::MemoryLog log;
+  ssdl::TextRasteriser text{log};
+};
+
+struct AlignCase {
+  const char* symbol;
+  double scale;
+};
+
+TEST_F(TextTest, LinesAreAlignedInTheBoxAndCentredVertically) {
+  const AlignCase cases[] = {{"left_label", 1}, {"right_label", 1}, {"c_label", 1},
+                             {"left_label", 2.5}, {"c_label", 2}};
+  for (const auto& c : cases) {
+    auto r = render(c.symbol, c.scale);
+    if (!r.surface) continue;
+    const rt::TextArt& t = library.find(c.symbol)->text;
+    Extent e = opaqueExtent(*r.surface);
+    double ox = -r.originX * c.scale, oy = -r.originY * c.scale;  // box corner in the surface
+    double boxW = t.width * c.scale, boxH = t.height * c.scale;
+    double slack = 4 * c.scale + t.outline * c.scale;
+    double want = t.align == rt::Align::Left    ? 0
+                  : t.align == rt::Align::Right ? boxW
+                                                : boxW / 2;
+    double got = t.align == rt::Align::Left    ? e.left - ox
+                 : t.align == rt::Align::Right ? e.right - ox
+                                               : (e.left + e.right) / 2.0 - ox;
+    EXPECT_NEAR(got, want, slack) << c.symbol;
+    // Glyph ink sits a little off the line box's centre; a few pixels at this size.
+    EXPECT_NEAR((e.top + e.bottom) / 2.0 - oy, boxH / 2, 4 * c.scale + 2) << c.symbol;
+  }
+}
+
+TEST_F(TextTest, TwoLinesAtTwiceTheScaleAreTwiceAsLarge) {
+  auto one = render("c_label", 1), two = render("c_label", 2);
+  Extent a = opaqueExtent(*one.surface), b = opaqueExtent(*two.surface);
+  EXPECT_NEAR(b.right - b.left, 2 * (a.right - a.left), 6);
+  EXPECT_NEAR(b.bottom - b.top, 2 * (a.bottom - a.top), 6);
+  EXPECT_GT(a.bottom - a.top, 40) << "two lines of 24-unit text";
+}
+
+TEST_F(TextTest, TheOutlineIsDrawnUnderTheFill) {
+  auto r = render("c_label", 2);
+  int fill = 0, outline = 0;
+  for (int y = 0; y < r.surface->h; ++y)
+    for (int x = 0; x < r.surface->w; ++x) {
+      auto p = pixelAt(*r.surface, x, y);
+      if (p.a < 250) continue;
+      fill += near(p, {255, 255, 255, 255}, 10);
+      outline += near(p, {0x6a, 0x1b, 0x7e, 255}, 10);
+    }
+  EXPECT_GT(fill, 300) << "white fill on top";
+  EXPECT_GT(outline, 300) << "purple outline around it";
+}
+
+}  // namespace

@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Runs the game in a real window under Xvfb for a second and checks its screenshot.
+# Usage: window_run.sh GAME PNG_CHECK OUT_DIR [WINDOW_SIZE]
+set -euo pipefail
+game=$1 check=$2 out=$3 size=${4:-1000x600}
+mkdir -p "$out"
+rm -f "$out/window.png"
+xvfb-run -a -s "-screen 0 1024x768x24" \
+  "$game" --size "$size" --quit-after 1000 --screenshot "$out/window.png" 2>"$out/stderr.txt" ||
+  { cat "$out/stderr.txt"; exit 1; }
+grep -E "video:|run:" "$out/stderr.txt" || true
+"$check" "$out/window.png" 200
