@@ -13,10 +13,16 @@
 
 namespace {
 
-// The build's asset folder when it is there (a run from the build tree), else ./assets.
+// The build's asset folder when it is there (a run from the build tree), else assets/ beside
+// the binary, else ./assets.
 std::string defaultAssetDir() {
   std::error_code ec;
   if (std::filesystem::is_directory(SS_ASSET_DIR, ec)) return SS_ASSET_DIR;
+  if (char* base = SDL_GetBasePath()) {
+    std::filesystem::path beside = std::filesystem::path(base) / "assets";
+    SDL_free(base);
+    if (std::filesystem::is_directory(beside, ec)) return beside.string();
+  }
   return "assets";
 }
 
@@ -32,6 +38,8 @@ int main(int argc, char* argv[]) {
   try {
     ssdl::Host host(std::move(parsed.options));
     app::AppContext context{host.runtime()};
+    // Services with work in flight (the content fetcher) get their turns on the loop here:
+    //   host.addPoller([&fetcher] { return fetcher.poll(); });
     app::startGame(context);
     return host.run();
   } catch (const ssdl::StartupError& e) {

@@ -1,12 +1,17 @@
 #!/usr/bin/env bash
 # Runs the game in a real window under Xvfb for a second and checks its screenshot.
-# Usage: window_run.sh GAME PNG_CHECK OUT_DIR [WINDOW_SIZE]
+# Usage: window_run.sh GAME PNG_CHECK OUT_DIR [WINDOW_SIZE [RENDERER]]
+# RENDERER, if given, is the SDL renderer the game must have drawn with.
 set -euo pipefail
-game=$1 check=$2 out=$3 size=${4:-1000x600}
+game=$1 check=$2 out=$3 size=${4:-1000x600} renderer=${5:-}
 mkdir -p "$out"
 rm -f "$out/window.png"
 xvfb-run -a -s "-screen 0 1024x768x24" \
   "$game" --size "$size" --quit-after 1000 --screenshot "$out/window.png" 2>"$out/stderr.txt" ||
   { cat "$out/stderr.txt"; exit 1; }
 grep -E "video:|run:" "$out/stderr.txt" || true
+if [[ -n "$renderer" ]] && ! grep -q "video: .*, renderer $renderer," "$out/stderr.txt"; then
+  echo "expected the $renderer renderer" >&2
+  exit 1
+fi
 "$check" "$out/window.png" 200

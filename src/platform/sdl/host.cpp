@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 
 #include "platform/sdl/keys.hpp"
@@ -24,6 +25,19 @@ rt::Library loadLibrary(const std::string& assetDir, rt::Log& log) {
   for (const auto& e : result.errors) log.line("art: " + e);
   log.line("art: " + std::to_string(result.library.symbols().size()) + " symbols from " + folder);
   return std::move(result.library);
+}
+
+// OpenGL that Mesa runs on the CPU (llvmpipe, softpipe): the software renderer draws the
+// same frames for well under half the CPU.
+bool onCpuOpenGl(SDL_Renderer* renderer) {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0)
+    return false;
+  using GetString = const unsigned char* (*)(unsigned int);
+  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  constexpr unsigned int kGlRenderer = 0x1F01;
+  const auto* name = getString ? reinterpret_cast<const char*>(getString(kGlRenderer)) : nullptr;
+  return name && (std::strstr(name, "llvmpipe") || std::strstr(name, "softpipe"));
 }
 
 int64_t earliest(int64_t a, int64_t b) {
@@ -68,18 +82,17 @@ Host::Host(Options options)
       library_(loadLibrary(options_.assetDir, log_)),
       sound_(library_, log_, !options_.headless),
       links_(log_, options_.headless),
-      random_(options_.seed ? rt::SeededRandom(*options_.seed) : rt::SeededRandom()),
-      clock_(options_.headless ? static_cast<const rt::Clock&>(manualClock_)
-                               : static_cast<const rt::Clock&>(steadyClock_)) {
+      random_(options_.seed ? rt::SeededRandom(*options_.seed) : rt::SeededRandom()) {
   createOutput();
+  if (!options_.headless) clock_ = &steadyClock_.emplace();
   if (!options_.recordPath.empty()) {
     recorder_.emplace(options_.recordPath);
     if (!recorder_->ok())
       throw StartupError(options_.recordPath + ": cannot write the file", 2);
   }
   rt::Runtime::Services services{log_, random_, rasteriser_, sound_, links_, system_};
-  runtime_ = std::make_unique<rt::Runtime>(library_, clock_, services);
-  loop_ = std::make_unique<rt::Loop>(*runtime_, clock_);
+  runtime_ = std::make_unique<rt::Runtime>(library_, *clock_, services);
+  loop_ = std::make_unique<rt::Loop>(*runtime_, *clock_);
 }
 
 Host::~Host() {
@@ -101,6 +114,11 @@ void Host::createOutput() {
     if (!window_) throw StartupError(std::string("cannot open a window: ") + SDL_GetError());
     SDL_SetWindowMinimumSize(window_.get(), kStageW / 4, kStageH / 4);
     renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED));
+    // A renderer named in SDL_RENDER_DRIVER is what the user asked for: keep it.
+    if (renderer_ && !SDL_GetHint(SDL_HINT_RENDER_DRIVER) && onCpuOpenGl(renderer_.get())) {
+      log_.line("video: OpenGL runs on the CPU here; drawing with the software renderer");
+      renderer_.reset();
+    }
     if (!renderer_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
     if (!renderer_) throw StartupError(std::string("cannot draw in the window: ") + SDL_GetError());
     arrow_.reset(SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW));
@@ -132,7 +150,7 @@ int Host::run() {
   }
   log_.line("run: " + std::to_string(runtime_->tickCount()) + " ticks, " +
             std::to_string(framesDrawn_) + " frames drawn, game time " +
-            std::to_string(clock_.nowMs()) + " ms");
+            std::to_string(clock_->nowMs()) + " ms");
   return finish() ? 0 : 2;
 }
 
@@ -157,7 +175,7 @@ void Host::step() {
     drawFrame(true);
   }
   updateCursor();
-  if (options_.quitAfterMs && clock_.nowMs() >= *options_.quitAfterMs) quit_ = true;
+  if (options_.quitAfterMs && clock_->nowMs() >= *options_.quitAfterMs) quit_ = true;
 }
 
 int64_t Host::runPollers() {
@@ -167,7 +185,7 @@ int64_t Host::runPollers() {
 }
 
 void Host::waitForWork() {
-  int64_t now = clock_.nowMs();
+  int64_t now = clock_->nowMs();
   int64_t wait = loop_->msUntilWork();
   wait = earliest(wait, pollerWait_);
   if (nextInput_ < options_.input.size())
@@ -185,7 +203,7 @@ void Host::waitForWork() {
 }
 
 void Host::advanceHeadlessClock() {
-  int64_t now = clock_.nowMs();
+  int64_t now = clock_->nowMs();
   int64_t wait = loop_->msUntilWork();
   int64_t target = wait < 0 ? -1 : now + wait;
   if (nextInput_ < options_.input.size()) target = earliest(target, options_.input[nextInput_].ms);
@@ -207,7 +225,7 @@ void Host::advanceHeadlessClock() {
 }
 
 void Host::deliverDueInput() {
-  int64_t now = clock_.nowMs();
+  int64_t now = clock_->nowMs();
   while (!quit_ && nextInput_ < options_.input.size() && options_.input[nextInput_].ms <= now)
     deliver(options_.input[nextInput_++]);
 }
@@ -217,7 +235,7 @@ void Host::deliver(InputEvent e) {
   // Activation changes only when it changes: no deactivate twice in a row.
   if (e.kind == K::Deactivate && !active_) return;
   if (e.kind == K::Activate && active_) return;
-  e.ms = clock_.nowMs();
+  e.ms = clock_->nowMs();
   if (recorder_) recorder_->write(e);
   rt::Pointer& pointer = runtime_->pointer();
   switch (e.kind) {

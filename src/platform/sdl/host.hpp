@@ -98,9 +98,10 @@ class Host {
   SdlLinkOpener links_;
   SdlSystem system_;
   rt::SeededRandom random_;
-  rt::SteadyClock steadyClock_;
+  // Game time starts once the window is up, so --quit-after counts time the game ran.
+  std::optional<rt::SteadyClock> steadyClock_;
   rt::ManualClock manualClock_;
-  const rt::Clock& clock_;
+  const rt::Clock* clock_ = &manualClock_;
 
   WindowPtr window_;
   SurfacePtr offscreen_;
