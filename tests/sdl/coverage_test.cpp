@@ -15,11 +15,16 @@ TEST(Coverage, MasksFollowTheDrawnPixelsNotTheBox) {
   rt::Library library = sdl_test::fixtureLibrary();
   ssdl::SvgRasteriser rasteriser;
   const CoverCase cases[] = {
-      {"b_orb", {30, 30}, true},        {"b_orb", {3, 3}, false},
-      {"b_orb", {57, 57}, false},       {"b_orb", {30, 3}, true},
-      {"star", {25, 25}, true},         {"star", {25, 45}, false},  // between the lower points
-      {"star", {25, 4}, true},          {"star", {3, 3}, false},
-      {"button_up", {60, 24}, true},    {"button_up", {1, 1}, false},  // rounded corner
+      {"b_orb", {30, 30}, true},
+      {"b_orb", {3, 3}, false},
+      {"b_orb", {57, 57}, false},
+      {"b_orb", {30, 3}, true},
+      {"star", {25, 25}, true},
+      {"star", {25, 45}, false},  // between the lower points
+      {"star", {25, 4}, true},
+      {"star", {3, 3}, false},
+      {"button_up", {60, 24}, true},
+      {"button_up", {1, 1}, false},  // rounded corner
       {"button_up", {119.5, 47.5}, false},
   };
   for (const auto& c : cases) {
@@ -28,8 +33,8 @@ TEST(Coverage, MasksFollowTheDrawnPixelsNotTheBox) {
     auto mask = rasteriser.coverage(*s);
     ASSERT_TRUE(mask) << c.symbol;
     EXPECT_EQ(mask->width, static_cast<int>(s->shape.width)) << c.symbol;
-    EXPECT_EQ(mask->covers(c.local), c.covered) << c.symbol << " at " << c.local.x << ","
-                                                << c.local.y;
+    EXPECT_EQ(mask->covers(c.local), c.covered)
+        << c.symbol << " at " << c.local.x << "," << c.local.y;
   }
 }
 

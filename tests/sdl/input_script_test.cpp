@@ -23,10 +23,14 @@ TEST(InputScript, ReadsEveryEventCommentsAndBlankLines) {
       "play.txt");
   ASSERT_EQ(s.error, "");
   const std::vector<InputEvent> expected = {
-      {0, K::Move, {10, 20}, rt::Key::Other},   {100, K::Down, {400.5, 240.25}, rt::Key::Other},
-      {100, K::Up, {400.5, 240.25}, rt::Key::Other}, {150, K::Leave, {}, rt::Key::Other},
-      {200, K::Key, {}, rt::Key::Back},         {200, K::Key, {}, rt::Key::Menu},
-      {210, K::Key, {}, rt::Key::Search},       {300, K::Deactivate, {}, rt::Key::Other},
+      {0, K::Move, {10, 20}, rt::Key::Other},
+      {100, K::Down, {400.5, 240.25}, rt::Key::Other},
+      {100, K::Up, {400.5, 240.25}, rt::Key::Other},
+      {150, K::Leave, {}, rt::Key::Other},
+      {200, K::Key, {}, rt::Key::Back},
+      {200, K::Key, {}, rt::Key::Menu},
+      {210, K::Key, {}, rt::Key::Search},
+      {300, K::Deactivate, {}, rt::Key::Other},
       {400, K::Activate, {}, rt::Key::Other},
   };
   EXPECT_EQ(s.events, expected);

@@ -9,10 +9,10 @@ namespace {
 using Args = std::vector<std::string>;
 
 TEST(Options, ReadsEveryFlag) {
-  auto p = ssdl::parseOptions({"--headless", "--quit-after", "1500", "--screenshot", "a.png",
-                               "--dump-tree", "t.json", "--record", "r.txt", "--seed", "42",
-                               "--assets", "/x", "--size", "1000x1000"},
-                              "/default");
+  auto p = ssdl::parseOptions(
+      {"--headless", "--quit-after", "1500", "--screenshot", "a.png", "--dump-tree", "t.json",
+       "--record", "r.txt", "--seed", "42", "--assets", "/x", "--size", "1000x1000"},
+      "/default");
   ASSERT_FALSE(p.exitCode) << p.message;
   const auto& o = p.options;
   EXPECT_TRUE(o.headless);

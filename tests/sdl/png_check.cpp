@@ -33,8 +33,8 @@ int main(int argc, char* argv[]) {
   long want = std::strtol(argv[2], nullptr, 10);
   std::printf("%s: %dx%d, %zu colours\n", argv[1], w, h, colours.size());
   if (static_cast<long>(colours.size()) < want) {
-    std::fprintf(stderr, "png_check: %s has %zu colours, fewer than %ld\n", argv[1],
-                 colours.size(), want);
+    std::fprintf(stderr, "png_check: %s has %zu colours, fewer than %ld\n", argv[1], colours.size(),
+                 want);
     return 1;
   }
   if (argc == 5 && (w != std::atoi(argv[3]) || h != std::atoi(argv[4]))) {

@@ -1,9 +1,8 @@
-#include "platform/sdl/draw_list_renderer.hpp"
-
 #include <gtest/gtest.h>
 
 #include <optional>
 
+#include "platform/sdl/draw_list_renderer.hpp"
 #include "sdl_fixture.hpp"
 
 namespace {
@@ -159,8 +158,8 @@ TEST_F(RendererTest, ABitmapAtAReusedAddressIsUploadedAfresh) {
     return img;
   };
   auto drawSlot = [&] {
-    draw({{rt::DrawItem::Kind::Bitmap, nullptr, &*slot, rt::Affine::fromParts(50, 50, 1, 1, 0),
-           1}});
+    draw(
+        {{rt::DrawItem::Kind::Bitmap, nullptr, &*slot, rt::Affine::fromParts(50, 50, 1, 1, 0), 1}});
     return at(58, 58);
   };
   slot.emplace(solid(255, 0, 0));

@@ -34,8 +34,8 @@ std::string shellQuoted(const std::string& s) {
 
 class GameRun : public testing::Test {
  protected:
-  std::string dir = testing::TempDir() + "/" +
-                    testing::UnitTest::GetInstance()->current_test_info()->name();
+  std::string dir =
+      testing::TempDir() + "/" + testing::UnitTest::GetInstance()->current_test_info()->name();
   void SetUp() override { std::system(("mkdir -p " + shellQuoted(dir)).c_str()); }
   std::string path(const std::string& name) const { return dir + "/" + name; }
   std::string write(const std::string& name, const std::string& text) {
@@ -68,8 +68,8 @@ nlohmann::json findObject(const nlohmann::json& dump, const std::string& name) {
 }
 
 TEST_F(GameRun, HeadlessRunWritesAScreenshotAndATreeDump) {
-  Result r = headless({"--quit-after", "500", "--screenshot", path("shot.png"), "--dump-tree",
-                    path("tree.json")});
+  Result r = headless(
+      {"--quit-after", "500", "--screenshot", path("shot.png"), "--dump-tree", path("tree.json")});
   ASSERT_EQ(r.status, 0) << r.err;
   auto dump = nlohmann::json::parse(slurp(path("tree.json")), nullptr, false);
   ASSERT_FALSE(dump.is_discarded()) << "the dump is JSON";
@@ -98,17 +98,15 @@ TEST_F(GameRun, HeadlessRunWritesAScreenshotAndATreeDump) {
 TEST_F(GameRun, AStillScreenIsDrawnOnceAndIdleTimeIsSkipped) {
   Result r = headless({"--quit-after", "600000"});
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_NE(r.err.find("log: run: 1 ticks, 1 frames drawn, game time 600000 ms"),
-            std::string::npos)
+  EXPECT_NE(r.err.find("log: run: 1 ticks, 1 frames drawn, game time 600000 ms"), std::string::npos)
       << r.err;
 }
 
 TEST_F(GameRun, AnimationIsDrawnEveryTick) {
-  Result r = game({"--headless", "--assets", sdl_test::fixtureDir() + "/anim", "--quit-after",
-                "1000"});
+  Result r =
+      game({"--headless", "--assets", sdl_test::fixtureDir() + "/anim", "--quit-after", "1000"});
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_NE(r.err.find("log: run: 30 ticks, 31 frames drawn, game time 1000 ms"),
-            std::string::npos)
+  EXPECT_NE(r.err.find("log: run: 30 ticks, 31 frames drawn, game time 1000 ms"), std::string::npos)
       << r.err;
 }
 
@@ -127,7 +125,7 @@ TEST_F(GameRun, ReplayedInputHitsRealPixelsAndIsRecordedAsReceived) {
                             "480 key menu\n"
                             "500 move 240.25 180.125\n");
   Result r = headless({"--input", input, "--record", path("record.txt"), "--quit-after", "1000",
-                    "--dump-tree", path("tree.json")});
+                       "--dump-tree", path("tree.json")});
   ASSERT_EQ(r.status, 0) << r.err;
   auto dump = nlohmann::json::parse(slurp(path("tree.json")));
   EXPECT_EQ(findObject(dump, "cell6")["frame"], 2) << "hovered: the over frame";
@@ -140,7 +138,7 @@ TEST_F(GameRun, ReplayedInputHitsRealPixelsAndIsRecordedAsReceived) {
   EXPECT_EQ(slurp(path("record.txt")), expected);
 
   Result hoverCorner = headless({"--input", write("corner.txt", "100 move 167.5 151.5\n"),
-                              "--quit-after", "200", "--dump-tree", path("corner.json")});
+                                 "--quit-after", "200", "--dump-tree", path("corner.json")});
   ASSERT_EQ(hoverCorner.status, 0) << hoverCorner.err;
   EXPECT_EQ(findObject(nlohmann::json::parse(slurp(path("corner.json"))), "cell6")["frame"], 1)
       << "the box corner outside the round end is not the button";
@@ -167,7 +165,8 @@ TEST_F(GameRun, BadArgumentsAndFilesExitWith2) {
       {{"--input", bad}, 2, "bad.txt:3: expected \"<ms> down <x> <y>\""},
       {{"--input", path("missing.txt")}, 2, "missing.txt: cannot read the file"},
       {{"--headless", "--record", "/nonexistent/dir/rec.txt"}, 2, "rec.txt: cannot write"},
-      {{"--headless", "--quit-after", "10", "--screenshot", "/nonexistent/dir/s.png"}, 2,
+      {{"--headless", "--quit-after", "10", "--screenshot", "/nonexistent/dir/s.png"},
+       2,
        "cannot write the screenshot"},
   };
   for (const auto& c : cases) {

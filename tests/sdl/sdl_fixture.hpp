@@ -11,7 +11,9 @@
 
 namespace sdl_test {
 
-inline std::string fixtureDir() { return SS_SDL_FIXTURES; }
+inline std::string fixtureDir() {
+  return SS_SDL_FIXTURES;
+}
 
 // The fixture art library, loaded once per test.
 inline rt::Library fixtureLibrary() {

@@ -1,7 +1,6 @@
-#include "platform/sdl/mixer_sound.hpp"
-
 #include <gtest/gtest.h>
 
+#include "platform/sdl/mixer_sound.hpp"
 #include "sdl_fixture.hpp"
 
 namespace {

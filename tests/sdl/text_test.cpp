@@ -1,7 +1,6 @@
-#include "platform/sdl/text_raster.hpp"
-
 #include <gtest/gtest.h>
 
+#include "platform/sdl/text_raster.hpp"
 #include "sdl_fixture.hpp"
 
 namespace {
@@ -47,8 +46,8 @@ struct AlignCase {
 };
 
 TEST_F(TextTest, LinesAreAlignedInTheBoxAndCentredVertically) {
-  const AlignCase cases[] = {{"left_label", 1}, {"right_label", 1}, {"c_label", 1},
-                             {"left_label", 2.5}, {"c_label", 2}};
+  const AlignCase cases[] = {
+      {"left_label", 1}, {"right_label", 1}, {"c_label", 1}, {"left_label", 2.5}, {"c_label", 2}};
   for (const auto& c : cases) {
     auto r = render(c.symbol, c.scale);
     if (!r.surface) continue;
@@ -57,9 +56,7 @@ TEST_F(TextTest, LinesAreAlignedInTheBoxAndCentredVertically) {
     double ox = -r.originX * c.scale, oy = -r.originY * c.scale;  // box corner in the surface
     double boxW = t.width * c.scale, boxH = t.height * c.scale;
     double slack = 4 * c.scale + t.outline * c.scale;
-    double want = t.align == rt::Align::Left    ? 0
-                  : t.align == rt::Align::Right ? boxW
-                                                : boxW / 2;
+    double want = t.align == rt::Align::Left ? 0 : t.align == rt::Align::Right ? boxW : boxW / 2;
     double got = t.align == rt::Align::Left    ? e.left - ox
                  : t.align == rt::Align::Right ? e.right - ox
                                                : (e.left + e.right) / 2.0 - ox;

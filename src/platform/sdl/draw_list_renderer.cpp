@@ -19,8 +19,7 @@ double quantisedScale(double scale) {
 
 }  // namespace
 
-DrawListRenderer::DrawListRenderer(SDL_Renderer* renderer, const rt::Library& library,
-                                   rt::Log& log)
+DrawListRenderer::DrawListRenderer(SDL_Renderer* renderer, const rt::Library& library, rt::Log& log)
     : renderer_(renderer), library_(library), log_(log), text_(log), cache_(renderer) {
   SDL_RendererInfo info;
   if (SDL_GetRendererInfo(renderer, &info) == 0 && info.max_texture_width > 0 &&

@@ -87,8 +87,7 @@ Host::Host(Options options)
   if (!options_.headless) clock_ = &steadyClock_.emplace();
   if (!options_.recordPath.empty()) {
     recorder_.emplace(options_.recordPath);
-    if (!recorder_->ok())
-      throw StartupError(options_.recordPath + ": cannot write the file", 2);
+    if (!recorder_->ok()) throw StartupError(options_.recordPath + ": cannot write the file", 2);
   }
   rt::Runtime::Services services{log_, random_, rasteriser_, sound_, links_, system_};
   runtime_ = std::make_unique<rt::Runtime>(library_, *clock_, services);
@@ -190,15 +189,17 @@ void Host::waitForWork() {
   wait = earliest(wait, pollerWait_);
   if (nextInput_ < options_.input.size())
     wait = earliest(wait, std::max<int64_t>(0, options_.input[nextInput_].ms - now));
-  if (options_.quitAfterMs) wait = earliest(wait, std::max<int64_t>(0, *options_.quitAfterMs - now));
+  if (options_.quitAfterMs)
+    wait = earliest(wait, std::max<int64_t>(0, *options_.quitAfterMs - now));
   if (approximate_) {
     uint64_t since = SDL_GetTicks64() - lastDrawTicks_;
     wait = earliest(wait, since >= kSettleMs ? 0 : static_cast<int64_t>(kSettleMs - since));
   }
   SDL_Event e;
   // Nothing moves and nothing is due: sleep until input comes.
-  bool got = wait < 0 ? SDL_WaitEvent(&e) == 1
-                      : SDL_WaitEventTimeout(&e, static_cast<int>(std::min<int64_t>(wait, 1 << 30))) == 1;
+  bool got =
+      wait < 0 ? SDL_WaitEvent(&e) == 1
+               : SDL_WaitEventTimeout(&e, static_cast<int>(std::min<int64_t>(wait, 1 << 30))) == 1;
   if (got) pending_.push_back(e);
 }
 
@@ -314,7 +315,8 @@ void Host::handle(const SDL_Event& e) {
     // Touch drives the pointer through the finger events; SDL's mouse events made up from
     // touches are ignored, so each touch arrives once.
     case SDL_MOUSEMOTION:
-      if (e.motion.which != SDL_TOUCH_MOUSEID) pointerAt(K::Move, windowPoint(e.motion.x, e.motion.y));
+      if (e.motion.which != SDL_TOUCH_MOUSEID)
+        pointerAt(K::Move, windowPoint(e.motion.x, e.motion.y));
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:

@@ -9,8 +9,8 @@ namespace ssdl {
 // Where the fixed 800 x 480 stage sits in the output: scaled uniformly to fit, centred, with
 // black bars on the two sides that are left over.
 struct Letterbox {
-  double scale = 1;        // output pixels per stage unit
-  double x = 0, y = 0;     // top-left of the stage, in output pixels
+  double scale = 1;     // output pixels per stage unit
+  double x = 0, y = 0;  // top-left of the stage, in output pixels
   int outputW = 0, outputH = 0;
 
   // For an output (drawable) of w x h pixels.

@@ -6,7 +6,9 @@ namespace ssdl {
 
 namespace {
 
-char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+char lower(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 // Printable form for a log line: control bytes would break the one-line-per-entry log.
 std::string printable(std::string_view url) {

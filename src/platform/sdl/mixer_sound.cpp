@@ -50,7 +50,9 @@ std::string lowerExtension(const std::string& path) {
 
 }  // namespace
 
-bool MixerSound::isMusicFile(const std::string& path) { return lowerExtension(path) == "ogg"; }
+bool MixerSound::isMusicFile(const std::string& path) {
+  return lowerExtension(path) == "ogg";
+}
 
 MixerSound::MixerSound(const rt::Library& library, rt::Log& log, bool enabled)
     : library_(library), log_(log) {

@@ -26,8 +26,7 @@ class MixerSound final : public rt::Sound {
   MixerSound(const MixerSound&) = delete;
   MixerSound& operator=(const MixerSound&) = delete;
 
-  std::unique_ptr<rt::Channel> play(std::string_view className, double startMs,
-                                    int loops) override;
+  std::unique_ptr<rt::Channel> play(std::string_view className, double startMs, int loops) override;
   void setGlobalVolume(double volume, double pan) override;
   bool open() const { return state_->open; }
 

@@ -86,7 +86,8 @@ ParsedOptions parseOptions(const std::vector<std::string>& args,
     const std::string& value = args[++i];
     if (flag == "--quit-after") {
       auto ms = whole<int64_t>(value);
-      if (!ms || *ms < 0) return fault("--quit-after needs whole milliseconds, not \"" + value + "\"");
+      if (!ms || *ms < 0)
+        return fault("--quit-after needs whole milliseconds, not \"" + value + "\"");
       o.quitAfterMs = *ms;
     } else if (flag == "--seed") {
       auto seed = whole<uint64_t>(value);

@@ -23,14 +23,16 @@ SDL_FPoint at(const rt::Affine& m, double x, double y) {
   return {static_cast<float>(p.x), static_cast<float>(p.y)};
 }
 
-SDL_RendererFlip combine(SDL_RendererFlip a, int b) { return static_cast<SDL_RendererFlip>(a ^ b); }
+SDL_RendererFlip combine(SDL_RendererFlip a, int b) {
+  return static_cast<SDL_RendererFlip>(a ^ b);
+}
 
 }  // namespace
 
 double rasterScaleOf(const rt::Affine& m) {
   double sx = std::hypot(m.a, m.b), sy = std::hypot(m.c, m.d);
   return isSimilarity(m) || std::abs(sx - sy) <= kEps * std::max(sx, sy) ? (sx + sy) / 2
-                                                                          : std::max(sx, sy);
+                                                                         : std::max(sx, sy);
 }
 
 QuadPlan planQuad(const rt::Affine& t, int w, int h) {

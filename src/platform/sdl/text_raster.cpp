@@ -72,8 +72,8 @@ Raster TextRasteriser::render(const rt::TextArt& text, const std::filesystem::pa
   Raster out;
   out.scale = scale;
   int pixels = std::max(1, static_cast<int>(std::lround(text.size * scale)));
-  int outline = text.outline > 0 ? std::max(1, static_cast<int>(std::lround(text.outline * scale)))
-                                 : 0;
+  int outline =
+      text.outline > 0 ? std::max(1, static_cast<int>(std::lround(text.outline * scale))) : 0;
   TTF_Font* fill = font(fontFile, pixels, 0);
   TTF_Font* edge = outline > 0 ? font(fontFile, pixels, outline) : nullptr;
   if (!fill || (outline > 0 && !edge)) return out;
@@ -86,21 +86,21 @@ Raster TextRasteriser::render(const rt::TextArt& text, const std::filesystem::pa
   auto texts = splitLines(text.text);
   double boxW = text.width * scale, boxH = text.height * scale;
   int skip = TTF_FontLineSkip(fill);
-  double total = static_cast<double>(skip) * static_cast<double>(texts.size() - 1) +
-                 TTF_FontHeight(fill);
+  double total =
+      static_cast<double>(skip) * static_cast<double>(texts.size() - 1) + TTF_FontHeight(fill);
   double top = std::round((boxH - total) / 2);
   for (size_t i = 0; i < texts.size(); ++i) {
     if (texts[i].empty()) continue;
     Line line;
-    line.fill = toRgba32(SurfacePtr(TTF_RenderUTF8_Blended(fill, texts[i].c_str(),
-                                                           colorOf(text.color))));
+    line.fill =
+        toRgba32(SurfacePtr(TTF_RenderUTF8_Blended(fill, texts[i].c_str(), colorOf(text.color))));
     if (!line.fill) {
       log_.line("text: cannot render \"" + texts[i] + "\": " + TTF_GetError());
       continue;
     }
     if (edge)
-      line.edge = toRgba32(SurfacePtr(TTF_RenderUTF8_Blended(edge, texts[i].c_str(),
-                                                             colorOf(text.outlineColor))));
+      line.edge = toRgba32(
+          SurfacePtr(TTF_RenderUTF8_Blended(edge, texts[i].c_str(), colorOf(text.outlineColor))));
     double w = line.fill->w;
     line.x = text.align == rt::Align::Left    ? 0
              : text.align == rt::Align::Right ? boxW - w

@@ -25,7 +25,8 @@ uint64_t fingerprintOf(const rt::Image& image) {
   constexpr size_t kSamples = 64;
   for (size_t i = 0; i < kSamples; ++i) {
     size_t p = (pixels - 1) * i / (kSamples - 1) * 4;
-    uint32_t v = static_cast<uint32_t>(image.rgba[p]) | static_cast<uint32_t>(image.rgba[p + 1]) << 8 |
+    uint32_t v = static_cast<uint32_t>(image.rgba[p]) |
+                 static_cast<uint32_t>(image.rgba[p + 1]) << 8 |
                  static_cast<uint32_t>(image.rgba[p + 2]) << 16 |
                  static_cast<uint32_t>(image.rgba[p + 3]) << 24;
     mix(v);
@@ -91,10 +92,11 @@ CachedTexture* TextureCache::bitmap(const rt::Image& image, uint64_t frame) {
   entry.fingerprint = fp;
   entry.lastUsed = frame;
   if (image.width > 0 && image.height > 0 &&
-      image.rgba.size() >= static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4) {
-    SurfacePtr s(SDL_CreateRGBSurfaceWithFormatFrom(
-        const_cast<uint8_t*>(image.rgba.data()), image.width, image.height, 32, image.width * 4,
-        SDL_PIXELFORMAT_RGBA32));
+      image.rgba.size() >=
+          static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4) {
+    SurfacePtr s(SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(image.rgba.data()),
+                                                    image.width, image.height, 32, image.width * 4,
+                                                    SDL_PIXELFORMAT_RGBA32));
     if (s) upload(entry, *s);
   }
   return &bitmaps_.emplace(&image, std::move(entry)).first->second;

@@ -14,10 +14,10 @@ namespace ssdl {
 struct CachedTexture {
   TexturePtr texture;
   int w = 0, h = 0;
-  double scale = 1;                // pixels per art unit
+  double scale = 1;                 // pixels per art unit
   double originX = 0, originY = 0;  // art units of the top-left pixel
   size_t bytes = 0;
-  uint64_t lastUsed = 0;  // frame number
+  uint64_t lastUsed = 0;     // frame number
   uint64_t fingerprint = 0;  // bitmaps: what the pixels were when uploaded
 };
 
