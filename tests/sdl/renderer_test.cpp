@@ -60,6 +60,8 @@ TEST_F(RendererTest, EveryTransformPutsEachQuadrantWhereItMaps) {
   const TransformCase cases[] = {
       {"identity", rt::Affine::fromParts(100, 100, 1, 1, 0), Via::Copy},
       {"fractional position snaps", rt::Affine::fromParts(100.4, 90.6, 1, 1, 0), Via::Copy},
+      {"34.5 pixels wide is drawn as 35", rt::Affine::fromParts(150, 20, 0.8625, 0.8625, 0),
+       Via::Copy},
       {"uniform scale is rasterised at that scale", rt::Affine::fromParts(200, 100, 2, 2, 0),
        Via::Copy},
       {"non-uniform scale", rt::Affine::fromParts(300, 100, 2, 1, 0), Via::Scaled},
@@ -73,6 +75,7 @@ TEST_F(RendererTest, EveryTransformPutsEachQuadrantWhereItMaps) {
       {"turned non-uniform scale", rt::Affine::fromParts(600, 320, 2, 1, 30), Via::Geometry},
   };
   for (const auto& c : cases) {
+    setOutput(800, 480);  // each case on its own, not as frames of one animation
     auto stats = draw({shape("f_quad", c.m)});
     switch (c.via) {
       case Via::Copy:
@@ -119,14 +122,33 @@ TEST_F(RendererTest, LetterboxesIntoATallOutputWithBlackBars) {
   EXPECT_TRUE(near(at(37, 195), {0, 0, 0, 255}, 0)) << "art is clipped to the stage";
 }
 
-TEST_F(RendererTest, ArtIsRasterisedOncePerScaleAndAgainForANewOutputSize) {
+TEST_F(RendererTest, ArtIsRasterisedOncePerScale) {
   rt::DrawList list = {shape("b_orb", rt::Affine::fromParts(10, 10, 1, 1, 0)),
                        shape("b_orb", rt::Affine::fromParts(100, 10, 1, 1, 0)),
                        shape("b_orb", rt::Affine::fromParts(200, 10, 0.5, 0.5, 0))};
   EXPECT_EQ(draw(list).rasterised, 2) << "two scales";
-  EXPECT_EQ(draw(list).rasterised, 0) << "cached";
-  EXPECT_EQ(drawer->render(list, ssdl::Letterbox::fit(1600, 960)).rasterised, 2);
-  EXPECT_EQ(drawer->render(list, ssdl::Letterbox::fit(1600, 960)).rasterised, 0);
+  auto again = draw(list);
+  EXPECT_EQ(again.rasterised, 0) << "cached";
+  EXPECT_EQ(again.copies, 3);
+}
+
+TEST_F(RendererTest, AResizedOutputDrawsFromOldTexturesUntilItSettles) {
+  rt::DrawList list = {shape("b_orb", rt::Affine::fromParts(10, 10, 1, 1, 0)),
+                       shape("a_panel", rt::Affine::fromParts(100, 10, 1, 1, 0)),
+                       {rt::DrawItem::Kind::Text, library.find("c_label"), nullptr,
+                        rt::Affine::fromParts(300, 10, 1, 1, 0), 1}};
+  EXPECT_EQ(draw(list).rasterised, 3);
+  for (int w : {1000, 1100, 1200}) {
+    auto resizing = drawer->render(list, ssdl::Letterbox::fit(w, w * 3 / 5));
+    EXPECT_EQ(resizing.rasterised, 0) << w;
+    EXPECT_TRUE(resizing.approximate) << w;
+    EXPECT_EQ(resizing.scaled, 3) << w;
+  }
+  auto settled = drawer->render(list, ssdl::Letterbox::fit(1200, 720), /*exact=*/true);
+  EXPECT_EQ(settled.rasterised, 3) << "at the new size";
+  EXPECT_FALSE(settled.approximate);
+  EXPECT_EQ(settled.copies, 3);
+  EXPECT_EQ(drawer->cache().size(), 3u) << "textures for the old size are gone";
 }
 
 TEST_F(RendererTest, ArtWhoseScaleKeepsChangingUsesAFewScalesUntilItSettles) {

@@ -57,6 +57,14 @@ CachedTexture* DrawListRenderer::artTexture(const rt::DrawItem& item, double wan
   int key = TextureCache::scaleKey(wanted);
   if (CachedTexture* hit = cache_.findArt(&symbol, key, frame_)) return hit;
 
+  // While a window is being resized, rasterising everything anew on every step would stall
+  // it: the textures made for the old size stand in until the size settles.
+  if (resizing_ && !exact) {
+    if (CachedTexture* near = cache_.nearestArt(&symbol, key, frame_)) {
+      stats.approximate = true;
+      return near;
+    }
+  }
   ScaleHistory& hist = history_[&symbol];
   if (hist.frame != frame_) {
     hist.streak = hist.frame + 1 == frame_ ? hist.streak + 1 : 1;
@@ -120,8 +128,7 @@ DrawListRenderer::Stats DrawListRenderer::render(const rt::DrawList& list, const
   Stats stats;
   ++frame_;
   if (box.scale != stageScale_) {
-    // Every shape and text is shown at a new size: the old textures will not be used again.
-    cache_.clearArt();
+    resizing_ = stageScale_ != 0;
     history_.clear();
     stageScale_ = box.scale;
   }
@@ -151,6 +158,11 @@ DrawListRenderer::Stats DrawListRenderer::render(const rt::DrawList& list, const
     if (tex) draw(*tex, m, item.alpha, stats);
   }
   SDL_RenderSetClipRect(renderer_, nullptr);
+  if (resizing_ && exact) {
+    // Art is at the new size now; textures for the old one will not be drawn again.
+    cache_.dropArtUnusedIn(frame_);
+    resizing_ = false;
+  }
   cache_.trim(frame_);
   return stats;
 }

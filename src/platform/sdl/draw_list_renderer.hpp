@@ -25,8 +25,9 @@ class DrawListRenderer {
     int rotated = 0;     // SDL_RenderCopyEx
     int geometry = 0;    // SDL_RenderGeometry
     int rasterised = 0;  // new textures made
-    // Some art was drawn from a nearby cached scale because its scale kept changing; draw
-    // the frame again with `exact` once things are still, for crisp art.
+    // Some art was drawn from a nearby cached scale, because its scale kept changing or the
+    // output was resized; draw the frame again with `exact` once things are still, for
+    // crisp art.
     bool approximate = false;
   };
 
@@ -57,6 +58,8 @@ class DrawListRenderer {
   int maxTexture_ = 4096;
   uint64_t frame_ = 0;
   double stageScale_ = 0;
+  // The output changed size and the art has not been rasterised for the new size yet.
+  bool resizing_ = false;
   std::map<const rt::Symbol*, ScaleHistory> history_;
   std::set<std::string> reported_;
 };

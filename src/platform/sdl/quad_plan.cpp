@@ -8,6 +8,7 @@ namespace ssdl {
 namespace {
 
 constexpr double kEps = 1e-6;
+constexpr double kHalfPixel = 0.5 + 1e-6;
 
 double magnitude(const rt::Affine& m) {
   return std::max({std::abs(m.a), std::abs(m.b), std::abs(m.c), std::abs(m.d)});
@@ -55,7 +56,8 @@ QuadPlan planQuad(const rt::Affine& t, int w, int h) {
     flip = combine(flip, SDL_FLIP_HORIZONTAL | SDL_FLIP_VERTICAL);
   }
   if (axisAligned) {
-    bool unscaled = std::abs(u.a - 1) * fw < 0.5 && std::abs(u.d - 1) * fh < 0.5;
+    // Off by at most half a pixel at the far edge: as good as exact, and far cheaper.
+    bool unscaled = std::abs(u.a - 1) * fw <= kHalfPixel && std::abs(u.d - 1) * fh <= kHalfPixel;
     plan.method = flip == SDL_FLIP_NONE ? QuadPlan::Method::Copy : QuadPlan::Method::CopyEx;
     plan.flip = flip;
     if (unscaled) {
@@ -72,7 +74,7 @@ QuadPlan planQuad(const rt::Affine& t, int w, int h) {
   if (isSimilarity(u)) {
     double scale = std::hypot(u.a, u.b);
     double dw = fw * scale, dh = fh * scale;
-    if (std::abs(scale - 1) * std::max(fw, fh) < 0.5) dw = fw, dh = fh;
+    if (std::abs(scale - 1) * std::max(fw, fh) <= kHalfPixel) dw = fw, dh = fh;
     rt::Point centre = u.apply({fw / 2, fh / 2});
     plan.method = QuadPlan::Method::CopyEx;
     plan.scaled = dw != fw;

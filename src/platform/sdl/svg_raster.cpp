@@ -18,21 +18,24 @@ Raster rasteriseShape(const rt::ShapeArt& shape, double scale, std::string& erro
     error = "empty shape";
     return r;
   }
-  // SDL_image picks its scale from the size asked for: min(w / width, h / height). Asking
-  // for a width alone makes the scale exactly w / width.
-  int w = std::max(1, static_cast<int>(std::lround(shape.width * scale)));
+  // SDL_image picks its scale from the size asked for: min(w / width, h / height). Asking for
+  // the longer side alone makes the scale exactly pixels / length, and keeps the picture
+  // within half a pixel of the scale asked for on both sides.
+  bool wide = shape.width >= shape.height;
+  double length = wide ? shape.width : shape.height;
+  int pixels = std::max(1, static_cast<int>(std::lround(length * scale)));
   SDL_RWops* rw = SDL_RWFromConstMem(shape.svg.data(), static_cast<int>(shape.svg.size()));
   if (!rw) {
     error = SDL_GetError();
     return r;
   }
-  r.surface = toRgba32(SurfacePtr(IMG_LoadSizedSVG_RW(rw, w, 0)));
+  r.surface = toRgba32(SurfacePtr(IMG_LoadSizedSVG_RW(rw, wide ? pixels : 0, wide ? 0 : pixels)));
   SDL_RWclose(rw);
   if (!r.surface) {
     error = std::string("SVG not rasterised: ") + SDL_GetError();
     return r;
   }
-  r.scale = w / shape.width;
+  r.scale = pixels / length;
   return r;
 }
 

@@ -9,8 +9,9 @@
 namespace ssdl {
 
 // Rasterises an SVG shape through SDL_image at `scale` pixels per unit, aspect kept. The
-// width in pixels is whole, so the scale achieved (Raster::scale) may differ slightly from
-// the one asked for. On failure the surface is null and `error` says why.
+// longer side in pixels is whole, so the scale achieved (Raster::scale) may differ slightly
+// from the one asked for: by at most half a pixel over the picture. On failure the surface is null
+// and `error` says why.
 Raster rasteriseShape(const rt::ShapeArt& shape, double scale, std::string& error);
 
 // Coverage masks for the runtime's hit tests: one pixel per unit, covered where alpha > 0.

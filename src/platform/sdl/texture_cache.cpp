@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <vector>
 
 namespace ssdl {
@@ -57,6 +58,21 @@ CachedTexture* TextureCache::findArt(const rt::Symbol* symbol, int key, uint64_t
   if (it == art_.end()) return nullptr;
   it->second.lastUsed = frame;
   return &it->second;
+}
+
+CachedTexture* TextureCache::nearestArt(const rt::Symbol* symbol, int key, uint64_t frame) {
+  auto above = art_.lower_bound({symbol, key});
+  CachedTexture* best = nullptr;
+  if (above != art_.end() && above->first.first == symbol && above->second.texture)
+    best = &above->second;
+  if (above != art_.begin()) {
+    auto below = std::prev(above);
+    if (below->first.first == symbol && below->second.texture &&
+        (!best || key - below->first.second < above->first.second - key))
+      best = &below->second;
+  }
+  if (best) best->lastUsed = frame;
+  return best;
 }
 
 CachedTexture* TextureCache::addArt(const rt::Symbol* symbol, int key, Raster raster,
@@ -125,9 +141,15 @@ void TextureCache::trim(uint64_t frame) {
   }
 }
 
-void TextureCache::clearArt() {
-  for (const auto& [key, e] : art_) bytes_ -= e.bytes;
-  art_.clear();
+void TextureCache::dropArtUnusedIn(uint64_t frame) {
+  for (auto it = art_.begin(); it != art_.end();) {
+    if (it->second.lastUsed < frame) {
+      bytes_ -= it->second.bytes;
+      it = art_.erase(it);
+    } else {
+      ++it;
+    }
+  }
 }
 
 void TextureCache::clear() {

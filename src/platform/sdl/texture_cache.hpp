@@ -36,6 +36,8 @@ class TextureCache {
   static int scaleKey(double scale);
 
   CachedTexture* findArt(const rt::Symbol* symbol, int scaleKey, uint64_t frame);
+  // The texture of the art at the scale nearest to the key's, if there is any.
+  CachedTexture* nearestArt(const rt::Symbol* symbol, int scaleKey, uint64_t frame);
   CachedTexture* addArt(const rt::Symbol* symbol, int scaleKey, Raster raster, uint64_t frame);
   // The texture of the image's current pixels, uploading them when new or changed.
   CachedTexture* bitmap(const rt::Image& image, uint64_t frame);
@@ -43,7 +45,8 @@ class TextureCache {
   // After a frame: keeps the cache within its budget.
   void trim(uint64_t frame);
   void clear();
-  void clearArt();
+  // Drops art textures not drawn in `frame`.
+  void dropArtUnusedIn(uint64_t frame);
   size_t bytes() const { return bytes_; }
   size_t size() const { return art_.size() + bitmaps_.size(); }
 
