@@ -26,10 +26,9 @@ struct NoSystem final : rt::System {
 };
 
 void BM_TickOf300ObjectsWith20Tweens(benchmark::State& state) {
-  auto loaded = rt::Library::loadTexts(
-      {{"lib.json", R"({"symbols": {"Box": {"svg": "svg/box.svg"},
+  auto loaded = rt::Library::loadTexts({{"lib.json", R"({"symbols": {"Box": {"svg": "svg/box.svg"},
           "Item": {"frames": 2, "layers": [{"keyframes": [{"frame": 1, "symbol": "Box"}]}]}}})"}},
-      SS_BENCH_FIXTURES);
+                                       SS_BENCH_FIXTURES);
   Quiet log;
   rt::SeededRandom random(1);
   rt::BoxRasteriser raster;

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -37,10 +38,10 @@ int main(int argc, char* argv[]) {
   }
   try {
     ssdl::Host host(std::move(parsed.options));
-    app::AppContext context{host.runtime()};
-    // Services with work in flight (the content fetcher) get their turns on the loop here:
-    //   host.addPoller([&fetcher] { return fetcher.poll(); });
-    app::startGame(context);
+    app::AppContext context{host.runtime(),
+                            [&host](app::Poller poller) { host.addPoller(std::move(poller)); }};
+    // Declared after the host, so the game and its services go before the runtime does.
+    std::unique_ptr<app::Game> game = app::startGame(context);
     return host.run();
   } catch (const ssdl::StartupError& e) {
     std::fprintf(stderr, "starlight-salon: %s\n", e.what());

@@ -8,9 +8,13 @@ namespace makeover {
 
 LevelPlaceholder::LevelPlaceholder(rt::Runtime& runtime, const rt::Symbol& symbol)
     : Clip(runtime, symbol) {
-  shell::wireControl(shell::element(*this, "Restart_btn"), "Restart_btn_fun", [](rt::Event&) {
-    if (shell::Main* root = shell::Main::getInstance()) root->loadScreen(shell::Config::SPLASH_SCREEN);
-  }, true);
+  shell::wireControl(
+      shell::element(*this, "Restart_btn"), "Restart_btn_fun",
+      [](rt::Event&) {
+        if (shell::Main* root = shell::Main::getInstance())
+          root->loadScreen(shell::Config::SPLASH_SCREEN);
+      },
+      true);
 }
 
 }  // namespace makeover

@@ -3,6 +3,7 @@
 namespace rt {
 
 Button::Button(Runtime& runtime, const Symbol& symbol) : Clip(runtime, symbol) {
+  stop();
   setButtonMode(true);
   constexpr std::string_view kLook = "button look";
   on(events::pointerOver, kLook, [this](Event&) { gotoAndStop(2); });

@@ -23,9 +23,8 @@ class ClassRegistry {
   }
   template <class T>
   void add(std::string className) {
-    add(std::move(className), [](Runtime& rt, const Symbol& symbol) {
-      return std::make_unique<T>(rt, symbol);
-    });
+    add(std::move(className),
+        [](Runtime& rt, const Symbol& symbol) { return std::make_unique<T>(rt, symbol); });
   }
   const Factory* find(std::string_view className) const {
     auto it = factories_.find(className);

@@ -14,7 +14,9 @@ Clip::Clip(Runtime& runtime, const Symbol& symbol)
   if (symbol.frames > 1) play();
 }
 
-Clip::~Clip() { runtime().forgetClip(*this); }
+Clip::~Clip() {
+  runtime().forgetClip(*this);
+}
 
 void Clip::addFrameScript(int frame, std::function<void()> script) {
   scripts_[frame] = std::move(script);
@@ -49,7 +51,9 @@ void Clip::play() {
   }
 }
 
-void Clip::stop() { playing_ = false; }
+void Clip::stop() {
+  playing_ = false;
+}
 
 void Clip::advance(uint64_t tick) {
   if (!playing_ || tick <= playingSince_ || symbol_->frames <= 1) return;
@@ -111,8 +115,9 @@ void Clip::placeLayer(size_t layerIndex, int frame) {
     return;
   }
   bool newKeyframe = slot.keyframe != k;
-  bool moved = newKeyframe && !layer.keyframes[static_cast<size_t>(slot.keyframe)]
-                                   .place->sameTransform(*kf->place);
+  bool moved =
+      newKeyframe &&
+      !layer.keyframes[static_cast<size_t>(slot.keyframe)].place->sameTransform(*kf->place);
   slot.keyframe = k;
   if (moved || kf->place->tween) applyPlacement(*slot.object, layer, k, frame);
 }

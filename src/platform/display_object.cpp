@@ -116,9 +116,8 @@ void DisplayObject::off(std::string_view event, std::string_view handler) {
 }
 
 bool DisplayObject::hasListener(std::string_view event, std::string_view handler) const {
-  return std::any_of(listeners_.begin(), listeners_.end(), [&](const auto& l) {
-    return l->event == event && l->handler == handler;
-  });
+  return std::any_of(listeners_.begin(), listeners_.end(),
+                     [&](const auto& l) { return l->event == event && l->handler == handler; });
 }
 
 size_t DisplayObject::listenerCount(std::string_view event) const {
@@ -150,9 +149,13 @@ void DisplayObject::emit(std::string_view signal) {
   deliver(e);
 }
 
-bool DisplayObject::hitsContent(Point) const { return false; }
+bool DisplayObject::hitsContent(Point) const {
+  return false;
+}
 
-void DisplayObject::attachScope(Scope& scope) { scopes_.push_back(&scope); }
+void DisplayObject::attachScope(Scope& scope) {
+  scopes_.push_back(&scope);
+}
 
 void DisplayObject::detachScope(Scope& scope) {
   scopes_.erase(std::remove(scopes_.begin(), scopes_.end(), &scope), scopes_.end());

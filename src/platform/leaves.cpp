@@ -28,7 +28,9 @@ Rect TextLeaf::localContentBounds() const {
   return {0, 0, symbol_->text.width, symbol_->text.height};
 }
 
-bool TextLeaf::hitsContent(Point local) const { return localContentBounds().contains(local); }
+bool TextLeaf::hitsContent(Point local) const {
+  return localContentBounds().contains(local);
+}
 
 void TextLeaf::appendContent(DrawList& out, const Affine& m, float alpha) const {
   out.push_back({DrawItem::Kind::Text, symbol_, nullptr, m, alpha});

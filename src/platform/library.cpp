@@ -83,7 +83,8 @@ class LibraryLoader {
     return r;
   }
 
-  void fail(const std::string& file, const std::string& symbol, int frame, const std::string& what) {
+  void fail(const std::string& file, const std::string& symbol, int frame,
+            const std::string& what) {
     std::string msg = file + ": ";
     if (!symbol.empty()) msg += "symbol " + symbol + ", ";
     if (frame > 0) msg += "frame " + std::to_string(frame) + ", ";
@@ -324,8 +325,8 @@ class LibraryLoader {
         frames.push_back(f);
       }
       std::vector<FrameAction> list;
-      std::vector<Json> items = value.is_array() ? value.get<std::vector<Json>>()
-                                                 : std::vector<Json>{value};
+      std::vector<Json> items =
+          value.is_array() ? value.get<std::vector<Json>>() : std::vector<Json>{value};
       for (const Json& item : items) {
         std::string text = item.is_string() ? item.get<std::string>() : "";
         if (text == "stop") {

@@ -77,9 +77,9 @@ struct Symbol {
   Kind kind = Kind::Clip;
   std::filesystem::path file;  // where it was defined, for messages
   int frames = 1;
-  bool button = false;        // a plain button: frames 1 up, 2 over, 3 down
+  bool button = false;                              // a plain button: frames 1 up, 2 over, 3 down
   std::map<int, std::vector<FrameAction>> actions;  // by frame
-  std::vector<Layer> layers;  // bottom first
+  std::vector<Layer> layers;                        // bottom first
   ShapeArt shape;
   TextArt text;
 };

@@ -14,7 +14,9 @@ int64_t Loop::tickTime(uint64_t index) const {
   return base_ + static_cast<int64_t>(index * 1000 / static_cast<uint64_t>(runtime_.frameRate()));
 }
 
-int64_t Loop::nextTickAt() const { return tickTime(index_); }
+int64_t Loop::nextTickAt() const {
+  return tickTime(index_);
+}
 
 int Loop::runDue(int maxTicks) {
   int64_t now = clock_.nowMs();

@@ -16,8 +16,7 @@ bool hitChain(DisplayObject& o, const Affine& m, Point p, std::vector<DisplayObj
     DisplayObject& c = *o.childAt(i);
     if (hitChain(c, m * c.localTransform(), p, chain)) return true;
   }
-  if (!o.localContentBounds().empty() && m.invertible() &&
-      o.hitsContent(m.inverse().apply(p)))
+  if (!o.localContentBounds().empty() && m.invertible() && o.hitsContent(m.inverse().apply(p)))
     return true;
   chain.pop_back();
   return false;
@@ -125,6 +124,8 @@ void Pointer::startDrag(DisplayObject& object) {
   follow();
 }
 
-void Pointer::stopDrag() { drag_.set(nullptr); }
+void Pointer::stopDrag() {
+  drag_.set(nullptr);
+}
 
 }  // namespace rt

@@ -75,7 +75,8 @@ class Runtime {
       o.release();
       return std::unique_ptr<T>(t);
     }
-    if (o) log().line(std::string("class ") + std::string(className) + " is not of the expected kind");
+    if (o)
+      log().line(std::string("class ") + std::string(className) + " is not of the expected kind");
     if (o) retire(std::move(o));
     return nullptr;
   }

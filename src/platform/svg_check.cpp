@@ -98,8 +98,8 @@ std::optional<double> number(std::string_view s) {
 
 constexpr std::array<std::string_view, 9> kIgnoredElements = {
     "text", "use", "image", "clipPath", "mask", "pattern", "filter", "style", "foreignObject"};
-constexpr std::array<std::string_view, 7> kDrawnElements = {
-    "path", "rect", "circle", "ellipse", "line", "polyline", "polygon"};
+constexpr std::array<std::string_view, 7> kDrawnElements = {"path", "rect",     "circle", "ellipse",
+                                                            "line", "polyline", "polygon"};
 
 }  // namespace
 
@@ -134,8 +134,8 @@ std::optional<SvgFacts> checkSvg(std::string_view svg, std::string& error) {
         return std::nullopt;
       }
     }
-    bool gradient = equalsNoCase(tag->name, "linearGradient") ||
-                    equalsNoCase(tag->name, "radialGradient");
+    bool gradient =
+        equalsNoCase(tag->name, "linearGradient") || equalsNoCase(tag->name, "radialGradient");
     if (gradient && !tag->closing) {
       openGradient = tag->name;
       stops = 0;

@@ -19,9 +19,13 @@ void Timers::cancel(TimerId id) {
   dueOf_.erase(it);
 }
 
-bool Timers::pending(TimerId id) const { return dueOf_.count(id) != 0; }
+bool Timers::pending(TimerId id) const {
+  return dueOf_.count(id) != 0;
+}
 
-int64_t Timers::nextDue() const { return byKey_.empty() ? -1 : byKey_.begin()->first.first; }
+int64_t Timers::nextDue() const {
+  return byKey_.empty() ? -1 : byKey_.begin()->first.first;
+}
 
 void Timers::fireDue(int64_t nowMs) {
   TimerId limit = next_;  // timers started from now on wait for the next pass

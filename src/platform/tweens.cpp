@@ -12,16 +12,16 @@ TweenId Tweens::start(DisplayObject& object, int64_t nowMs, double seconds, cons
                                [&](const Tween& t) { return t.object == &object; }),
                 tweens_.end());
   int64_t ms = std::isfinite(seconds) && seconds > 0 ? static_cast<int64_t>(seconds * 1000) : 0;
-  Tween t{next_++, &object, object.lifeToken(), nowMs, ms,
-          object.x(), object.y(), object.alpha(), to};
+  Tween t{next_++,    &object,    object.lifeToken(), nowMs, ms,
+          object.x(), object.y(), object.alpha(),     to};
   tweens_.push_back(t);
   return t.id;
 }
 
 void Tweens::kill(TweenId id) {
-  tweens_.erase(std::remove_if(tweens_.begin(), tweens_.end(),
-                               [&](const Tween& t) { return t.id == id; }),
-                tweens_.end());
+  tweens_.erase(
+      std::remove_if(tweens_.begin(), tweens_.end(), [&](const Tween& t) { return t.id == id; }),
+      tweens_.end());
 }
 
 bool Tweens::runningOn(const DisplayObject& object) const {

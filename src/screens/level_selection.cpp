@@ -19,14 +19,18 @@ void load(std::string_view screenId) {
 
 LevelSelection::LevelSelection(rt::Runtime& runtime, const rt::Symbol& symbol)
     : Clip(runtime, symbol) {
-  auto openPublisher = [this](rt::Event&) { this->runtime().links().open(settings::publisherPageUrl); };
+  auto openPublisher = [this](rt::Event&) {
+    this->runtime().links().open(settings::publisherPageUrl);
+  };
   // Morebtn is a plain button: its looks come from the art, so it gets no hover frames.
   wireControl(element(*this, "Morebtn"), "btnLogoMore", openPublisher, false);
   wireControl(element(*this, "yourLogoSmll"), "btnLogoMore5", openPublisher, true);
-  wireControl(element(*this, "level1_btn"), "play_level1",
-              [](rt::Event&) { load(shell::Config::LEVEL_1); }, true);
-  wireControl(element(*this, "back_btn"), "back_to_title",
-              [](rt::Event&) { load(shell::Config::SPLASH_SCREEN); }, true);
+  wireControl(
+      element(*this, "level1_btn"), "play_level1", [](rt::Event&) { load(shell::Config::LEVEL_1); },
+      true);
+  wireControl(
+      element(*this, "back_btn"), "back_to_title",
+      [](rt::Event&) { load(shell::Config::SPLASH_SCREEN); }, true);
 }
 
 }  // namespace screens

@@ -11,8 +11,7 @@ namespace screens {
 using shell::element;
 using shell::wireControl;
 
-SplashScreen::SplashScreen(rt::Runtime& runtime, const rt::Symbol& symbol)
-    : Clip(runtime, symbol) {
+SplashScreen::SplashScreen(rt::Runtime& runtime, const rt::Symbol& symbol) : Clip(runtime, symbol) {
   auto on = [this](auto method) { return [this, method](rt::Event& e) { (this->*method)(e); }; };
   wireControl(element(*this, "playBtn"), "OnCarGame", on(&SplashScreen::OnCarGame), true);
   wireControl(element(*this, "Level_btn"), "OnCarGame", on(&SplashScreen::OnCarGame), false);
@@ -33,9 +32,13 @@ void SplashScreen::OnCarGame(rt::Event& e) {
     root->loadScreen(shell::Config::LEVEL_SCREEN);
 }
 
-void SplashScreen::btnLogoMore(rt::Event&) { runtime().links().open(settings::publisherPageUrl); }
+void SplashScreen::btnLogoMore(rt::Event&) {
+  runtime().links().open(settings::publisherPageUrl);
+}
 
-void SplashScreen::btnLogoMore5(rt::Event&) { runtime().links().open(settings::publisherPageUrl); }
+void SplashScreen::btnLogoMore5(rt::Event&) {
+  runtime().links().open(settings::publisherPageUrl);
+}
 
 void SplashScreen::privacy_policy_fun(rt::Event&) {
   runtime().links().open(settings::privacyPolicyUrl);

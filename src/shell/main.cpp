@@ -29,7 +29,9 @@ Main::~Main() {
   if (_instance == this) _instance = nullptr;
 }
 
-Main* Main::getInstance() { return _instance; }
+Main* Main::getInstance() {
+  return _instance;
+}
 
 rt::DisplayObject* Main::screen() const {
   return container && container->numChildren() ? container->childAt(0) : nullptr;
@@ -134,7 +136,9 @@ void Main::checkKeypress(rt::Event& e) {
   }
 }
 
-void Main::fl_ExitApplication(rt::Event&) { runtime().system().exit(); }
+void Main::fl_ExitApplication(rt::Event&) {
+  runtime().system().exit();
+}
 
 void Main::fl_ExitNot(rt::Event&) {
   activate();
@@ -142,9 +146,17 @@ void Main::fl_ExitNot(rt::Event&) {
   ResumeSound(Config::RESUMESOUND);
 }
 
-void Main::OnGame1(rt::Event&) { runtime().links().open(settings::exitPromoGameUrl1); }
-void Main::OnGame2(rt::Event&) { runtime().links().open(settings::exitPromoGameUrl2); }
-void Main::OnGame3(rt::Event&) { runtime().links().open(settings::exitPromoGameUrl3); }
-void Main::OnGame4(rt::Event&) { runtime().links().open(settings::exitPromoGameUrl4); }
+void Main::OnGame1(rt::Event&) {
+  runtime().links().open(settings::exitPromoGameUrl1);
+}
+void Main::OnGame2(rt::Event&) {
+  runtime().links().open(settings::exitPromoGameUrl2);
+}
+void Main::OnGame3(rt::Event&) {
+  runtime().links().open(settings::exitPromoGameUrl3);
+}
+void Main::OnGame4(rt::Event&) {
+  runtime().links().open(settings::exitPromoGameUrl4);
+}
 
 }  // namespace shell

@@ -1,6 +1,7 @@
+#include "platform/library.hpp"
+
 #include <gtest/gtest.h>
 
-#include "platform/library.hpp"
 #include "runtime/fixture.hpp"
 #include "support/harness.hpp"
 
@@ -31,20 +32,23 @@ TEST_P(LibraryRejects, NamesFileSymbolAndFrame) {
 INSTANTIATE_TEST_SUITE_P(
     Faults, LibraryRejects,
     testing::Values(
-        Rejection{"unknown symbol",
-                  R"("A": {"frames": 3, "layers": [{"keyframes": [{"frame": 2, "symbol": "Nope"}]}]})",
-                  "symbol A, frame 2, unknown symbol Nope"},
-        Rejection{"frame out of range",
-                  R"("A": {"frames": 3, "layers": [{"name": "l", "keyframes": [{"frame": 4, "symbol": "Box"}]}]})",
-                  "symbol A, frame 4, layer l: frame out of range 1..3"},
+        Rejection{
+            "unknown symbol",
+            R"("A": {"frames": 3, "layers": [{"keyframes": [{"frame": 2, "symbol": "Nope"}]}]})",
+            "symbol A, frame 2, unknown symbol Nope"},
+        Rejection{
+            "frame out of range",
+            R"("A": {"frames": 3, "layers": [{"name": "l", "keyframes": [{"frame": 4, "symbol": "Box"}]}]})",
+            "symbol A, frame 4, layer l: frame out of range 1..3"},
         Rejection{"duplicate instance name",
                   R"("A": {"frames": 5, "layers": [
                       {"keyframes": [{"frame": 1, "symbol": "Box", "name": "b"}]},
                       {"keyframes": [{"frame": 1}, {"frame": 3, "symbol": "Dot", "name": "b"}]}]})",
                   "symbol A, frame 3, two children named b"},
-        Rejection{"keyframes out of order",
-                  R"("A": {"frames": 5, "layers": [{"name": "l", "keyframes": [{"frame": 3}, {"frame": 2}]}]})",
-                  "symbol A, frame 2, layer l: keyframes must ascend"},
+        Rejection{
+            "keyframes out of order",
+            R"("A": {"frames": 5, "layers": [{"name": "l", "keyframes": [{"frame": 3}, {"frame": 2}]}]})",
+            "symbol A, frame 2, layer l: keyframes must ascend"},
         Rejection{"missing svg", R"("A": {"svg": "svg/absent.svg"})", "symbol A, missing SVG file"},
         Rejection{"svg text", R"("A": {"svg": "svg/text.svg"})", "<text> is not drawn"},
         Rejection{"svg use", R"("A": {"svg": "svg/use.svg"})", "<use> is not drawn"},
@@ -54,8 +58,10 @@ INSTANTIATE_TEST_SUITE_P(
         Rejection{"svg pattern", R"("A": {"svg": "svg/pattern.svg"})", "<pattern> is not drawn"},
         Rejection{"gradient with one stop", R"("A": {"svg": "svg/onestop.svg"})",
                   "a gradient needs at least two <stop>"},
-        Rejection{"svg without size", R"("A": {"svg": "svg/nosize.svg"})", "numeric width and height"},
-        Rejection{"svg drawing nothing", R"("A": {"svg": "svg/empty.svg"})", "nothing in the file is drawn"},
+        Rejection{"svg without size", R"("A": {"svg": "svg/nosize.svg"})",
+                  "numeric width and height"},
+        Rejection{"svg drawing nothing", R"("A": {"svg": "svg/empty.svg"})",
+                  "nothing in the file is drawn"},
         Rejection{"a clip that contains itself",
                   R"("A": {"layers": [{"keyframes": [{"frame": 1, "symbol": "A"}]}]})",
                   "symbol A, frame 1, placing A here would contain itself"},

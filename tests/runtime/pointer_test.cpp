@@ -62,7 +62,8 @@ TEST_F(PointerEvents, HiddenObjectsArePassedAlphaZeroOnesAreNot) {
 
 TEST_F(PointerEvents, ListenersAreKeyedByHandlerName) {
   int calls = 0;
-  for (int i = 0; i < 3; ++i) at("spot1").on(rt::events::click, "count", [&](rt::Event&) { ++calls; });
+  for (int i = 0; i < 3; ++i)
+    at("spot1").on(rt::events::click, "count", [&](rt::Event&) { ++calls; });
   h.click(210, 10);
   EXPECT_EQ(calls, 1);
   at("spot1").off(rt::events::click, "count");
@@ -168,6 +169,8 @@ TEST_F(PointerEvents, PlainButtonsShowUpOverAndDown) {
     "Btn": {"button": true, "frames": 3, "layers": [{"keyframes": [{"frame": 1, "symbol": "Box"}]}]})"));
   auto* btn = b.addAs<rt::Clip>("Btn");
   ASSERT_NE(btn, nullptr);
+  b.tick(4);
+  EXPECT_EQ(btn->currentFrame(), 1);  // it never plays by itself
   b.move(10, 10);
   EXPECT_EQ(btn->currentFrame(), 2);
   EXPECT_TRUE(b.rt().pointer().handCursor());

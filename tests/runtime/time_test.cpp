@@ -118,9 +118,8 @@ TEST(Lifetime, AHandlerThatRemovesItsOwnScreenCompletesAndItsTimersNeverFire) {
     h.rt().retire(h.rt().stage().removeChildAt(0));
     EXPECT_EQ(Screen::destroyed, 0);  // still alive while its handlers run
   });
-  button->on(rt::events::click, "after", [&](rt::Event& e) {
-    calls.push_back("after " + e.currentTarget->name());
-  });
+  button->on(rt::events::click, "after",
+             [&](rt::Event& e) { calls.push_back("after " + e.currentTarget->name()); });
   h.clickOn(*button);
   EXPECT_EQ(calls, (std::vector<std::string>{"leave", "after restart"}));
   EXPECT_EQ(Screen::destroyed, 1);

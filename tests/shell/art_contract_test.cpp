@@ -92,8 +92,8 @@ TEST_F(GameTest, NoControlLiesUnderTheBanner) {
   };
   check(*screen(), {"playBtn", "Level_btn", "Morebtn", "yourLogoSmll", "privacy_policy"});
   h.key(rt::Key::Back);
-  check(*root->exitDialog(), {"Yes_btn", "No_btn", "moreGame1", "moreGame2", "moreGame3",
-                              "moreGame4"});
+  check(*root->exitDialog(),
+        {"Yes_btn", "No_btn", "moreGame1", "moreGame2", "moreGame3", "moreGame4"});
   h.clickOn(*root->exitDialog()->childByName("No_btn"));
   h.clickOn(onScreen("Level_btn"));
   check(*screen(), {"Morebtn", "yourLogoSmll", "level1_btn", "back_btn"});

@@ -17,8 +17,8 @@ namespace testing_support {
 class SilentFetcher final : public services::ContentFetcher {
  public:
   explicit SilentFetcher(Journal& j) : journal_(j) {}
-  std::unique_ptr<services::FetchHandle> fetch(std::string url,
-                                               std::function<void(services::FetchResult)>) override {
+  std::unique_ptr<services::FetchHandle> fetch(
+      std::string url, std::function<void(services::FetchResult)>) override {
     journal_.add("fetch " + url);
     return std::make_unique<services::FetchHandle>();
   }

@@ -35,16 +35,28 @@ TEST_P(Keys, DoWhatTheTableSays) {
 INSTANTIATE_TEST_SUITE_P(
     Table, Keys,
     testing::Values(
-        KeyCase{"back_opens_the_dialog", rt::Key::Back, false, true, true,
+        KeyCase{"back_opens_the_dialog",
+                rt::Key::Back,
+                false,
+                true,
+                true,
                 {"ads.hideBanner", "system.normalIdle", "sound.volume 0 0",
                  "log Back key is pressed."}},
-        KeyCase{"back_while_shown_is_only_consumed", rt::Key::Back, true, true, true,
+        KeyCase{"back_while_shown_is_only_consumed",
+                rt::Key::Back,
+                true,
+                true,
+                true,
                 {"log Back key is pressed."}},
         KeyCase{"menu", rt::Key::Menu, false, true, false, {"log Menu key is pressed."}},
         KeyCase{"menu_while_shown", rt::Key::Menu, true, true, true, {"log Menu key is pressed."}},
         KeyCase{"search", rt::Key::Search, false, false, false, {"log Search key is pressed."}},
-        KeyCase{"search_hides_the_dialog_and_restores_nothing", rt::Key::Search, true, false,
-                false, {"log Search key is pressed."}},
+        KeyCase{"search_hides_the_dialog_and_restores_nothing",
+                rt::Key::Search,
+                true,
+                false,
+                false,
+                {"log Search key is pressed."}},
         KeyCase{"other_keys", rt::Key::Other, false, false, false, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -59,9 +71,8 @@ TEST_F(GameTest, NoReturnsToTheSameScreenWithSoundAndBannerBack) {
   EXPECT_FALSE(root->exitDialog()->visible());
   EXPECT_TRUE(root->soundToggle()->visible());
   EXPECT_EQ(screen(), page);
-  EXPECT_EQ(h.journal.entries,
-            (std::vector<std::string>{"sound.volume 1 0", "system.keepAwake", "ads.loadBanner",
-                                      "ads.displayBanner"}));
+  EXPECT_EQ(h.journal.entries, (std::vector<std::string>{"sound.volume 1 0", "system.keepAwake",
+                                                         "ads.loadBanner", "ads.displayBanner"}));
 }
 
 TEST_F(GameTest, YesExitsTheApp) {
@@ -99,8 +110,7 @@ TEST_F(GameTest, ButtonsRunOnceAfterManyOpeningsAndThePromoIsFetchedOnce) {
   EXPECT_EQ(h.journal.only("link ").size(), 1u);
   EXPECT_EQ(h.journal.only("fetch ").size(), 0u);
   ASSERT_NE(root->exitDialog()->childByName("myLoader"), nullptr);
-  EXPECT_EQ(root->exitDialog()->childAt(root->exitDialog()->numChildren() - 1)->name(),
-            "myLoader");
+  EXPECT_EQ(root->exitDialog()->childAt(root->exitDialog()->numChildren() - 1)->name(), "myLoader");
 }
 
 TEST_F(GameTest, ActivationWhileTheDialogIsShownRestoresVolumeButKeepsTheDialog) {

@@ -13,7 +13,7 @@ TEST_F(GameTest, EverySequenceOfScreenChangesLeavesExactlyOneScreen) {
     const char* control;
     const char* then;
   };
-  const Step steps[] = {{"playBtn", "Level_1"},        {"Restart_btn", "SplashScreen"},
+  const Step steps[] = {{"playBtn", "Level_1"},          {"Restart_btn", "SplashScreen"},
                         {"Level_btn", "LevelSelection"}, {"back_btn", "SplashScreen"},
                         {"Level_btn", "LevelSelection"}, {"level1_btn", "Level_1"},
                         {"Restart_btn", "SplashScreen"}, {"playBtn", "Level_1"}};

@@ -49,9 +49,8 @@ TEST_F(GameTest, ActivationSetsVolumeAndIdleModeWhateverTheScreen) {
   h.journal.clear();
   h.rt().deactivate();
   h.rt().activate();
-  EXPECT_EQ(h.journal.entries,
-            (std::vector<std::string>{"system.normalIdle", "sound.volume 0 0", "sound.volume 1 0",
-                                      "system.keepAwake"}));
+  EXPECT_EQ(h.journal.entries, (std::vector<std::string>{"system.normalIdle", "sound.volume 0 0",
+                                                         "sound.volume 1 0", "system.keepAwake"}));
 }
 
 }  // namespace

@@ -2,8 +2,12 @@
 
 namespace testing_support {
 
-std::filesystem::path Harness::fixtureDir() { return SS_TEST_FIXTURES; }
-std::filesystem::path Harness::assetDir() { return SS_ASSET_DIR; }
+std::filesystem::path Harness::fixtureDir() {
+  return SS_TEST_FIXTURES;
+}
+std::filesystem::path Harness::assetDir() {
+  return SS_ASSET_DIR;
+}
 
 Harness::Harness(const std::map<std::string, std::string>& files, std::filesystem::path root) {
   auto r = rt::Library::loadTexts(files, root);

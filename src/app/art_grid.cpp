@@ -1,18 +1,14 @@
-// Until the game's screens exist: the splash screen if the art has one, else a grid of the
-// library's symbols, so that the drawing can be looked at.
+#include "app/art_grid.hpp"
+
 #include <algorithm>
 #include <string>
-#include <vector>
-
-#include "app/game_entry.hpp"
 
 namespace app {
-
 namespace {
-
 constexpr int kColumns = 5, kRows = 4;
+}
 
-void showGrid(rt::Runtime& runtime) {
+void showArtGrid(rt::Runtime& runtime) {
   const double cellW = rt::Runtime::kStageWidth / kColumns;
   const double cellH = rt::Runtime::kStageHeight / kRows;
   int placed = 0;
@@ -34,21 +30,6 @@ void showGrid(rt::Runtime& runtime) {
     ++placed;
   }
   runtime.log().line("demo: " + std::to_string(placed) + " symbols in a grid");
-}
-
-}  // namespace
-
-void startGame(AppContext& context) {
-  rt::Runtime& runtime = context.runtime;
-  if (runtime.library().find("SplashScreen")) {
-    if (auto splash = runtime.build("SplashScreen")) {
-      splash->setName("SplashScreen");
-      runtime.stage().addChild(std::move(splash));
-      runtime.log().line("demo: showing SplashScreen");
-      return;
-    }
-  }
-  showGrid(runtime);
 }
 
 }  // namespace app

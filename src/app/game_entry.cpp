@@ -1,0 +1,54 @@
+#include "app/game_entry.hpp"
+
+#include "app/art_grid.hpp"
+#include "game_settings.hpp"
+#include "services/curl_fetcher.hpp"
+#include "services/house_ads.hpp"
+#include "services/sdl/sdl_image_decoder.hpp"
+#include "shell/game.hpp"
+
+namespace app {
+namespace {
+
+class SalonGame final : public Game {
+ public:
+  explicit SalonGame(AppContext& context)
+      : runtime_(context.runtime),
+        ads_(runtime_, std::string(settings::publisherPageUrl), runtime_.links()),
+        services_{ads_, {fetcher_, decoder_}} {
+    shell::registerGame(runtime_.classes(), services_);
+    context.addPoller([this] {
+      fetcher_.poll();
+      return fetcher_.msUntilPoll();
+    });
+    if (!runtime_.library().find(shell::kRootClass)) {
+      runtime_.log().line("the art has no " + std::string(shell::kRootClass) +
+                          ": showing its symbols instead of the game");
+      showArtGrid(runtime_);
+    } else if (auto root = runtime_.build(shell::kRootClass)) {
+      runtime_.stage().addChild(std::move(root));
+    }
+  }
+
+  ~SalonGame() override {
+    // The game's objects reach the services (a fetch still under way, ad subscriptions):
+    // take them down while the services still exist.
+    rt::DisplayObject& stage = runtime_.stage();
+    while (stage.numChildren() > 0) stage.removeChildAt(stage.numChildren() - 1).reset();
+  }
+
+ private:
+  rt::Runtime& runtime_;
+  services::CurlFetcher fetcher_;
+  services::SdlImageDecoder decoder_;
+  services::HouseAds ads_;
+  shell::GameServices services_;
+};
+
+}  // namespace
+
+std::unique_ptr<Game> startGame(AppContext& context) {
+  return std::make_unique<SalonGame>(context);
+}
+
+}  // namespace app
