@@ -16,16 +16,16 @@ set(SS_PRIVACY_POLICY_URL "https://www.glowberrygames.example/privacy" CACHE STR
 set(SS_EXIT_PROMO_CONTENT_URL "https://www.glowberrygames.example/promo/exit.png" CACHE STRING
   "Image shown by the exit screen's promotion")
 set(SS_EXIT_PROMO_GAME_URL1
-  "https://play.store.example/store/apps/details?id=com.glowberry.petparlour"
+  "https://play.store.example/store/apps/details?id=com.glowberry.cupcakebakery"
   CACHE STRING "Details page of the exit screen's first promoted game")
 set(SS_EXIT_PROMO_GAME_URL2
-  "https://play.store.example/store/apps/details?id=com.glowberry.cupcakecorner"
+  "https://play.store.example/store/apps/details?id=com.glowberry.nailstudio"
   CACHE STRING "Details page of the exit screen's second promoted game")
 set(SS_EXIT_PROMO_GAME_URL3
-  "https://play.store.example/store/apps/details?id=com.glowberry.nailstudio"
+  "https://play.store.example/store/apps/details?id=com.glowberry.petsalon"
   CACHE STRING "Details page of the exit screen's third promoted game")
 set(SS_EXIT_PROMO_GAME_URL4
-  "https://play.store.example/store/apps/details?id=com.glowberry.gardenfair"
+  "https://play.store.example/store/apps/details?id=com.glowberry.bridalboutique"
   CACHE STRING "Details page of the exit screen's fourth promoted game")
 set(SS_FINALE_PROMO_CONTENT_URL "https://www.glowberrygames.example/promo/finale.png" CACHE STRING
   "Image shown by the finale's promotion")
