@@ -1,17 +1,19 @@
 #!/usr/bin/env bash
 # CPU used by the game showing a still screen in a window: starts it under Xvfb, lets it
-# settle for 2 s, then reads its CPU time from /proc over the next 5 s.
-# Usage: bench/sdl/idle_cpu.sh [GAME_BINARY] [game options...]
+# settle (12 s by default: the intro runs for 10 s before the still title screen), then reads
+# its CPU time from /proc over the next 5 s.
+# Usage: [SS_IDLE_SETTLE=S] bench/sdl/idle_cpu.sh [GAME_BINARY] [game options...]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 game=${1:-$root/build-sdl/src/app/starlight-salon}
 shift || true
 export SS_IDLE_GAME=$game
+export SS_IDLE_SETTLE=${SS_IDLE_SETTLE:-12}
 xvfb-run -a -s "-screen 0 1280x800x24" bash -c '
-  "$SS_IDLE_GAME" --quit-after 8000 "$@" 2>/dev/null &
+  "$SS_IDLE_GAME" --quit-after $(( (SS_IDLE_SETTLE + 6) * 1000 )) "$@" 2>/dev/null &
   pid=$!
   ticks() { awk "{print \$14 + \$15}" /proc/$pid/stat; }
-  sleep 2
+  sleep "$SS_IDLE_SETTLE"
   t0=$(ticks)
   sleep 5
   t1=$(ticks)
