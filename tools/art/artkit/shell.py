@@ -22,6 +22,9 @@ def build(lib):
     _exit_page(area)
     area.clip("ScreenHolder", [])
     area.clip("Main", [
+        # Between the intro and the title screen the root shows one frame of its own: the
+        # title's backdrop, so that nothing flashes.
+        layer("backdrop", kf(1), kf(2, "title_bg"), kf(3)),
         layer("container", kf(1, "ScreenHolder", "container")),
         layer("sound", kf(2, "mc_sond", "songs_btn", x=SOUND_AT[0], y=SOUND_AT[1])),
         layer("intro", kf(1, "Symbol3copy3_1", "intro"), kf(2)),
