@@ -14,11 +14,14 @@ struct DisplayObject::Listener {
   bool active = true;
 };
 
-DisplayObject::DisplayObject(Runtime& runtime) : runtime_(&runtime) {}
+DisplayObject::DisplayObject(Runtime& runtime) : runtime_(&runtime) {
+  runtime.noteObject(1);
+}
 
 DisplayObject::~DisplayObject() {
   // Scopes are members of subclasses and were destroyed already; nothing to end here.
   for (auto& l : listeners_) l->active = false;
+  runtime_->noteObject(-1);
 }
 
 DisplayObject* DisplayObject::childAt(size_t index) const {

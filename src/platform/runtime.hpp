@@ -102,6 +102,11 @@ class Runtime {
   // Due time of the next timer, or -1.
   int64_t nextTimerDue() const { return timers_.nextDue(); }
 
+  // Display objects that exist now (in the tree, retired and waiting, or held by code): a
+  // figure that must stay flat over many plays.
+  size_t liveObjects() const { return liveObjects_; }
+  size_t playingClips() const { return playing_.size(); }
+
   // Rebuilds the draw list; true when it differs from the one before.
   bool refreshDrawList();
   const DrawList& drawList() const { return drawList_; }
@@ -122,6 +127,7 @@ class Runtime {
     Runtime* rt_;
   };
   DispatchGuard dispatchGuard() { return DispatchGuard(*this); }
+  void noteObject(int delta) { liveObjects_ += static_cast<size_t>(delta); }
   void noteClipPlaying(Clip& clip);
   void forgetClip(Clip& clip);
   const CoverageMask* coverage(const Symbol& shape);
@@ -132,6 +138,7 @@ class Runtime {
   const Library& library_;
   const Clock& clock_;
   Services services_;
+  size_t liveObjects_ = 0;  // before the stage: the stage counts itself
   ClassRegistry classes_;
   Timers timers_;
   Tweens tweens_;

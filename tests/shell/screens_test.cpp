@@ -87,4 +87,31 @@ TEST_F(GameTest, AControlLeftHighlightedIsNormalOnTheNextVisit) {
   EXPECT_EQ(play->currentFrame(), 1);
 }
 
+// Many plays through every screen, the dialog and the toggle: nothing piles up.
+TEST_F(GameTest, ManyRoundsLeaveNothingBehind) {
+  ASSERT_NO_FATAL_FAILURE(startUp());
+  auto round = [&] {
+    for (const char* control : {"playBtn", "Restart_btn", "Level_btn", "level1_btn", "Restart_btn",
+                                "Level_btn", "back_btn"}) {
+      h.clickOn(onScreen(control));
+      h.tick(2);
+    }
+    h.key(rt::Key::Back);
+    h.clickOn(inDialog("No_btn"));
+    h.clickOn(*root->soundToggle());
+    h.clickOn(*root->soundToggle());
+    h.advanceMs(1000);
+  };
+  round();
+  const size_t objects = h.rt().liveObjects(), timers = h.rt().timers().size(),
+               playing = h.rt().playingClips();
+  for (int i = 0; i < 50; ++i) round();
+  EXPECT_EQ(h.rt().liveObjects(), objects);
+  EXPECT_EQ(h.rt().timers().size(), timers);
+  EXPECT_LE(h.rt().playingClips(), playing);
+  EXPECT_EQ(h.rt().tweens().size(), 0u);
+  EXPECT_EQ(ads.subscriberCount(services::AdEvent::InterstitialClosed), 0u);
+  EXPECT_EQ(screenClass(), "SplashScreen");
+}
+
 }  // namespace
