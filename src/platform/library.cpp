@@ -199,21 +199,15 @@ class LibraryLoader {
     t.width = *w;
     t.height = *h;
     t.outline = *outline;
-    if (def.contains("color")) {
-      auto c = color(def["color"]);
+    for (auto [key, out] :
+         {std::pair{"color", &t.color}, std::pair{"outlineColor", &t.outlineColor}}) {
+      if (!def.contains(key)) continue;
+      auto c = color(def[key]);
       if (!c) {
-        fail(file, sym.className, 0, "color must be #rrggbb or #rrggbbaa");
+        fail(file, sym.className, 0, std::string(key) + " must be #rrggbb or #rrggbbaa");
         return false;
       }
-      t.color = *c;
-    }
-    if (def.contains("outlineColor")) {
-      auto c = color(def["outlineColor"]);
-      if (!c) {
-        fail(file, sym.className, 0, "outlineColor must be #rrggbb or #rrggbbaa");
-        return false;
-      }
-      t.outlineColor = *c;
+      *out = *c;
     }
     std::string align = def.value("align", std::string("center"));
     if (align == "left")
