@@ -63,12 +63,15 @@ void Clip::advance(uint64_t tick) {
 void Clip::enter(int frame, bool runScript) {
   frame = std::clamp(frame, 1, symbol_->frames);
   if (frame == frame_) return;
+  // Nothing retired while the frame is entered is destroyed before the entry is complete.
+  auto guard = runtime().dispatchGuard();
+  std::weak_ptr<void> alive = lifeToken();
   frame_ = frame;
   firstScriptPending_ = false;
   for (size_t i = 0; i < symbol_->layers.size(); ++i) placeLayer(i, frame);
   if (!runScript) return;
   runActions(frame);
-  if (frame_ != frame) return;  // an action's listener moved the clip on already
+  if (alive.expired() || frame_ != frame) return;  // an action's listener moved the clip on
   auto it = scripts_.find(frame);
   if (it != scripts_.end()) {
     auto script = it->second;  // a script may replace itself

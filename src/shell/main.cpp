@@ -26,6 +26,10 @@ Main::Main(rt::Runtime& runtime, const rt::Symbol& symbol, GameServices& service
 }
 
 Main::~Main() {
+  rt::DisplayObject& stage = runtime().stage();
+  stage.off(rt::events::keyDown, "checkKeypress");
+  stage.off(rt::events::deactivate, "deactivate");
+  stage.off(rt::events::activate, "activate");
   if (_instance == this) _instance = nullptr;
 }
 
