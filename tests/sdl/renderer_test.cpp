@@ -104,6 +104,48 @@ TEST_F(RendererTest, EveryTransformPutsEachQuadrantWhereItMaps) {
   }
 }
 
+// Rotation in software rendering costs as much as several copies on every frame: art that
+// rests at a turn is rasterised turned and copied; a turn in motion rotates an upright texture.
+TEST_F(RendererTest, ArtAtRestAtATurnIsRasterisedTurnedAndCopied) {
+  const rt::Affine m = rt::Affine::fromParts(600, 150, 1.5, 1.5, 30);
+  auto moving = draw({shape("f_quad", m)});
+  EXPECT_EQ(moving.rotated, 1);
+  auto resting = draw({shape("f_quad", m)});
+  EXPECT_EQ(resting.turned, 1);
+  EXPECT_EQ(resting.rotated, 0);
+  EXPECT_EQ(resting.copies, 1);
+  const std::pair<rt::Point, Rgba> samples[] = {
+      {{10, 10}, kRed}, {{30, 10}, kGreen}, {{10, 30}, kBlue}, {{30, 30}, kYellow}};
+  for (const auto& [p, colour] : samples) {
+    rt::Point q = m.apply(p);
+    EXPECT_TRUE(near(at(q.x, q.y), colour)) << "art (" << p.x << "," << p.y << ")";
+  }
+  EXPECT_EQ(draw({shape("f_quad", m)}).rasterised, 0) << "cached";
+  for (int i = 1; i <= 10; ++i) {
+    auto f = draw({shape("f_quad", rt::Affine::fromParts(600, 150, 1.5, 1.5, 30 + i * 2))});
+    EXPECT_EQ(f.turned, 0) << i;
+    EXPECT_EQ(f.rasterised, 0) << i << ": turning draws from the upright texture";
+  }
+}
+
+TEST_F(RendererTest, NothingUnderAnOpaqueFullStagePictureIsRasterisedOrDrawn) {
+  rt::Image backdrop{800, 480, std::vector<uint8_t>(800 * 480 * 4, 0)};
+  for (size_t i = 0; i < backdrop.rgba.size(); i += 4) {
+    backdrop.rgba[i + 2] = 200;  // blue
+    backdrop.rgba[i + 3] = 255;
+  }
+  rt::DrawList list = {shape("b_orb", rt::Affine::fromParts(10, 10, 1, 1, 0)),
+                       {rt::DrawItem::Kind::Bitmap, nullptr, &backdrop, {}, 1},
+                       shape("f_quad", rt::Affine::fromParts(100, 100, 1, 1, 0))};
+  auto stats = draw(list);
+  EXPECT_EQ(stats.rasterised, 1) << "the orb beneath is never needed";
+  EXPECT_EQ(stats.copies, 2);
+  EXPECT_TRUE(near(at(400, 300), {0, 0, 200, 255}, 0));
+  EXPECT_TRUE(near(at(110, 110), kRed));
+  list[1].alpha = 0.5f;  // see-through: everything is drawn again
+  EXPECT_EQ(draw(list).copies, 3);
+}
+
 TEST_F(RendererTest, AlphaBlendsOverTheStage) {
   draw({shape("f_quad", rt::Affine::fromParts(100, 100, 1, 1, 0), 0.5f)});
   EXPECT_TRUE(near(at(110, 110), {255, 128, 128, 255}, 8));

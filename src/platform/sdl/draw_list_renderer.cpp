@@ -29,10 +29,11 @@ DrawListRenderer::DrawListRenderer(SDL_Renderer* renderer, const rt::Library& li
     maxTexture_ = 8192;  // the software renderer has no limit of its own
 }
 
-Raster DrawListRenderer::rasterise(const rt::Symbol& symbol, double scale) {
+Raster DrawListRenderer::rasterise(const rt::Symbol& symbol, double scale, double degrees) {
   if (symbol.kind == rt::Symbol::Kind::Shape) {
     std::string error;
-    Raster r = rasteriseShape(symbol.shape, scale, error);
+    Raster r = degrees != 0 ? rasteriseShapeTurned(symbol.shape, scale, degrees, error)
+                            : rasteriseShape(symbol.shape, scale, error);
     if (!r.surface && reported_.insert(symbol.className).second)
       log_.line("draw: " + symbol.className + ": " + error);
     return r;
@@ -46,21 +47,31 @@ Raster DrawListRenderer::rasterise(const rt::Symbol& symbol, double scale) {
   return text_.render(symbol.text, font->second, scale);
 }
 
-CachedTexture* DrawListRenderer::artTexture(const rt::DrawItem& item, double wanted, bool exact,
-                                            Stats& stats) {
+CachedTexture* DrawListRenderer::artTexture(const rt::DrawItem& item, const rt::Affine& m,
+                                            bool exact, Stats& stats) {
   const rt::Symbol& symbol = *item.symbol;
-  double w = symbol.kind == rt::Symbol::Kind::Shape ? symbol.shape.width : symbol.text.width;
-  double h = symbol.kind == rt::Symbol::Kind::Shape ? symbol.shape.height : symbol.text.height;
+  bool shape = symbol.kind == rt::Symbol::Kind::Shape;
+  double w = shape ? symbol.shape.width : symbol.text.width;
+  double h = shape ? symbol.shape.height : symbol.text.height;
+  // A shape at rest at a turn is rasterised turned: a rotated copy in software rendering
+  // costs as much as several plain ones, on every frame. A turn in motion is drawn rotating
+  // an upright texture, as rasterising every angle it passes would cost more.
+  double degrees = shape ? turnOf(m) : 0;
+  int angle = degrees != 0 ? TextureCache::angleKey(degrees) : 0;
+  if (angle != 0) {
+    turnsNow_.insert({&symbol, angle});
+    if (!exact && !turnsBefore_.count({&symbol, angle})) angle = 0;
+  }
   // Past the largest texture the renderer takes, the art is drawn magnified.
-  double limit = maxTexture_ / std::max({w, h, 1.0}) * 0.95;
-  wanted = std::min(wanted, limit);
+  double limit = maxTexture_ / std::max({w, h, 1.0}) * (angle != 0 ? 0.65 : 0.95);
+  double wanted = std::min(rasterScaleOf(m), limit);
   int key = TextureCache::scaleKey(wanted);
-  if (CachedTexture* hit = cache_.findArt(&symbol, key, frame_)) return hit;
+  if (CachedTexture* hit = cache_.findArt(&symbol, key, frame_, angle)) return hit;
 
   // While a window is being resized, rasterising everything anew on every step would stall
   // it: the textures made for the old size stand in until the size settles.
   if (resizing_ && !exact) {
-    if (CachedTexture* near = cache_.nearestArt(&symbol, key, frame_)) {
+    if (CachedTexture* near = cache_.nearestArt(&symbol, key, frame_, angle)) {
       stats.approximate = true;
       return near;
     }
@@ -71,27 +82,57 @@ CachedTexture* DrawListRenderer::artTexture(const rt::DrawItem& item, double wan
     hist.frame = frame_;
   }
   if (!exact && hist.streak >= 2) {
+    // Art whose scale or turn changes from frame to frame is drawn from textures at steps.
     double q = std::min(quantisedScale(wanted), limit);
     key = TextureCache::scaleKey(q);
     wanted = q;
     stats.approximate = true;
-    if (CachedTexture* hit = cache_.findArt(&symbol, key, frame_)) return hit;
+    if (CachedTexture* hit = cache_.findArt(&symbol, key, frame_, angle)) return hit;
   }
   ++stats.rasterised;
-  return cache_.addArt(&symbol, key, rasterise(symbol, wanted), frame_);
+  return cache_.addArt(&symbol, key, rasterise(symbol, wanted, angle / 100.0), frame_, angle);
+}
+
+namespace {
+int alphaByte(float alpha) {
+  return static_cast<int>(std::lround(std::clamp(alpha, 0.0f, 1.0f) * 255));
+}
+}  // namespace
+
+rt::Affine DrawListRenderer::texelsToOutput(const CachedTexture& tex,
+                                            const rt::Affine& artToOutput) {
+  if (tex.angle != 0) {
+    // The turn is in the pixels: place them so the art's centre lands where it belongs.
+    rt::Point c = artToOutput.apply({tex.artCentreX, tex.artCentreY});
+    return {1, 0, 0, 1, c.x - tex.centreX, c.y - tex.centreY};
+  }
+  return artToOutput * rt::Affine{1 / tex.scale, 0, 0, 1 / tex.scale, tex.originX, tex.originY};
+}
+
+bool DrawListRenderer::covers(const CachedTexture& tex, const rt::Affine& m, float alpha,
+                              const SDL_Rect& area) {
+  if (!tex.texture || !tex.opaque || alphaByte(alpha) != 255) return false;
+  QuadPlan plan = planQuad(texelsToOutput(tex, m), tex.w, tex.h);
+  if (plan.method != QuadPlan::Method::Copy || plan.scaled) return false;
+  const SDL_Rect& r = plan.rect;
+  return r.x <= area.x && r.y <= area.y && r.x + r.w >= area.x + area.w &&
+         r.y + r.h >= area.y + area.h;
 }
 
 void DrawListRenderer::draw(const CachedTexture& tex, const rt::Affine& artToOutput, float alpha,
                             Stats& stats) {
   if (!tex.texture) return;
-  int a = static_cast<int>(std::lround(std::clamp(alpha, 0.0f, 1.0f) * 255));
+  int a = alphaByte(alpha);
   if (a == 0) return;
-  rt::Affine toOutput =
-      artToOutput * rt::Affine{1 / tex.scale, 0, 0, 1 / tex.scale, tex.originX, tex.originY};
-  QuadPlan plan = planQuad(toOutput, tex.w, tex.h);
+  QuadPlan plan = planQuad(texelsToOutput(tex, artToOutput), tex.w, tex.h);
   SDL_Texture* t = tex.texture.get();
   // Modulation is a slow path in software rendering: only for what is partly transparent.
   SDL_SetTextureAlphaMod(t, static_cast<Uint8>(a));
+  // Opaque pixels copied straight need no blending, which software rendering does per pixel.
+  // Rotated and resampled draws blend their edges, so they always blend.
+  bool straight = tex.opaque && a == 255 && plan.method == QuadPlan::Method::Copy && !plan.scaled;
+  SDL_SetTextureBlendMode(t, straight ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  if (tex.angle != 0) ++stats.turned;
   switch (plan.method) {
     case QuadPlan::Method::Skip:
       return;
@@ -123,10 +164,22 @@ void DrawListRenderer::draw(const CachedTexture& tex, const rt::Affine& artToOut
   }
 }
 
+CachedTexture* DrawListRenderer::texture(const rt::DrawItem& item, const rt::Affine& m, bool exact,
+                                         Stats& stats) {
+  if (item.kind == rt::DrawItem::Kind::Bitmap)
+    return item.image ? cache_.bitmap(*item.image, frame_) : nullptr;
+  if (!item.symbol) return nullptr;
+  double wanted = rasterScaleOf(m);
+  if (!(wanted > 1e-4)) return nullptr;
+  return artTexture(item, m, exact, stats);
+}
+
 DrawListRenderer::Stats DrawListRenderer::render(const rt::DrawList& list, const Letterbox& box,
                                                  bool exact) {
   Stats stats;
   ++frame_;
+  std::swap(turnsBefore_, turnsNow_);
+  turnsNow_.clear();
   if (box.scale != stageScale_) {
     resizing_ = stageScale_ != 0;
     history_.clear();
@@ -137,26 +190,27 @@ DrawListRenderer::Stats DrawListRenderer::render(const rt::DrawList& list, const
   SDL_RenderClear(renderer_);
   Letterbox::PixelRect px = box.stagePixels();
   SDL_Rect stage{px.x, px.y, px.w, px.h};
-  SDL_SetRenderDrawColor(renderer_, kStageColour[0], kStageColour[1], kStageColour[2], 255);
-  SDL_RenderFillRect(renderer_, &stage);
   SDL_RenderSetClipRect(renderer_, &stage);
 
   rt::Affine toOutput = box.stageToOutput();
-  for (const rt::DrawItem& item : list) {
-    if (item.alpha <= 0) continue;
-    rt::Affine m = toOutput * item.transform;
-    if (item.kind == rt::DrawItem::Kind::Bitmap) {
-      if (!item.image) continue;
-      CachedTexture* tex = cache_.bitmap(*item.image, frame_);
-      draw(*tex, m, item.alpha, stats);
-      continue;
-    }
-    if (!item.symbol) continue;
-    double wanted = rasterScaleOf(m);
-    if (!(wanted > 1e-4)) continue;
-    CachedTexture* tex = artTexture(item, wanted, exact, stats);
-    if (tex) draw(*tex, m, item.alpha, stats);
+  // From the top down until an opaque picture covers the stage: nothing under it shows, so it
+  // is neither rasterised nor drawn.
+  prepared_.clear();
+  bool covered = false;
+  for (auto it = list.rbegin(); it != list.rend() && !covered; ++it) {
+    if (it->alpha <= 0) continue;
+    rt::Affine m = toOutput * it->transform;
+    CachedTexture* tex = texture(*it, m, exact, stats);
+    if (!tex) continue;
+    prepared_.push_back({tex, m, it->alpha});
+    covered = covers(*tex, m, it->alpha, stage);
   }
+  if (!covered) {
+    SDL_SetRenderDrawColor(renderer_, kStageColour[0], kStageColour[1], kStageColour[2], 255);
+    SDL_RenderFillRect(renderer_, &stage);
+  }
+  for (auto it = prepared_.rbegin(); it != prepared_.rend(); ++it)
+    draw(*it->tex, it->m, it->alpha, stats);
   SDL_RenderSetClipRect(renderer_, nullptr);
   if (resizing_ && exact) {
     // Art is at the new size now; textures for the old one will not be drawn again.

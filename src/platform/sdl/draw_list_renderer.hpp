@@ -4,6 +4,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "platform/draw_list.hpp"
 #include "platform/library.hpp"
@@ -23,6 +24,7 @@ class DrawListRenderer {
     int copies = 0;      // plain SDL_RenderCopy at the texture's own size
     int scaled = 0;      // draws that resample pixels
     int rotated = 0;     // SDL_RenderCopyEx
+    int turned = 0;      // rotated art drawn from a texture rasterised turned
     int geometry = 0;    // SDL_RenderGeometry
     int rasterised = 0;  // new textures made
     // Some art was drawn from a nearby cached scale, because its scale kept changing or the
@@ -33,7 +35,8 @@ class DrawListRenderer {
 
   DrawListRenderer(SDL_Renderer* renderer, const rt::Library& library, rt::Log& log);
 
-  // Clears the output to black, fills the stage and draws the list over it.
+  // Clears the output to black, fills the stage and draws the list over it. What lies under
+  // an opaque picture that covers the whole stage is not drawn.
   Stats render(const rt::DrawList& list, const Letterbox& box, bool exact = false);
   // Textures are gone (device reset) or will never be used again.
   void dropTextures() { cache_.clear(); }
@@ -46,9 +49,23 @@ class DrawListRenderer {
     uint64_t frame = 0;  // last frame that needed a new scale of this art
     int streak = 0;      // frames in a row that did
   };
-  CachedTexture* artTexture(const rt::DrawItem& item, double wanted, bool exact, Stats& stats);
-  Raster rasterise(const rt::Symbol& symbol, double scale);
+  CachedTexture* artTexture(const rt::DrawItem& item, const rt::Affine& m, bool exact,
+                            Stats& stats);
+  Raster rasterise(const rt::Symbol& symbol, double scale, double degrees);
   void draw(const CachedTexture& tex, const rt::Affine& artToOutput, float alpha, Stats& stats);
+  CachedTexture* texture(const rt::DrawItem& item, const rt::Affine& m, bool exact, Stats& stats);
+  // Whether the texture, drawn opaque with `m`, covers every pixel of `area`.
+  static bool covers(const CachedTexture& tex, const rt::Affine& m, float alpha,
+                     const SDL_Rect& area);
+  // Texture pixels to output pixels for art drawn with `artToOutput`.
+  static rt::Affine texelsToOutput(const CachedTexture& tex, const rt::Affine& artToOutput);
+
+  struct Prepared {
+    CachedTexture* tex;
+    rt::Affine m;
+    float alpha;
+  };
+  std::vector<Prepared> prepared_;
 
   SDL_Renderer* renderer_;
   const rt::Library& library_;
@@ -62,6 +79,8 @@ class DrawListRenderer {
   bool resizing_ = false;
   std::map<const rt::Symbol*, ScaleHistory> history_;
   std::set<std::string> reported_;
+  // Turned art drawn in the frame before and in this one, by symbol and angle key.
+  std::set<std::pair<const rt::Symbol*, int>> turnsBefore_, turnsNow_;
 };
 
 }  // namespace ssdl

@@ -36,6 +36,12 @@ double rasterScaleOf(const rt::Affine& m) {
                                                                          : std::max(sx, sy);
 }
 
+double turnOf(const rt::Affine& m) {
+  if (!(m.determinant() > 0) || !isSimilarity(m)) return 0;
+  double degrees = std::atan2(m.b, m.a) * 180.0 / M_PI;
+  return std::abs(degrees) < 0.01 ? 0 : degrees;
+}
+
 QuadPlan planQuad(const rt::Affine& t, int w, int h) {
   QuadPlan plan;
   double size = magnitude(t);

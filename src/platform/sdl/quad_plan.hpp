@@ -30,4 +30,8 @@ QuadPlan planQuad(const rt::Affine& toOutput, int w, int h);
 // of a similarity, else the larger of the two axis scales, so the art is never magnified.
 double rasterScaleOf(const rt::Affine& artToOutput);
 
+// The clockwise turn, in degrees, of a similarity without a mirror; 0 for anything else, and
+// for turns too small to matter.
+double turnOf(const rt::Affine& artToOutput);
+
 }  // namespace ssdl

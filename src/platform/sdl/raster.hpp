@@ -10,6 +10,11 @@ struct Raster {
   double scale = 1;    // pixels per art unit
   // Where the surface's top-left corner lies, in art units (text may reach past its box).
   double originX = 0, originY = 0;
+  // Art rasterised turned by `angle` degrees clockwise: its centre is at texel (centreX,
+  // centreY), and origin is unused.
+  double angle = 0;
+  double centreX = 0, centreY = 0;
+  double artCentreX = 0, artCentreY = 0;  // the same point in art units
 };
 
 // The same pixels as RGBA32, or null if the conversion failed.

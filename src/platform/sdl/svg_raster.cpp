@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <string_view>
 
 namespace ssdl {
 
@@ -36,6 +38,89 @@ Raster rasteriseShape(const rt::ShapeArt& shape, double scale, std::string& erro
     return r;
   }
   r.scale = pixels / length;
+  return r;
+}
+
+namespace {
+
+// The numbers of the root element's viewBox, when it has one.
+bool viewBoxOf(std::string_view rootTag, double (&box)[4]) {
+  size_t at = rootTag.find("viewBox");
+  if (at == std::string_view::npos) return false;
+  size_t q = rootTag.find_first_of("\"'", at);
+  if (q == std::string_view::npos) return false;
+  std::string values(rootTag.substr(q + 1, rootTag.find(rootTag[q], q + 1) - q - 1));
+  for (char& c : values)
+    if (c == ',') c = ' ';
+  return std::sscanf(values.c_str(), "%lf %lf %lf %lf", &box[0], &box[1], &box[2], &box[3]) == 4 &&
+         box[2] > 0 && box[3] > 0;
+}
+
+}  // namespace
+
+Raster rasteriseShapeTurned(const rt::ShapeArt& shape, double scale, double degrees,
+                            std::string& error) {
+  Raster r;
+  if (shape.width <= 0 || shape.height <= 0 || !(scale > 0)) {
+    error = "empty shape";
+    return r;
+  }
+  std::string_view svg = shape.svg;
+  size_t open = svg.find("<svg");
+  size_t openEnd = open == std::string_view::npos ? open : svg.find('>', open);
+  size_t close = svg.rfind("</svg>");
+  if (openEnd == std::string_view::npos || close == std::string_view::npos || close < openEnd) {
+    error = "no <svg> element to turn";
+    return r;
+  }
+  // Where the turned, scaled box lands: the surface spans it, whole pixels.
+  double rad = degrees * M_PI / 180.0, cs = std::cos(rad) * scale, sn = std::sin(rad) * scale;
+  auto turned = [&](double x, double y) { return rt::Point{cs * x - sn * y, sn * x + cs * y}; };
+  rt::Point corners[4] = {turned(0, 0), turned(shape.width, 0), turned(0, shape.height),
+                          turned(shape.width, shape.height)};
+  double minX = corners[0].x, minY = corners[0].y, maxX = minX, maxY = minY;
+  for (const auto& c : corners) {
+    minX = std::min(minX, c.x), minY = std::min(minY, c.y);
+    maxX = std::max(maxX, c.x), maxY = std::max(maxY, c.y);
+  }
+  minX = std::floor(minX), minY = std::floor(minY);
+  int w = std::max(1, static_cast<int>(std::ceil(maxX - minX)));
+  int h = std::max(1, static_cast<int>(std::ceil(maxY - minY)));
+  char head[256];
+  std::snprintf(head, sizeof head,
+                "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%d\" height=\"%d\" "
+                "viewBox=\"0 0 %d %d\"><g transform=\"translate(%.4f %.4f) rotate(%.4f) "
+                "scale(%.6f)",
+                w, h, w, h, -minX, -minY, degrees, scale);
+  std::string doc = head;
+  double box[4];
+  if (viewBoxOf(svg.substr(open, openEnd - open), box)) {
+    char fit[160];
+    std::snprintf(fit, sizeof fit, " scale(%.6f %.6f) translate(%.4f %.4f)", shape.width / box[2],
+                  shape.height / box[3], -box[0], -box[1]);
+    doc += fit;
+  }
+  doc += "\">";
+  doc.append(svg.substr(openEnd + 1, close - openEnd - 1));
+  doc += "</g></svg>";
+  SDL_RWops* rw = SDL_RWFromConstMem(doc.data(), static_cast<int>(doc.size()));
+  if (!rw) {
+    error = SDL_GetError();
+    return r;
+  }
+  r.surface = toRgba32(SurfacePtr(IMG_LoadSizedSVG_RW(rw, w, h)));
+  SDL_RWclose(rw);
+  if (!r.surface) {
+    error = std::string("SVG not rasterised: ") + SDL_GetError();
+    return r;
+  }
+  r.scale = scale;
+  r.angle = degrees;
+  rt::Point centre = turned(shape.width / 2, shape.height / 2);
+  r.centreX = centre.x - minX;
+  r.centreY = centre.y - minY;
+  r.artCentreX = shape.width / 2;
+  r.artCentreY = shape.height / 2;
   return r;
 }
 

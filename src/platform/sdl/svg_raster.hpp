@@ -14,6 +14,12 @@ namespace ssdl {
 // and `error` says why.
 Raster rasteriseShape(const rt::ShapeArt& shape, double scale, std::string& error);
 
+// The same, turned by `degrees` clockwise about the shape's origin, on a surface just large
+// enough for the turned picture: drawn as a plain copy, it costs no rotation per frame.
+// Raster::centreX/Y say where the shape's centre lies.
+Raster rasteriseShapeTurned(const rt::ShapeArt& shape, double scale, double degrees,
+                            std::string& error);
+
 // Coverage masks for the runtime's hit tests: one pixel per unit, covered where alpha > 0.
 // Needs no window, so headless runs hit-test real pixels too.
 class SvgRasteriser final : public rt::Rasteriser {

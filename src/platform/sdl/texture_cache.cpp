@@ -35,6 +35,16 @@ uint64_t fingerprintOf(const rt::Image& image) {
   return h;
 }
 
+bool allOpaque(SDL_Surface& surface) {
+  if (surface.format->format != SDL_PIXELFORMAT_RGBA32 || SDL_MUSTLOCK(&surface)) return false;
+  for (int y = 0; y < surface.h; ++y) {
+    const auto* row = static_cast<const uint8_t*>(surface.pixels) + y * surface.pitch;
+    for (int x = 0; x < surface.w; ++x)
+      if (row[x * 4 + 3] != 255) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 int TextureCache::scaleKey(double scale) {
@@ -48,27 +58,34 @@ bool TextureCache::upload(CachedTexture& entry, SDL_Surface& surface) {
   SDL_SetTextureScaleMode(entry.texture.get(), SDL_ScaleModeLinear);
   entry.w = surface.w;
   entry.h = surface.h;
+  entry.opaque = allOpaque(surface);
   entry.bytes = static_cast<size_t>(surface.w) * static_cast<size_t>(surface.h) * 4;
   bytes_ += entry.bytes;
   return true;
 }
 
-CachedTexture* TextureCache::findArt(const rt::Symbol* symbol, int key, uint64_t frame) {
-  auto it = art_.find({symbol, key});
+int TextureCache::angleKey(double degrees) {
+  double d = std::remainder(degrees, 360.0);
+  return static_cast<int>(std::lround(d * 100));
+}
+
+CachedTexture* TextureCache::findArt(const rt::Symbol* symbol, int key, uint64_t frame, int angle) {
+  auto it = art_.find({symbol, angle, key});
   if (it == art_.end()) return nullptr;
   it->second.lastUsed = frame;
   return &it->second;
 }
 
-CachedTexture* TextureCache::nearestArt(const rt::Symbol* symbol, int key, uint64_t frame) {
-  auto above = art_.lower_bound({symbol, key});
+CachedTexture* TextureCache::nearestArt(const rt::Symbol* symbol, int key, uint64_t frame,
+                                        int angle) {
+  auto same = [&](const ArtKey& k) { return k.symbol == symbol && k.angle == angle; };
+  auto above = art_.lower_bound({symbol, angle, key});
   CachedTexture* best = nullptr;
-  if (above != art_.end() && above->first.first == symbol && above->second.texture)
-    best = &above->second;
+  if (above != art_.end() && same(above->first) && above->second.texture) best = &above->second;
   if (above != art_.begin()) {
     auto below = std::prev(above);
-    if (below->first.first == symbol && below->second.texture &&
-        (!best || key - below->first.second < above->first.second - key))
+    if (same(below->first) && below->second.texture &&
+        (!best || key - below->first.scale < above->first.scale - key))
       best = &below->second;
   }
   if (best) best->lastUsed = frame;
@@ -76,21 +93,26 @@ CachedTexture* TextureCache::nearestArt(const rt::Symbol* symbol, int key, uint6
 }
 
 CachedTexture* TextureCache::addArt(const rt::Symbol* symbol, int key, Raster raster,
-                                    uint64_t frame) {
+                                    uint64_t frame, int angle) {
   CachedTexture entry;
   entry.scale = raster.scale;
   entry.originX = raster.originX;
   entry.originY = raster.originY;
+  entry.angle = raster.angle;
+  entry.centreX = raster.centreX;
+  entry.centreY = raster.centreY;
+  entry.artCentreX = raster.artCentreX;
+  entry.artCentreY = raster.artCentreY;
   entry.lastUsed = frame;
   // An entry without a texture remembers that the art cannot be drawn at this scale.
   if (raster.surface) upload(entry, *raster.surface);
-  auto it = art_.find({symbol, key});
+  auto it = art_.find({symbol, angle, key});
   if (it != art_.end()) {
     bytes_ -= it->second.bytes;
     it->second = std::move(entry);
     return &it->second;
   }
-  return &art_.emplace(std::make_pair(symbol, key), std::move(entry)).first->second;
+  return &art_.emplace(ArtKey{symbol, angle, key}, std::move(entry)).first->second;
 }
 
 CachedTexture* TextureCache::bitmap(const rt::Image& image, uint64_t frame) {
@@ -129,7 +151,7 @@ void TextureCache::trim(uint64_t frame) {
   }
   if (bytes_ <= budget_) return;
   // Oldest first; what this frame drew stays.
-  std::vector<std::pair<uint64_t, std::pair<const rt::Symbol*, int>>> order;
+  std::vector<std::pair<uint64_t, ArtKey>> order;
   for (const auto& [key, e] : art_)
     if (e.lastUsed < frame) order.push_back({e.lastUsed, key});
   std::sort(order.begin(), order.end());

@@ -19,6 +19,12 @@ struct CachedTexture {
   size_t bytes = 0;
   uint64_t lastUsed = 0;     // frame number
   uint64_t fingerprint = 0;  // bitmaps: what the pixels were when uploaded
+  bool opaque = false;       // every pixel fully opaque: may be copied without blending
+  // Rotated art is rasterised turned (`angle` degrees clockwise), so it is drawn as a plain
+  // copy: the art's centre lands on texel (centreX, centreY).
+  double angle = 0;
+  double centreX = 0, centreY = 0;
+  double artCentreX = 0, artCentreY = 0;
 };
 
 // Textures of shapes and texts by (symbol, scale) and of bitmaps by image, for one renderer.
@@ -32,13 +38,16 @@ class TextureCache {
   TextureCache(SDL_Renderer* renderer, size_t budgetBytes = kDefaultBudget)
       : renderer_(renderer), budget_(budgetBytes) {}
 
-  // Scales are keyed at 1/4096 of a pixel per unit.
+  // Scales are keyed at 1/4096 of a pixel per unit, angles at 1/100 of a degree (0 unturned).
   static int scaleKey(double scale);
+  static int angleKey(double degrees);
 
-  CachedTexture* findArt(const rt::Symbol* symbol, int scaleKey, uint64_t frame);
-  // The texture of the art at the scale nearest to the key's, if there is any.
-  CachedTexture* nearestArt(const rt::Symbol* symbol, int scaleKey, uint64_t frame);
-  CachedTexture* addArt(const rt::Symbol* symbol, int scaleKey, Raster raster, uint64_t frame);
+  CachedTexture* findArt(const rt::Symbol* symbol, int scaleKey, uint64_t frame, int angleKey = 0);
+  // The texture of the art, turned by the same angle, at the scale nearest to the key's.
+  CachedTexture* nearestArt(const rt::Symbol* symbol, int scaleKey, uint64_t frame,
+                            int angleKey = 0);
+  CachedTexture* addArt(const rt::Symbol* symbol, int scaleKey, Raster raster, uint64_t frame,
+                        int angleKey = 0);
   // The texture of the image's current pixels, uploading them when new or changed.
   CachedTexture* bitmap(const rt::Image& image, uint64_t frame);
 
@@ -56,7 +65,13 @@ class TextureCache {
   SDL_Renderer* renderer_;
   size_t budget_;
   size_t bytes_ = 0;
-  std::map<std::pair<const rt::Symbol*, int>, CachedTexture> art_;
+  struct ArtKey {
+    const rt::Symbol* symbol;
+    int angle;
+    int scale;
+    auto operator<=>(const ArtKey&) const = default;
+  };
+  std::map<ArtKey, CachedTexture> art_;
   std::map<const rt::Image*, CachedTexture> bitmaps_;
 };
 
