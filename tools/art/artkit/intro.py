@@ -102,12 +102,13 @@ def _pieces(area):
     area.shape(s)
     centred(area, "intro_mirror_c", "intro_mirror")
 
+    # A pulse, upright: a four-point star turned halfway reads as a square.
     area.clip("intro_twinkle", [layer("art",
                                       kf(1, "fx_sparkle_c", sx=0.4, sy=0.4, alpha=0.15,
                                          tween="inout"),
-                                      kf(30, "fx_sparkle_c", rot=45, tween="inout"),
-                                      kf(60, "fx_sparkle_c", sx=0.4, sy=0.4, rot=90,
-                                         alpha=0.15))], frames=60)
+                                      kf(30, "fx_sparkle_c", tween="inout"),
+                                      kf(60, "fx_sparkle_c", sx=0.4, sy=0.4, alpha=0.15))],
+              frames=60)
 
 
 def _backdrop():
@@ -119,9 +120,10 @@ def _backdrop():
     for i in range(12):
         x, y = rng.uniform(30, 770), rng.uniform(20, 380)
         start = 12 + int(rng.uniform(0, 50))
+        size = 0.8 + rng.uniform(0, 0.6)
+        rng.uniform(0, 0.6)  # keeps the following draws, and so the twinkles' places, as they were
         layers.append(layer(f"twinkle {i + 1}", kf(1), kf(start, "intro_twinkle", x=x, y=y,
-                                                          sx=0.8 + rng.uniform(0, 0.6),
-                                                          sy=0.8 + rng.uniform(0, 0.6))))
+                                                          sx=size, sy=size)))
     return layers
 
 
