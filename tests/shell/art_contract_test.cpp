@@ -1,5 +1,7 @@
 // The shell and screen code looks up these names in the shipped art; each must be there, on
 // the frames where the code looks, with the frames the code sends it to.
+#include <functional>
+
 #include "shell/game_fixture.hpp"
 
 namespace {
@@ -98,6 +100,37 @@ TEST_F(GameTest, NoControlLiesUnderTheBanner) {
   h.clickOn(onScreen("Level_btn"));
   check(*screen(), {"Morebtn", "yourLogoSmll", "level1_btn", "back_btn"});
   EXPECT_FALSE(root->soundToggle()->stageBounds().overlaps(banner));
+}
+
+}  // namespace
+
+namespace {
+
+using testing_support::GameTest;
+
+// Every clip the code names shows a state (a hover frame, the toggle, the dialog): its art must
+// keep it where the code puts it instead of playing on by itself.
+TEST_F(GameTest, NamedClipsRestWhereTheCodePutsThem) {
+  ASSERT_NO_FATAL_FAILURE(startUp());
+  std::function<void(rt::DisplayObject&, const std::string&)> check =
+      [&](rt::DisplayObject& o, const std::string& where) {
+        for (size_t i = 0; i < o.numChildren(); ++i) {
+          rt::DisplayObject& c = *o.childAt(i);
+          auto* clip = dynamic_cast<rt::Clip*>(&c);
+          if (clip && !c.name().empty() && clip->totalFrames() > 1) {
+            EXPECT_FALSE(clip->isPlaying()) << where << "." << c.name();
+          }
+          check(c, where + "." + c.name());
+        }
+      };
+  for (const char* control : {"", "Level_btn", "back_btn", "playBtn"}) {
+    if (*control) h.clickOn(onScreen(control));
+    h.tick(30);
+    check(*root, std::string(screenClass()));
+  }
+  h.key(rt::Key::Back);
+  h.tick(30);
+  check(*root, "dialog");
 }
 
 }  // namespace
