@@ -41,11 +41,11 @@ void RemoteContent::load(std::string url) {
   std::weak_ptr<void> life = lifeToken();
   s.fetch = s.deps.fetcher.fetch(std::move(url), [this, life](FetchResult result) {
     if (life.expired() || state_->ended) return;
-    arrived(std::move(result));
+    arrived(result);
   });
 }
 
-void RemoteContent::arrived(FetchResult result) {
+void RemoteContent::arrived(const FetchResult& result) {
   State& s = *state_;
   if (!result.ok) {
     runtime().log().line("remote content: " + s.url + ": " + result.error);

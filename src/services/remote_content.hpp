@@ -58,7 +58,7 @@ class RemoteContent final : public rt::DisplayObject {
 
  private:
   struct State;
-  void arrived(FetchResult result);
+  void arrived(const FetchResult& result);
   std::unique_ptr<State> state_;
 };
 

@@ -35,8 +35,8 @@ void blendOver(SDL_Surface& dst, const SDL_Surface& src, int dx, int dy) {
     for (int x = 0; x < src.w; ++x) {
       int tx = x + dx;
       if (tx < 0 || tx >= dst.w) continue;
-      const uint8_t* sp = s + x * 4;
-      uint8_t* dp = d + tx * 4;
+      const uint8_t* sp = s + static_cast<ptrdiff_t>(x) * 4;
+      uint8_t* dp = d + static_cast<ptrdiff_t>(tx) * 4;
       int sa = sp[3];
       if (sa == 0) continue;
       int da = dp[3];

@@ -38,7 +38,8 @@ uint64_t fingerprintOf(const rt::Image& image) {
 bool allOpaque(SDL_Surface& surface) {
   if (surface.format->format != SDL_PIXELFORMAT_RGBA32 || SDL_MUSTLOCK(&surface)) return false;
   for (int y = 0; y < surface.h; ++y) {
-    const auto* row = static_cast<const uint8_t*>(surface.pixels) + y * surface.pitch;
+    const auto* row =
+        static_cast<const uint8_t*>(surface.pixels) + static_cast<ptrdiff_t>(y) * surface.pitch;
     for (int x = 0; x < surface.w; ++x)
       if (row[x * 4 + 3] != 255) return false;
   }
