@@ -64,7 +64,9 @@ CachedTexture* DrawListRenderer::artTexture(const rt::DrawItem& item, const rt::
   }
   // Past the largest texture the renderer takes, the art is drawn magnified.
   double limit = maxTexture_ / std::max({w, h, 1.0}) * (angle != 0 ? 0.65 : 0.95);
-  double wanted = std::min(rasterScaleOf(m), limit);
+  double shown = rasterScaleOf(m);
+  if (!(shown > 1e-4)) return nullptr;  // too small to see
+  double wanted = std::min(shown, limit);
   int key = TextureCache::scaleKey(wanted);
   if (CachedTexture* hit = cache_.findArt(&symbol, key, frame_, angle)) return hit;
 
@@ -168,10 +170,7 @@ CachedTexture* DrawListRenderer::texture(const rt::DrawItem& item, const rt::Aff
                                          Stats& stats) {
   if (item.kind == rt::DrawItem::Kind::Bitmap)
     return item.image ? cache_.bitmap(*item.image, frame_) : nullptr;
-  if (!item.symbol) return nullptr;
-  double wanted = rasterScaleOf(m);
-  if (!(wanted > 1e-4)) return nullptr;
-  return artTexture(item, m, exact, stats);
+  return item.symbol ? artTexture(item, m, exact, stats) : nullptr;
 }
 
 DrawListRenderer::Stats DrawListRenderer::render(const rt::DrawList& list, const Letterbox& box,
