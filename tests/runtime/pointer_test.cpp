@@ -103,7 +103,7 @@ TEST_F(PointerEvents, HitTestingUsesTheDrawnPixels) {
   LeftHalf pixels;
   Harness own(fixtureLibrary(kScene));
   // The harness's rasteriser is a member; swap in the pixel one by rebuilding the runtime view.
-  rt::Runtime runtime(own.library(), own.clock_,
+  rt::Runtime runtime(own.library(), own.clock,
                       {own.log, own.random, pixels, own.sound, own.links, own.system});
   auto& s = runtime.stage().addChild(runtime.build("Scene"));
   EXPECT_EQ(runtime.pointer().targetAt({210, 10}), s.childByName("spot1"));

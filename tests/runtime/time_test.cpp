@@ -152,7 +152,7 @@ TEST(DrawList, UnchangedTreeNeedsNoRedrawAndAlphaZeroIsNotDrawn) {
 
 TEST(Loop, AStillScreenWaitsForInputOrTheNextTimer) {
   Harness h(fixtureLibrary(R"("Anim": {"frames": 4})"));
-  rt::Loop loop(h.rt(), h.clock_);
+  rt::Loop loop(h.rt(), h.clock);
   EXPECT_EQ(loop.msUntilWork(), -1);
   h.rt().startTimer(1000, [] {});
   EXPECT_GE(loop.msUntilWork(), 999);

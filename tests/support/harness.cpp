@@ -25,8 +25,8 @@ Harness::Harness(const std::filesystem::path& folder) {
 
 void Harness::start() {
   runtime_ = std::make_unique<rt::Runtime>(
-      library_, clock_, rt::Runtime::Services{log, random, rasteriser, sound, links, system});
-  loop_ = std::make_unique<rt::Loop>(*runtime_, clock_);
+      library_, clock, rt::Runtime::Services{log, random, rasteriser, sound, links, system});
+  loop_ = std::make_unique<rt::Loop>(*runtime_, clock);
 }
 
 rt::DisplayObject* Harness::addToStage(std::string_view className) {
@@ -37,15 +37,15 @@ rt::DisplayObject* Harness::addToStage(std::string_view className) {
 
 void Harness::tick(int count) {
   for (int i = 0; i < count; ++i) {
-    clock_.set(loop_->nextTickAt());
+    clock.set(loop_->nextTickAt());
     loop_->runDue();
   }
 }
 
 void Harness::advanceMs(int64_t ms) {
-  int64_t target = clock_.nowMs() + ms;
+  int64_t target = clock.nowMs() + ms;
   while (loop_->nextTickAt() <= target) tick();
-  clock_.set(target);
+  clock.set(target);
 }
 
 void Harness::clickOn(const rt::DisplayObject& object) {

@@ -40,7 +40,7 @@ class Harness {
   // Time moves tick by tick, as in the game.
   void tick(int count = 1);
   void advanceMs(int64_t ms);
-  int64_t now() const { return clock_.nowMs(); }
+  int64_t now() const { return clock.nowMs(); }
 
   void down(double x, double y) { runtime_->pointer().down({x, y}); }
   void move(double x, double y) { runtime_->pointer().move({x, y}); }
@@ -61,7 +61,7 @@ class Harness {
   RecordingSystem system{journal};
   rt::SeededRandom random{1};
   rt::BoxRasteriser rasteriser;
-  rt::ManualClock clock_;
+  rt::ManualClock clock;
 
  private:
   void start();
