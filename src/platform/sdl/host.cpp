@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 
 #include "platform/sdl/keys.hpp"
@@ -38,6 +39,20 @@ bool onCpuOpenGl(SDL_Renderer* renderer) {
   constexpr unsigned int kGlRenderer = 0x1F01;
   const auto* name = getString ? reinterpret_cast<const char*>(getString(kGlRenderer)) : nullptr;
   return name && (std::strstr(name, "llvmpipe") || std::strstr(name, "softpipe"));
+}
+
+// Whether this machine may have a GPU. A Linux desktop's GPU driver shows a DRM render node;
+// without one OpenGL can only be Mesa on the CPU, and trying it would load the driver and
+// LLVM (tens of megabytes, a tenth of a second) only to drop them.
+bool mayHaveGpu() {
+#if defined(__linux__) && !defined(__ANDROID__)
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec))
+    if (entry.path().filename().string().starts_with("renderD")) return true;
+  return false;
+#else
+  return true;
+#endif
 }
 
 int64_t earliest(int64_t a, int64_t b) {
@@ -112,11 +127,18 @@ void Host::createOutput() {
                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
     if (!window_) throw StartupError(std::string("cannot open a window: ") + SDL_GetError());
     SDL_SetWindowMinimumSize(window_.get(), kStageW / 4, kStageH / 4);
-    renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED));
     // A renderer named in SDL_RENDER_DRIVER is what the user asked for: keep it.
-    if (renderer_ && !SDL_GetHint(SDL_HINT_RENDER_DRIVER) && onCpuOpenGl(renderer_.get())) {
-      log_.line("video: OpenGL runs on the CPU here; drawing with the software renderer");
-      renderer_.reset();
+    bool named = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
+    if (named) {
+      renderer_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
+    } else if (!mayHaveGpu()) {
+      log_.line("video: no GPU here; drawing with the software renderer");
+    } else {
+      renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED));
+      if (renderer_ && onCpuOpenGl(renderer_.get())) {
+        log_.line("video: OpenGL runs on the CPU here; drawing with the software renderer");
+        renderer_.reset();
+      }
     }
     if (!renderer_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
     if (!renderer_) throw StartupError(std::string("cannot draw in the window: ") + SDL_GetError());
