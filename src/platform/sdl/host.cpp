@@ -95,7 +95,7 @@ Host::Host(Options options)
       session_(options_.headless),
       log_(options_.headless),
       library_(loadLibrary(options_.assetDir, log_)),
-      sound_(library_, log_, !options_.headless),
+      sound_(library_, log_, options_.headless ? MixerSound::Start::Off : MixerSound::Start::Later),
       links_(log_, options_.headless),
       random_(options_.seed ? rt::SeededRandom(*options_.seed) : rt::SeededRandom()) {
   createOutput();
@@ -410,7 +410,8 @@ void Host::drawFrame(bool exact) {
   needRedraw_ = false;
   if (!options_.headless) SDL_RenderPresent(renderer_.get());
   lastDrawTicks_ = SDL_GetTicks64();
-  ++framesDrawn_;
+  // The player sees the first frame without waiting for the audio device.
+  if (++framesDrawn_ == 1) sound_.openDevice();
 }
 
 void Host::updateCursor() {
