@@ -122,12 +122,16 @@ bool DrawListRenderer::covers(const CachedTexture& tex, const rt::Affine& m, flo
 }
 
 void DrawListRenderer::draw(const CachedTexture& tex, const rt::Affine& artToOutput, float alpha,
-                            Stats& stats) {
+                            bool rough, Stats& stats) {
   if (!tex.texture) return;
   int a = alphaByte(alpha);
   if (a == 0) return;
   QuadPlan plan = planQuad(texelsToOutput(tex, artToOutput), tex.w, tex.h);
   SDL_Texture* t = tex.texture.get();
+  // A turn in motion is sampled nearest: software rendering rotates the whole texture on
+  // every frame, and bilinear sampling costs it a third more for edges that are only seen
+  // moving. At rest the art is rasterised turned and copied, crisp.
+  SDL_SetTextureScaleMode(t, rough ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
   // Modulation is a slow path in software rendering: only for what is partly transparent.
   SDL_SetTextureAlphaMod(t, static_cast<Uint8>(a));
   // Opaque pixels copied straight need no blending, which software rendering does per pixel.
@@ -201,7 +205,9 @@ DrawListRenderer::Stats DrawListRenderer::render(const rt::DrawList& list, const
     rt::Affine m = toOutput * it->transform;
     CachedTexture* tex = texture(*it, m, exact, stats);
     if (!tex) continue;
-    prepared_.push_back({tex, m, it->alpha});
+    bool turning =
+        !exact && it->kind == rt::DrawItem::Kind::Shape && tex->angle == 0 && turnOf(m) != 0;
+    prepared_.push_back({tex, m, it->alpha, turning});
     covered = covers(*tex, m, it->alpha, stage);
   }
   if (!covered) {
@@ -209,7 +215,7 @@ DrawListRenderer::Stats DrawListRenderer::render(const rt::DrawList& list, const
     SDL_RenderFillRect(renderer_, &stage);
   }
   for (auto it = prepared_.rbegin(); it != prepared_.rend(); ++it)
-    draw(*it->tex, it->m, it->alpha, stats);
+    draw(*it->tex, it->m, it->alpha, it->rough, stats);
   SDL_RenderSetClipRect(renderer_, nullptr);
   if (resizing_ && exact) {
     // Art is at the new size now; textures for the old one will not be drawn again.

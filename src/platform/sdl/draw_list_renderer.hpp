@@ -52,7 +52,9 @@ class DrawListRenderer {
   CachedTexture* artTexture(const rt::DrawItem& item, const rt::Affine& m, bool exact,
                             Stats& stats);
   Raster rasterise(const rt::Symbol& symbol, double scale, double degrees);
-  void draw(const CachedTexture& tex, const rt::Affine& artToOutput, float alpha, Stats& stats);
+  // `rough`: a turn in motion, sampled nearest.
+  void draw(const CachedTexture& tex, const rt::Affine& artToOutput, float alpha, bool rough,
+            Stats& stats);
   CachedTexture* texture(const rt::DrawItem& item, const rt::Affine& m, bool exact, Stats& stats);
   // Whether the texture, drawn opaque with `m`, covers every pixel of `area`.
   static bool covers(const CachedTexture& tex, const rt::Affine& m, float alpha,
@@ -64,6 +66,7 @@ class DrawListRenderer {
     CachedTexture* tex;
     rt::Affine m;
     float alpha;
+    bool rough;
   };
   std::vector<Prepared> prepared_;
 

@@ -52,14 +52,41 @@ int TextureCache::scaleKey(double scale) {
   return static_cast<int>(std::lround(std::min(scale, 1e5) * 4096));
 }
 
+TextureCache::TextureCache(SDL_Renderer* renderer, size_t budgetBytes)
+    : renderer_(renderer), budget_(budgetBytes) {
+  // The output's channel order: software rendering blends from it with its fast paths, and
+  // opaque art without an alpha channel fades as one alpha for the whole picture, several
+  // times faster than per pixel. Headless output is RGBA32.
+  Uint32 output = SDL_PIXELFORMAT_RGBA32;
+  if (SDL_Window* window = SDL_RenderGetWindow(renderer)) output = SDL_GetWindowPixelFormat(window);
+  int bpp = 0;
+  Uint32 r = 0, g = 0, b = 0, a = 0;
+  if (SDL_PixelFormatEnumToMasks(output, &bpp, &r, &g, &b, &a) && bpp == 32 && r && g && b) {
+    Uint32 alpha = ~(r | g | b);
+    Uint32 withAlpha = SDL_MasksToPixelFormatEnum(32, r, g, b, alpha);
+    Uint32 without = SDL_MasksToPixelFormatEnum(32, r, g, b, 0);
+    if (withAlpha != SDL_PIXELFORMAT_UNKNOWN && without != SDL_PIXELFORMAT_UNKNOWN) {
+      alphaFormat_ = withAlpha;
+      opaqueFormat_ = without;
+    }
+  }
+}
+
 bool TextureCache::upload(CachedTexture& entry, SDL_Surface& surface) {
-  entry.texture.reset(SDL_CreateTextureFromSurface(renderer_, &surface));
+  entry.opaque = allOpaque(surface);
+  Uint32 format = entry.opaque ? opaqueFormat_ : alphaFormat_;
+  SurfacePtr converted;
+  SDL_Surface* source = &surface;
+  if (surface.format->format != format) {
+    converted.reset(SDL_ConvertSurfaceFormat(&surface, format, 0));
+    if (converted) source = converted.get();
+  }
+  entry.texture.reset(SDL_CreateTextureFromSurface(renderer_, source));
   if (!entry.texture) return false;
   SDL_SetTextureBlendMode(entry.texture.get(), SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(entry.texture.get(), SDL_ScaleModeLinear);
   entry.w = surface.w;
   entry.h = surface.h;
-  entry.opaque = allOpaque(surface);
   entry.bytes = static_cast<size_t>(surface.w) * static_cast<size_t>(surface.h) * 4;
   bytes_ += entry.bytes;
   return true;

@@ -35,8 +35,7 @@ class TextureCache {
   static constexpr size_t kDefaultBudget = 256u << 20;
   static constexpr uint64_t kBitmapFrames = 120;
 
-  TextureCache(SDL_Renderer* renderer, size_t budgetBytes = kDefaultBudget)
-      : renderer_(renderer), budget_(budgetBytes) {}
+  explicit TextureCache(SDL_Renderer* renderer, size_t budgetBytes = kDefaultBudget);
 
   // Scales are keyed at 1/4096 of a pixel per unit, angles at 1/100 of a degree (0 unturned).
   static int scaleKey(double scale);
@@ -65,6 +64,8 @@ class TextureCache {
   SDL_Renderer* renderer_;
   size_t budget_;
   size_t bytes_ = 0;
+  Uint32 alphaFormat_ = SDL_PIXELFORMAT_ARGB8888;
+  Uint32 opaqueFormat_ = SDL_PIXELFORMAT_RGB888;
   struct ArtKey {
     const rt::Symbol* symbol;
     int angle;
