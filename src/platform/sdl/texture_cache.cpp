@@ -59,6 +59,8 @@ TextureCache::TextureCache(SDL_Renderer* renderer, size_t budgetBytes)
   // times faster than per pixel. Headless output is RGBA32.
   Uint32 output = SDL_PIXELFORMAT_RGBA32;
   if (SDL_Window* window = SDL_RenderGetWindow(renderer)) output = SDL_GetWindowPixelFormat(window);
+  SDL_RendererInfo info{};
+  software_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
   int bpp = 0;
   Uint32 r = 0, g = 0, b = 0, a = 0;
   if (SDL_PixelFormatEnumToMasks(output, &bpp, &r, &g, &b, &a) && bpp == 32 && r && g && b) {
@@ -72,16 +74,34 @@ TextureCache::TextureCache(SDL_Renderer* renderer, size_t budgetBytes)
   }
 }
 
+// In software rendering a texture is pixels in memory that a streaming texture lends out:
+// converting straight into them saves a copy of the picture, and its memory.
+TexturePtr TextureCache::convertedInto(SDL_Surface& surface, Uint32 format) {
+  if (!software_ || SDL_MUSTLOCK(&surface)) return nullptr;
+  TexturePtr t(
+      SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, surface.w, surface.h));
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (!t || SDL_LockTexture(t.get(), nullptr, &pixels, &pitch) != 0) return nullptr;
+  int ok = SDL_ConvertPixels(surface.w, surface.h, surface.format->format, surface.pixels,
+                             surface.pitch, format, pixels, pitch);
+  SDL_UnlockTexture(t.get());
+  return ok == 0 ? std::move(t) : nullptr;
+}
+
 bool TextureCache::upload(CachedTexture& entry, SDL_Surface& surface) {
   entry.opaque = allOpaque(surface);
   Uint32 format = entry.opaque ? opaqueFormat_ : alphaFormat_;
-  SurfacePtr converted;
-  SDL_Surface* source = &surface;
-  if (surface.format->format != format) {
-    converted.reset(SDL_ConvertSurfaceFormat(&surface, format, 0));
-    if (converted) source = converted.get();
+  entry.texture = convertedInto(surface, format);
+  if (!entry.texture) {
+    SurfacePtr converted;
+    SDL_Surface* source = &surface;
+    if (surface.format->format != format) {
+      converted.reset(SDL_ConvertSurfaceFormat(&surface, format, 0));
+      if (converted) source = converted.get();
+    }
+    entry.texture.reset(SDL_CreateTextureFromSurface(renderer_, source));
   }
-  entry.texture.reset(SDL_CreateTextureFromSurface(renderer_, source));
   if (!entry.texture) return false;
   SDL_SetTextureBlendMode(entry.texture.get(), SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(entry.texture.get(), SDL_ScaleModeLinear);

@@ -60,12 +60,14 @@ class TextureCache {
 
  private:
   bool upload(CachedTexture& entry, SDL_Surface& surface);
+  TexturePtr convertedInto(SDL_Surface& surface, Uint32 format);
 
   SDL_Renderer* renderer_;
   size_t budget_;
   size_t bytes_ = 0;
   Uint32 alphaFormat_ = SDL_PIXELFORMAT_ARGB8888;
   Uint32 opaqueFormat_ = SDL_PIXELFORMAT_RGB888;
+  bool software_ = false;
   struct ArtKey {
     const rt::Symbol* symbol;
     int angle;
