@@ -184,7 +184,9 @@ void Host::step() {
   std::vector<SDL_Event> events = std::move(pending_);
   pending_.clear();
   SDL_Event e;
-  while (SDL_PollEvent(&e)) events.push_back(e);
+  // The first frame is shown before the first input is taken: a pointer already over the
+  // window would have its hit tests rasterise masks of art the player has not seen yet.
+  while (framesDrawn_ > 0 && SDL_PollEvent(&e)) events.push_back(e);
   for (const SDL_Event& ev : events) handle(ev);
   pollerWait_ = runPollers();
   if (system_.exitRequested()) quit_ = true;
