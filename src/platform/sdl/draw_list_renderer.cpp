@@ -113,7 +113,7 @@ rt::Affine DrawListRenderer::texelsToOutput(const CachedTexture& tex,
 
 bool DrawListRenderer::covers(const CachedTexture& tex, const rt::Affine& m, float alpha,
                               const SDL_Rect& area) {
-  if (!tex.texture || !tex.opaque || alphaByte(alpha) != 255) return false;
+  if (!tex.texture || !tex.opaque || alphaByte(alpha) != 255) return false;  // tiles never cover
   QuadPlan plan = planQuad(texelsToOutput(tex, m), tex.w, tex.h);
   if (plan.method != QuadPlan::Method::Copy || plan.scaled) return false;
   const SDL_Rect& r = plan.rect;
@@ -123,11 +123,24 @@ bool DrawListRenderer::covers(const CachedTexture& tex, const rt::Affine& m, flo
 
 void DrawListRenderer::draw(const CachedTexture& tex, const rt::Affine& artToOutput, float alpha,
                             bool rough, Stats& stats) {
-  if (!tex.texture) return;
   int a = alphaByte(alpha);
-  if (a == 0) return;
-  QuadPlan plan = planQuad(texelsToOutput(tex, artToOutput), tex.w, tex.h);
-  SDL_Texture* t = tex.texture.get();
+  if (a == 0 || !tex.drawable()) return;
+  rt::Affine texels = texelsToOutput(tex, artToOutput);
+  if (tex.angle != 0) ++stats.turned;
+  if (tex.texture) {
+    drawPart(tex.texture.get(), tex.w, tex.h, tex.opaque, texels, a, rough, stats);
+    return;
+  }
+  for (const auto& tile : tex.tiles)
+    drawPart(
+        tile.texture.get(), tile.w, tile.h, tile.opaque,
+        texels * rt::Affine{1, 0, 0, 1, static_cast<double>(tile.x), static_cast<double>(tile.y)},
+        a, rough, stats);
+}
+
+void DrawListRenderer::drawPart(SDL_Texture* t, int w, int h, bool opaque, const rt::Affine& texels,
+                                int a, bool rough, Stats& stats) {
+  QuadPlan plan = planQuad(texels, w, h);
   // A turn in motion is sampled nearest: software rendering rotates the whole texture on
   // every frame, and bilinear sampling costs it a third more for edges that are only seen
   // moving. At rest the art is rasterised turned and copied, crisp.
@@ -136,9 +149,8 @@ void DrawListRenderer::draw(const CachedTexture& tex, const rt::Affine& artToOut
   SDL_SetTextureAlphaMod(t, static_cast<Uint8>(a));
   // Opaque pixels copied straight need no blending, which software rendering does per pixel.
   // Rotated and resampled draws blend their edges, so they always blend.
-  bool straight = tex.opaque && a == 255 && plan.method == QuadPlan::Method::Copy && !plan.scaled;
+  bool straight = opaque && a == 255 && plan.method == QuadPlan::Method::Copy && !plan.scaled;
   SDL_SetTextureBlendMode(t, straight ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-  if (tex.angle != 0) ++stats.turned;
   switch (plan.method) {
     case QuadPlan::Method::Skip:
       return;

@@ -55,6 +55,9 @@ class DrawListRenderer {
   // `rough`: a turn in motion, sampled nearest.
   void draw(const CachedTexture& tex, const rt::Affine& artToOutput, float alpha, bool rough,
             Stats& stats);
+  // One texture of w x h texels placed by `texels`, at alpha byte `a`.
+  void drawPart(SDL_Texture* t, int w, int h, bool opaque, const rt::Affine& texels, int a,
+                bool rough, Stats& stats);
   CachedTexture* texture(const rt::DrawItem& item, const rt::Affine& m, bool exact, Stats& stats);
   // Whether the texture, drawn opaque with `m`, covers every pixel of `area`.
   static bool covers(const CachedTexture& tex, const rt::Affine& m, float alpha,

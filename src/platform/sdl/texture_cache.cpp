@@ -89,22 +89,90 @@ TexturePtr TextureCache::convertedInto(SDL_Surface& surface, Uint32 format) {
   return ok == 0 ? std::move(t) : nullptr;
 }
 
-bool TextureCache::upload(CachedTexture& entry, SDL_Surface& surface) {
-  entry.opaque = allOpaque(surface);
-  Uint32 format = entry.opaque ? opaqueFormat_ : alphaFormat_;
-  entry.texture = convertedInto(surface, format);
-  if (!entry.texture) {
+TexturePtr TextureCache::textureOf(SDL_Surface& surface, bool opaque) {
+  Uint32 format = opaque ? opaqueFormat_ : alphaFormat_;
+  TexturePtr texture = convertedInto(surface, format);
+  if (!texture) {
     SurfacePtr converted;
     SDL_Surface* source = &surface;
     if (surface.format->format != format) {
       converted.reset(SDL_ConvertSurfaceFormat(&surface, format, 0));
       if (converted) source = converted.get();
     }
-    entry.texture.reset(SDL_CreateTextureFromSurface(renderer_, source));
+    texture.reset(SDL_CreateTextureFromSurface(renderer_, source));
   }
+  if (!texture) return nullptr;
+  SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
+  return texture;
+}
+
+namespace {
+
+// Whether any pixel of the rectangle of an RGBA32 surface is not fully transparent.
+bool anyPixel(const SDL_Surface& s, int x0, int y0, int w, int h, bool& opaque) {
+  bool any = false;
+  opaque = true;
+  for (int y = y0; y < y0 + h; ++y) {
+    const auto* row = static_cast<const uint8_t*>(s.pixels) + static_cast<ptrdiff_t>(y) * s.pitch;
+    for (int x = x0; x < x0 + w; ++x) {
+      uint8_t a = row[x * 4 + 3];
+      any = any || a != 0;
+      opaque = opaque && a == 255;
+    }
+  }
+  return any;
+}
+
+}  // namespace
+
+bool TextureCache::uploadTiles(CachedTexture& entry, SDL_Surface& surface) {
+  if (surface.format->format != SDL_PIXELFORMAT_RGBA32 || SDL_MUSTLOCK(&surface) ||
+      surface.w * surface.h < kTileMinPixels)
+    return false;
+  struct Found {
+    int x, y, w, h;
+    bool opaque;
+  };
+  std::vector<Found> found;
+  int cols = (surface.w + kTile - 1) / kTile, rows = (surface.h + kTile - 1) / kTile;
+  size_t most = static_cast<size_t>(cols) * static_cast<size_t>(rows) / 4;
+  for (int ty = 0; ty < rows; ++ty) {
+    for (int tx = 0; tx < cols; ++tx) {
+      int x = tx * kTile, y = ty * kTile;
+      int w = std::min(kTile, surface.w - x), h = std::min(kTile, surface.h - y);
+      bool opaque = false;
+      if (!anyPixel(surface, x, y, w, h, opaque)) continue;
+      found.push_back({x, y, w, h, opaque});
+      if (found.size() > most) return false;
+    }
+  }
+  for (const Found& f : found) {
+    SurfacePtr part(SDL_CreateRGBSurfaceWithFormatFrom(
+        static_cast<uint8_t*>(surface.pixels) + static_cast<ptrdiff_t>(f.y) * surface.pitch +
+            f.x * 4,
+        f.w, f.h, 32, surface.pitch, SDL_PIXELFORMAT_RGBA32));
+    TexturePtr t = part ? textureOf(*part, f.opaque) : nullptr;
+    if (!t) {
+      entry.tiles.clear();
+      entry.bytes = 0;
+      return false;
+    }
+    entry.tiles.push_back({std::move(t), f.x, f.y, f.w, f.h, f.opaque});
+    entry.bytes += static_cast<size_t>(f.w) * static_cast<size_t>(f.h) * 4;
+  }
+  entry.w = surface.w;
+  entry.h = surface.h;
+  entry.opaque = false;
+  bytes_ += entry.bytes;
+  return true;
+}
+
+bool TextureCache::upload(CachedTexture& entry, SDL_Surface& surface, bool mayTile) {
+  if (mayTile && uploadTiles(entry, surface)) return true;
+  entry.opaque = allOpaque(surface);
+  entry.texture = textureOf(surface, entry.opaque);
   if (!entry.texture) return false;
-  SDL_SetTextureBlendMode(entry.texture.get(), SDL_BLENDMODE_BLEND);
-  SDL_SetTextureScaleMode(entry.texture.get(), SDL_ScaleModeLinear);
   entry.w = surface.w;
   entry.h = surface.h;
   entry.bytes = static_cast<size_t>(surface.w) * static_cast<size_t>(surface.h) * 4;
@@ -129,10 +197,10 @@ CachedTexture* TextureCache::nearestArt(const rt::Symbol* symbol, int key, uint6
   auto same = [&](const ArtKey& k) { return k.symbol == symbol && k.angle == angle; };
   auto above = art_.lower_bound({symbol, angle, key});
   CachedTexture* best = nullptr;
-  if (above != art_.end() && same(above->first) && above->second.texture) best = &above->second;
+  if (above != art_.end() && same(above->first) && above->second.drawable()) best = &above->second;
   if (above != art_.begin()) {
     auto below = std::prev(above);
-    if (same(below->first) && below->second.texture &&
+    if (same(below->first) && below->second.drawable() &&
         (!best || key - below->first.scale < above->first.scale - key))
       best = &below->second;
   }
@@ -153,7 +221,7 @@ CachedTexture* TextureCache::addArt(const rt::Symbol* symbol, int key, Raster ra
   entry.artCentreY = raster.artCentreY;
   entry.lastUsed = frame;
   // An entry without a texture remembers that the art cannot be drawn at this scale.
-  if (raster.surface) upload(entry, *raster.surface);
+  if (raster.surface) upload(entry, *raster.surface, true);
   auto it = art_.find({symbol, angle, key});
   if (it != art_.end()) {
     bytes_ -= it->second.bytes;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <utility>
+#include <vector>
 
 #include "platform/image.hpp"
 #include "platform/library.hpp"
@@ -12,7 +13,16 @@ namespace ssdl {
 
 // A texture made from art at one scale, with what is needed to place it.
 struct CachedTexture {
-  TexturePtr texture;
+  // Art that is mostly transparent (a layer of scattered stars over the whole stage) keeps
+  // only its tiles that have pixels: less memory, and much less blending on every frame.
+  struct Tile {
+    TexturePtr texture;
+    int x = 0, y = 0, w = 0, h = 0;  // texels of the whole picture
+    bool opaque = false;
+  };
+  TexturePtr texture;  // null when the picture is in tiles
+  std::vector<Tile> tiles;
+  bool drawable() const { return texture || !tiles.empty(); }
   int w = 0, h = 0;
   double scale = 1;                 // pixels per art unit
   double originX = 0, originY = 0;  // art units of the top-left pixel
@@ -34,6 +44,10 @@ class TextureCache {
  public:
   static constexpr size_t kDefaultBudget = 256u << 20;
   static constexpr uint64_t kBitmapFrames = 120;
+  // Art of at least kTileMinPixels is kept in kTile x kTile tiles when at most a quarter of
+  // them have any pixel.
+  static constexpr int kTile = 32;
+  static constexpr int kTileMinPixels = 512 * 512;
 
   explicit TextureCache(SDL_Renderer* renderer, size_t budgetBytes = kDefaultBudget);
 
@@ -59,7 +73,9 @@ class TextureCache {
   size_t size() const { return art_.size() + bitmaps_.size(); }
 
  private:
-  bool upload(CachedTexture& entry, SDL_Surface& surface);
+  bool upload(CachedTexture& entry, SDL_Surface& surface, bool mayTile = false);
+  TexturePtr textureOf(SDL_Surface& surface, bool opaque);
+  bool uploadTiles(CachedTexture& entry, SDL_Surface& surface);
   TexturePtr convertedInto(SDL_Surface& surface, Uint32 format);
 
   SDL_Renderer* renderer_;
