@@ -199,6 +199,10 @@ DrawListRenderer::Stats DrawListRenderer::render(const rt::DrawList& list, const
     resizing_ = stageScale_ != 0;
     history_.clear();
     stageScale_ = box.scale;
+    // Memory for the art scales with the output: a few screens' worth of pictures.
+    Letterbox::PixelRect px = box.stagePixels();
+    cache_.setBudget(std::max<size_t>(
+        kMinCacheBytes, kCacheScreens * static_cast<size_t>(px.w) * static_cast<size_t>(px.h) * 4));
   }
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);

@@ -1,6 +1,9 @@
 #include "platform/sdl/host.hpp"
 
 #include <SDL_image.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <cstdio>
@@ -64,6 +67,12 @@ int64_t earliest(int64_t a, int64_t b) {
 }  // namespace
 
 SdlSession::SdlSession(bool headless) {
+#ifdef __GLIBC__
+  // Pictures are megabytes each and come and go with the screens. glibc would raise its
+  // threshold for mapping allocations on their own each time one is freed, and then keep the
+  // next ones in its heap after they are freed: memory the process holds but no longer uses.
+  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
   if (headless) SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
   // Android sends its back key only when asked to.
   SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");

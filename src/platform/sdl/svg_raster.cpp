@@ -134,6 +134,7 @@ SurfacePtr rasterisePicture(const Picture& p, std::string& error) {
               static_cast<ptrdiff_t>(rowOf(b) + y) * whole->pitch,
           static_cast<const uint8_t*>(part->pixels) + static_cast<ptrdiff_t>(y) * part->pitch,
           static_cast<size_t>(p.w) * 4);
+    parts[static_cast<size_t>(b)].reset();
   }
   return whole;
 }

@@ -221,7 +221,12 @@ CachedTexture* TextureCache::addArt(const rt::Symbol* symbol, int key, Raster ra
   entry.artCentreY = raster.artCentreY;
   entry.lastUsed = frame;
   // An entry without a texture remembers that the art cannot be drawn at this scale.
-  if (raster.surface) upload(entry, *raster.surface, true);
+  if (raster.surface) {
+    // Room first, so that old and new pictures are not all held at once.
+    makeRoom(static_cast<size_t>(raster.surface->w) * static_cast<size_t>(raster.surface->h) * 4,
+             frame);
+    upload(entry, *raster.surface, true);
+  }
   auto it = art_.find({symbol, angle, key});
   if (it != art_.end()) {
     bytes_ -= it->second.bytes;
@@ -265,14 +270,18 @@ void TextureCache::trim(uint64_t frame) {
       ++it;
     }
   }
-  if (bytes_ <= budget_) return;
+  makeRoom(0, frame);
+}
+
+void TextureCache::makeRoom(size_t incoming, uint64_t frame) {
+  if (bytes_ + incoming <= budget_) return;
   // Oldest first; what this frame drew stays.
   std::vector<std::pair<uint64_t, ArtKey>> order;
   for (const auto& [key, e] : art_)
     if (e.lastUsed < frame) order.push_back({e.lastUsed, key});
   std::sort(order.begin(), order.end());
   for (const auto& [used, key] : order) {
-    if (bytes_ <= budget_) break;
+    if (bytes_ + incoming <= budget_) break;
     auto it = art_.find(key);
     bytes_ -= it->second.bytes;
     art_.erase(it);

@@ -66,6 +66,8 @@ class TextureCache {
 
   // After a frame: keeps the cache within its budget.
   void trim(uint64_t frame);
+  void setBudget(size_t bytes) { budget_ = bytes; }
+  size_t budget() const { return budget_; }
   void clear();
   // Drops art textures not drawn in `frame`.
   void dropArtUnusedIn(uint64_t frame);
@@ -74,6 +76,8 @@ class TextureCache {
 
  private:
   bool upload(CachedTexture& entry, SDL_Surface& surface, bool mayTile = false);
+  // Drops the least recently used art not drawn in `frame` until `incoming` more bytes fit.
+  void makeRoom(size_t incoming, uint64_t frame);
   TexturePtr textureOf(SDL_Surface& surface, bool opaque);
   bool uploadTiles(CachedTexture& entry, SDL_Surface& surface);
   TexturePtr convertedInto(SDL_Surface& surface, Uint32 format);
