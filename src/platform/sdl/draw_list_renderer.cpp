@@ -111,7 +111,27 @@ CachedTexture* DrawListRenderer::artTexture(const rt::DrawItem& item, const rt::
     }
   }
   ++stats.rasterised;
+  if (shape) {
+    // Made with the frame's other new shapes, side by side; the entry waits empty till then.
+    batch_.push_back({&symbol, key, wanted, angle});
+    return cache_.addArt(&symbol, key, Raster{}, frame_, angle);
+  }
   return cache_.addArt(&symbol, key, rasterise(symbol, wanted, angle / 100.0), frame_, angle);
+}
+
+void DrawListRenderer::rasteriseBatch() {
+  std::vector<ShapeRequest> requests;
+  for (const Wanted& w : batch_) requests.push_back({&w.symbol->shape, w.scale, w.angle / 100.0});
+  std::vector<std::string> errors;
+  std::vector<Raster> rasters = rasteriseShapes(requests, errors);
+  for (size_t i = 0; i < batch_.size(); ++i) {
+    const Wanted& w = batch_[i];
+    if (!rasters[i].surface && reported_.insert(w.symbol->className).second)
+      log_.line("draw: " + w.symbol->className + ": " + errors[i]);
+    // Fills the entry in place: the frame holds on to it.
+    cache_.addArt(w.symbol, w.key, std::move(rasters[i]), frame_, w.angle);
+  }
+  batch_.clear();
 }
 
 void DrawListRenderer::want(const rt::Symbol& symbol, int key, double scale, int angle) {
@@ -293,17 +313,27 @@ DrawListRenderer::Stats DrawListRenderer::render(const rt::DrawList& list, const
     rt::Affine m = toOutput * it->transform;
     CachedTexture* tex = texture(*it, m, exact, stats);
     if (!tex) continue;
-    bool turning =
-        !exact && it->kind == rt::DrawItem::Kind::Shape && tex->angle == 0 && turnOf(m) != 0;
-    prepared_.push_back({tex, m, it->alpha, turning});
+    prepared_.push_back({tex, m, it->alpha, it->kind == rt::DrawItem::Kind::Shape});
     covered = covers(*tex, m, it->alpha, stage);
+  }
+  if (!batch_.empty()) {
+    rasteriseBatch();
+    // Now that the new pictures are known, the first to cover the stage hides the rest.
+    for (size_t i = 0; i < prepared_.size() && !covered; ++i) {
+      if (covers(*prepared_[i].tex, prepared_[i].m, prepared_[i].alpha, stage)) {
+        prepared_.resize(i + 1);
+        covered = true;
+      }
+    }
   }
   if (!covered) {
     SDL_SetRenderDrawColor(renderer_, kStageColour[0], kStageColour[1], kStageColour[2], 255);
     SDL_RenderFillRect(renderer_, &stage);
   }
-  for (auto it = prepared_.rbegin(); it != prepared_.rend(); ++it)
-    draw(*it->tex, it->m, it->alpha, it->rough, stats);
+  for (auto it = prepared_.rbegin(); it != prepared_.rend(); ++it) {
+    bool turning = !exact && it->shape && it->tex->angle == 0 && turnOf(it->m) != 0;
+    draw(*it->tex, it->m, it->alpha, turning, stats);
+  }
   SDL_RenderSetClipRect(renderer_, nullptr);
   if (resizing_ && exact) {
     // Art is at the new size now; textures for the old one will not be drawn again.

@@ -85,7 +85,7 @@ class DrawListRenderer {
     CachedTexture* tex;
     rt::Affine m;
     float alpha;
-    bool rough;
+    bool shape;
   };
   std::vector<Prepared> prepared_;
 
@@ -109,6 +109,8 @@ class DrawListRenderer {
     int angle;
   };
   std::vector<Wanted> wanted_;
+  std::vector<Wanted> batch_;  // new shapes of the frame being drawn
+  void rasteriseBatch();
   std::set<std::pair<const rt::Symbol*, int>> upcomingBefore_;  // by symbol and scale key
   // Turned art drawn in the frame before and in this one, by symbol and angle key.
   std::set<std::pair<const rt::Symbol*, int>> turnsBefore_, turnsNow_;
