@@ -147,13 +147,20 @@ void Pointer::leave() {
   updateHover();
 }
 
-void Pointer::startDrag(DisplayObject& object) {
+void Pointer::startDrag(DisplayObject& object, bool hideCursor) {
   drag_.set(&object);
+  hideCursor_ = hideCursor;
   follow();
 }
 
 void Pointer::stopDrag() {
   drag_.set(nullptr);
+  hideCursor_ = false;
+}
+
+bool Pointer::cursorHidden() const {
+  DisplayObject* d = drag_.get();
+  return hideCursor_ && d && !d->retired() && d->onStage();
 }
 
 }  // namespace rt

@@ -31,9 +31,11 @@ class Pointer {
   void leave();
 
   // One object at a time follows the pointer, its origin at the pointer's position in its
-  // parent's units; starting another drag ends the first.
-  void startDrag(DisplayObject& object);
+  // parent's units; starting another drag ends the first. A carried tool may hide the system
+  // cursor: it shows again when the drag stops or the object leaves play.
+  void startDrag(DisplayObject& object, bool hideCursor = false);
   void stopDrag();
+  bool cursorHidden() const;
   DisplayObject* dragged() const { return drag_.get(); }
 
   DisplayObject* hovered() const { return hover_.get(); }
@@ -60,6 +62,7 @@ class Pointer {
   Runtime& runtime_;
   Point position_;
   bool inside_ = false;
+  bool hideCursor_ = false;
   Ref hover_, drag_;
   std::vector<Ref> pressed_;  // the pressed target and its parents, deepest first
 };
