@@ -78,10 +78,11 @@ class LevelArt {
     return out;
   }
 
-  // Where an element stands on the stage: the centre of its cell.
-  rt::Point centre(const std::string& name) const {
+  // Where an element stands on the stage on a frame: the centre of its cell.
+  rt::Point centre(const std::string& name, int frame) const {
     for (const Placed& p : placed_)
-      if (p.name == name) return {p.cell % 20 * 40 + 20.0, p.cell / 20 * 24 + 12.0};
+      if (p.name == name && p.first <= frame && frame <= p.last)
+        return {p.cell % 20 * 40 + 20.0, p.cell / 20 * 24 + 12.0};
     return {-100, -100};
   }
 
@@ -235,13 +236,13 @@ class LevelTest : public testing::Test {
   int frameOf(const std::string& name) { return clip(name) ? clip(name)->currentFrame() : -1; }
   // A finger's tap: it arrives, presses, lifts and leaves.
   void tap(const std::string& name) {
-    rt::Point p = art.centre(name);
+    rt::Point p = art.centre(name, stage());
     h.down(p.x, p.y);
     h.up(p.x, p.y);
     h.rt().pointer().leave();
   }
   void moveTo(const std::string& name) {
-    rt::Point p = art.centre(name);
+    rt::Point p = art.centre(name, stage());
     h.move(p.x, p.y);
   }
   // Ticks until the level shows `stage`, at most `limit` ticks.
