@@ -58,9 +58,9 @@ class FaceCare : public testing_support::LevelTest {
   int sparkles = 0;
 };
 
-class EachStage : public FaceCare, public testing::WithParamInterface<int> {};
+class EachFaceCareStage : public FaceCare, public testing::WithParamInterface<int> {};
 
-TEST_P(EachStage, NineStepsInOrderThenTheStageEnds) {
+TEST_P(EachFaceCareStage, NineStepsInOrderThenTheStageEnds) {
   int n = GetParam();
   enterLevel();
   if (n == 11) toStage11();
@@ -102,7 +102,7 @@ TEST_P(EachStage, NineStepsInOrderThenTheStageEnds) {
   EXPECT_FALSE(el("cursor_dush")->visible());
 }
 
-INSTANTIATE_TEST_SUITE_P(Stages, EachStage, testing::Values(1, 11),
+INSTANTIATE_TEST_SUITE_P(Stages, EachFaceCareStage, testing::Values(1, 11),
                          [](const auto& info) { return "Stage" + std::to_string(info.param); });
 
 TEST_F(FaceCare, SpotsInAnyOrderCompleteThePassOnceOnTheThirteenth) {
