@@ -40,6 +40,12 @@ void AdBreak::arm() {
   };
 }
 
+void AdBreak::disarm() {
+  if (state_ == State::Ended) return;
+  state_ = State::Ended;
+  detach();
+}
+
 void AdBreak::start() {
   if (state_ != State::Armed) return;
   state_ = State::Covered;

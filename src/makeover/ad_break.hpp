@@ -33,6 +33,9 @@ class AdBreak {
 
   void arm();    // attaches the four handlers
   void start();  // cover, banner, mute, and the show request kCoverMs later
+  // Detaches a break that never ran (the level moved past its stage some other way), so
+  // that it cannot hold the handlers' names from the next one.
+  void disarm();
   State state() const { return state_; }
   int target() const { return target_; }
 

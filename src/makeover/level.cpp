@@ -83,6 +83,7 @@ StageVisit* Level_1::visit(int stage) const {
 }
 
 AdBreak& Level_1::armBreak(int target, bool promoAfterClose) {
+  if (!breaks_.empty()) breaks_.back()->disarm();
   breaks_.push_back(std::make_unique<AdBreak>(*this, target, promoAfterClose));
   return *breaks_.back();
 }

@@ -234,9 +234,14 @@ class LevelTest : public testing::Test {
   }
   rt::Clip* clip(const std::string& name) { return dynamic_cast<rt::Clip*>(el(name)); }
   int frameOf(const std::string& name) { return clip(name) ? clip(name)->currentFrame() : -1; }
-  // A finger's tap: it arrives, presses, lifts and leaves.
+  // A finger's tap where the element is seen (or stood, when it is hidden): it arrives,
+  // presses, lifts and leaves.
   void tap(const std::string& name) {
     rt::Point p = art.centre(name, stage());
+    if (rt::DisplayObject* o = el(name); o && !o->stageBounds().empty()) {
+      rt::Rect b = o->stageBounds();
+      p = {b.x + b.w / 2, b.y + b.h / 2};
+    }
     h.down(p.x, p.y);
     h.up(p.x, p.y);
     h.rt().pointer().leave();
