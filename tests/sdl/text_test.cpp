@@ -88,4 +88,30 @@ TEST_F(TextTest, TheOutlineIsDrawnUnderTheFill) {
   EXPECT_GT(outline, 300) << "purple outline around it";
 }
 
+// Text scaled over time opens a font per size. The fonts kept are bounded, and a render that
+// opens its outline font when the fill font it holds has just filled the cache keeps both.
+TEST_F(TextTest, ManySizesKeepTheOpenFontsBoundedAndEveryRenderWhole) {
+  constexpr int kBound = static_cast<int>(ssdl::TextRasteriser::kMaxOpenFonts);
+  const double plainSize = library.find("left_label")->text.size;
+  const double outlinedSize = library.find("c_label")->text.size;
+  // Plain text at kBound - 1 sizes, one font each: one short of the bound.
+  for (int px = 8; px < 8 + kBound - 1; ++px) render("left_label", px / plainSize);
+  for (int px = 200; px < 200 + 2 * kBound; px += 2) {
+    double scale = px / outlinedSize;
+    auto r = render("c_label", scale);
+    ASSERT_TRUE(r.surface) << "scale " << scale;
+    int fill = 0, outline = 0;
+    for (int y = 0; y < r.surface->h; ++y)
+      for (int x = 0; x < r.surface->w; ++x) {
+        auto p = pixelAt(*r.surface, x, y);
+        if (p.a < 250) continue;
+        fill += near(p, {255, 255, 255, 255}, 10);
+        outline += near(p, {0x6a, 0x1b, 0x7e, 255}, 10);
+      }
+    ASSERT_GT(fill, 100) << "scale " << scale;
+    ASSERT_GT(outline, 100) << "scale " << scale;
+    ASSERT_LE(text.openFonts(), ssdl::TextRasteriser::kMaxOpenFonts);
+  }
+}
+
 }  // namespace
