@@ -13,8 +13,10 @@ struct RemoteContent::State {
   RemoteDeps deps;
   std::string url;
   bool ended = false;
-  // Declared before the scope: the scope's end, which drops the fetch, may run as it dies.
+  // Declared before the scope: the scope's end, which drops the fetch and the decode, may
+  // run as it dies.
   std::unique_ptr<FetchHandle> fetch;
+  std::unique_ptr<FetchHandle> decode;
   rt::Scope scope;
 };
 
@@ -25,6 +27,7 @@ RemoteContent::RemoteContent(rt::Runtime& runtime, RemoteDeps deps)
   state_->scope.onEnd([s = state_.get()] {
     s->ended = true;
     s->fetch.reset();
+    s->decode.reset();
   });
 }
 
@@ -35,6 +38,7 @@ RemoteContent::~RemoteContent() {
 void RemoteContent::load(std::string url) {
   State& s = *state_;
   s.fetch.reset();
+  s.decode.reset();
   while (numChildren() > 0) runtime().retire(removeChildAt(numChildren() - 1));
   if (s.ended || retired()) return;
   s.url = url;
@@ -51,14 +55,31 @@ void RemoteContent::arrived(const FetchResult& result) {
     runtime().log().line("remote content: " + s.url + ": " + result.error);
     return;
   }
-  std::string error;
-  std::optional<rt::Image> image = s.deps.decoder.decode(result.body, error);
-  if (!image) {
-    runtime().log().line("remote content: " + s.url + ": " + error);
+  std::weak_ptr<void> life = lifeToken();
+  auto handle = s.deps.decoder.decodeThen(result.body, [this, life](DecodeResult decoded) {
+    if (life.expired() || state_->ended) return;
+    decodedImage(decoded);
+  });
+  // A decoder that answered at once has already shown the picture.
+  if (!s.ended) s.decode = std::move(handle);
+}
+
+void RemoteContent::decodedImage(DecodeResult& decoded) {
+  State& s = *state_;
+  if (!decoded.image) {
+    runtime().log().line("remote content: " + s.url + ": " + decoded.error);
     return;
   }
-  addChild(std::make_unique<rt::BitmapLeaf>(runtime(),
-                                            std::make_shared<const rt::Image>(std::move(*image))));
+  addChild(std::make_unique<rt::BitmapLeaf>(
+      runtime(), std::make_shared<const rt::Image>(std::move(*decoded.image))));
+}
+
+std::unique_ptr<FetchHandle> ImageDecoder::decodeThen(std::string bytes,
+                                                      std::function<void(DecodeResult)> done) {
+  DecodeResult result;
+  result.image = decode(bytes, result.error);
+  done(std::move(result));
+  return nullptr;
 }
 
 }  // namespace services

@@ -209,14 +209,6 @@ void Host::advanceHeadlessClock() {
   int64_t target = wait < 0 ? -1 : now + wait;
   if (nextInput_ < options_.input.size()) target = earliest(target, options_.input[nextInput_].ms);
   if (options_.quitAfterMs) target = earliest(target, *options_.quitAfterMs);
-  if (pollerWait_ >= 0) {
-    // Work under way outside the game (a fetch): let game time pass with real time.
-    int64_t sleep = std::max<int64_t>(1, pollerWait_);
-    if (target >= 0) sleep = std::min(sleep, std::max<int64_t>(0, target - now));
-    SDL_Delay(static_cast<Uint32>(std::min<int64_t>(sleep, 50)));
-    manualClock_.advance(std::min<int64_t>(sleep, 50));
-    return;
-  }
   if (target < 0) {
     log_.line("headless: nothing is running, due or waiting to be replayed; ending the run");
     quit_ = true;
