@@ -56,8 +56,8 @@ struct RemoteDeps {
 // Shows an image fetched from an address as its child once it arrives. The caller neither
 // waits nor listens. The content is pixels only: it reaches nothing of the game, and the
 // pointer passes through it, so it never takes a click from a control. Every failure
-// shows nothing and writes one log line. Destroyed or retired before the fetch ends, it
-// cancels the fetch.
+// shows nothing and writes one log line. A picture is cut to the element's slot. Destroyed or
+// retired before the fetch ends, it cancels the fetch.
 class RemoteContent final : public rt::DisplayObject {
  public:
   RemoteContent(rt::Runtime& runtime, RemoteDeps deps);
@@ -65,6 +65,8 @@ class RemoteContent final : public rt::DisplayObject {
   std::string_view className() const override { return "RemoteContent"; }
   // Starts showing the image at `url`, dropping what was shown or on its way before.
   void load(std::string url);
+  // The slot the content may cover, in units from its top-left: a larger picture is cut to it.
+  void setSlot(int width, int height);
 
  private:
   struct State;
