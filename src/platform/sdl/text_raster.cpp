@@ -89,6 +89,25 @@ Raster TextRasteriser::render(const rt::TextArt& text, const std::filesystem::pa
 Raster TextRasteriser::draw(const rt::TextArt& text, const std::filesystem::path& fontFile,
                             double scale) {
   Raster out;
+  auto texts = splitLines(text.text);
+  // Text too large to rasterise within bounds at this scale is rasterised smaller: measured
+  // with the fill font, the outline's few pixels aside.
+  for (int attempt = 0; attempt < 4; ++attempt) {
+    TTF_Font* probe =
+        font(fontFile, std::max(1, static_cast<int>(std::lround(text.size * scale))), 0);
+    if (!probe) return out;
+    double w = text.width * scale, h = text.height * scale;
+    h = std::max(
+        h, static_cast<double>(TTF_FontLineSkip(probe)) * static_cast<double>(texts.size() + 1));
+    for (const std::string& line : texts) {
+      int lw = 0, lh = 0;
+      if (!line.empty() && TTF_SizeUTF8(probe, line.c_str(), &lw, &lh) == 0)
+        w = std::max(w, static_cast<double>(lw) + 2 * text.outline * scale);
+    }
+    double shrink = rasterShrink(w, h);
+    if (shrink >= 1) break;
+    scale *= shrink * 0.95;
+  }
   out.scale = scale;
   int pixels = std::max(1, static_cast<int>(std::lround(text.size * scale)));
   int outline =
@@ -102,7 +121,6 @@ Raster TextRasteriser::draw(const rt::TextArt& text, const std::filesystem::path
     double x = 0, y = 0;  // where the fill goes, in pixels from the box's top-left
   };
   std::vector<Line> lines;
-  auto texts = splitLines(text.text);
   double boxW = text.width * scale, boxH = text.height * scale;
   int skip = TTF_FontLineSkip(fill);
   double total =
