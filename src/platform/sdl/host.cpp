@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 
 #include "platform/sdl/keys.hpp"
+#include "platform/sdl/png_file.hpp"
 #include "platform/tree_dump.hpp"
 
 namespace ssdl {
@@ -21,9 +23,15 @@ constexpr uint64_t kSettleMs = 150;
 
 rt::Library loadLibrary(const std::string& assetDir, rt::Log& log) {
   std::string folder = assetDir + "/art";
+  std::error_code ec;
+  if (!std::filesystem::is_directory(folder, ec))
+    throw StartupError(folder + ": no art folder there (--assets names the folder that holds art/)",
+                       2);
   auto result = rt::Library::loadFolder(folder);
   for (const auto& e : result.errors) log.line("art: " + e);
   log.line("art: " + std::to_string(result.library.symbols().size()) + " symbols from " + folder);
+  if (result.library.symbols().empty())
+    throw StartupError(folder + ": no art could be loaded from it", 2);
   return std::move(result.library);
 }
 
@@ -408,9 +416,10 @@ bool Host::finish() {
                                        shot->pitch) != 0)
         shot.reset();
     }
-    if (!shot || IMG_SavePNG(shot.get(), options_.screenshotPath.c_str()) != 0) {
+    std::string why = shot ? "" : SDL_GetError();
+    if (!shot || !savePng(*shot, options_.screenshotPath, why)) {
       std::fprintf(stderr, "starlight-salon: %s: cannot write the screenshot: %s\n",
-                   options_.screenshotPath.c_str(), SDL_GetError());
+                   options_.screenshotPath.c_str(), why.c_str());
       ok = false;
     }
   }

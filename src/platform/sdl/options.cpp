@@ -90,6 +90,9 @@ ParsedOptions parseOptions(const std::vector<std::string>& args,
       auto ms = whole<int64_t>(value);
       if (!ms || *ms < 0)
         return fault("--quit-after needs whole milliseconds, not \"" + value + "\"");
+      if (*ms > kMaxGameTimeMs)
+        return fault("--quit-after " + value + " is past the latest game time, " +
+                     std::to_string(kMaxGameTimeMs));
       o.quitAfterMs = *ms;
     } else if (flag == "--seed") {
       auto seed = whole<uint64_t>(value);
