@@ -42,8 +42,9 @@ class GameRun : public testing::Test {
     std::ofstream(path(name)) << text;
     return path(name);
   }
-  Result game(const std::vector<std::string>& args) {
-    std::string cmd = shellQuoted(SS_GAME_BINARY);
+  // `prefix` goes before the command: an environment, a time limit.
+  Result game(const std::vector<std::string>& args, const std::string& prefix = "") {
+    std::string cmd = prefix + shellQuoted(SS_GAME_BINARY);
     for (const auto& a : args) cmd += " " + shellQuoted(a);
     cmd += " >" + shellQuoted(path("stdout")) + " 2>" + shellQuoted(path("stderr"));
     Result r;
@@ -194,6 +195,16 @@ TEST_F(GameRun, BadArgumentsAndFilesExitWith2) {
   Result help = game({"--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.out.find("Usage: starlight-salon"), std::string::npos);
+}
+
+// A window needs a display; without one the game must not run unseen for ever.
+TEST_F(GameRun, WithoutADisplayAWindowedRunSaysSoAndExitsWith1) {
+  const std::string noDisplay = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 20 ";
+  Result r = game({"--quit-after", "100000"}, noDisplay);
+  EXPECT_EQ(r.status, 1) << r.err;
+  EXPECT_NE(r.err.find("no display found"), std::string::npos) << r.err;
+  Result headless = game({"--headless", "--quit-after", "100"}, noDisplay);
+  EXPECT_EQ(headless.status, 0) << headless.err;
 }
 
 TEST_F(GameRun, ArtErrorsAreLoggedAndTheRestLoads) {

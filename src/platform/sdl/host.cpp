@@ -68,6 +68,17 @@ SdlSession::SdlSession(bool headless) {
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
     throw StartupError(std::string("cannot start SDL video: ") + SDL_GetError());
+  // Without a display SDL falls back to drivers that show nothing: a window there would run
+  // unseen for ever. A driver named in SDL_VIDEODRIVER is what the user asked for.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  if (!headless && driver && (!asked || !*asked) &&
+      (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+    SDL_Quit();
+    throw StartupError(
+        "no display found (DISPLAY and WAYLAND_DISPLAY lead nowhere); "
+        "--headless runs without one");
+  }
   IMG_Init(IMG_INIT_PNG);
   if (TTF_Init() != 0) {
     std::string why = TTF_GetError();
