@@ -14,6 +14,7 @@
 #include "platform/random.hpp"
 #include "platform/runtime.hpp"
 #include "platform/sdl/draw_list_renderer.hpp"
+#include "platform/sdl/frame_stats.hpp"
 #include "platform/sdl/input_script.hpp"
 #include "platform/sdl/letterbox.hpp"
 #include "platform/sdl/links.hpp"
@@ -68,6 +69,13 @@ class Host {
   using Poller = std::function<int64_t()>;
   void addPoller(Poller poller) { pollers_.push_back(std::move(poller)); }
 
+  // Input made as the game runs; it must outlive run().
+  void setInputSource(InputSource* source) { source_ = source; }
+
+  // The stage as it stands now, drawn crisply at the output's pixel size (800 x 480 when
+  // headless); null, with SDL's error, when it cannot be read back.
+  SurfacePtr stagePicture();
+
   // Runs until the game exits, the back key goes unhandled, the window closes or
   // --quit-after's time comes; then writes the screenshot and tree dump. Returns the exit
   // status.
@@ -85,6 +93,7 @@ class Host {
   void deliverDueInput();
   int64_t runPollers();
   void drawFrame(bool exact);
+  SurfacePtr readStage();
   void updateCursor();
   bool finish();
   Letterbox currentBox() const;
@@ -112,6 +121,8 @@ class Host {
   std::unique_ptr<rt::Runtime> runtime_;
   std::unique_ptr<rt::Loop> loop_;
   std::vector<Poller> pollers_;
+  InputSource* source_ = nullptr;
+  FrameStats frameStats_;
 
   bool quit_ = false;
   bool active_ = true;
