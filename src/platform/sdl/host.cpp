@@ -192,7 +192,11 @@ void Host::step() {
   if (system_.exitRequested()) quit_ = true;
 
   bool changed = runtime_->refreshDrawList();
-  if (changed || needRedraw_) {
+  // Headless, the autoplayer's frames are seen by nobody: only the pictures it keeps (and
+  // the screenshot) are drawn.
+  if (options_.headless && source_) {
+    needRedraw_ = false;
+  } else if (changed || needRedraw_) {
     drawFrame(false);
   } else if (approximate_ && !options_.headless && SDL_GetTicks64() - lastDrawTicks_ >= kSettleMs) {
     drawFrame(true);
