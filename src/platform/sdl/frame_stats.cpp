@@ -21,7 +21,8 @@ double FrameStats::quantileMs(double q) const {
   uint64_t seen = 0;
   for (size_t i = 0; i < kBins; ++i) {
     seen += bins_[i];
-    if (seen >= rank) return std::min(worst_, static_cast<double>(i + 1) * kBinMs);
+    // The last bin holds everything longer: only the worst is known there.
+    if (seen >= rank) return i + 1 == kBins ? worst_ : std::min(worst_, (i + 1) * kBinMs);
   }
   return worst_;
 }
