@@ -543,6 +543,7 @@ void Autoplayer::atTitle() {
         std::to_string(static_cast<int64_t>(cpuMs)) + " ms");
   }
   say("autoplay: at the title after " + std::to_string(round_) + " restarts: " + census());
+  if (hooks_.atTitle) hooks_.atTitle(round_);
   if (rounds_ > 0 && round_ >= rounds_) {
     exit_ = 0;
     return;

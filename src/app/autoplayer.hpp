@@ -30,6 +30,8 @@ class Autoplayer final : public ssdl::InputSource {
     std::function<void(int stage, const std::string& caption)> picture;
     // Subscriptions to the advertising layer that exist now, for the census at the title.
     std::function<size_t()> adSubscriptions;
+    // Called on each arrival at the title, with the restarts so far.
+    std::function<void(int restarts)> atTitle;
   };
 
   // `rounds` is how many returns to the title end the run; 0 plays on without end.

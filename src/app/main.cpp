@@ -56,6 +56,16 @@ int main(int argc, char* argv[]) {
           storyboard.add(stage, caption, *picture);
       };
     hooks.adSubscriptions = [&game] { return game->adSubscriptions(); };
+    // Frame work is summed up for the intro and for each round apart.
+    hooks.atTitle = [&host](int restarts) {
+      ssdl::FrameStats& stats = host.frameStats();
+      if (stats.count() > 0)
+        host.log().line(
+            "frames: " +
+            (restarts == 0 ? std::string("the intro") : "round " + std::to_string(restarts)) +
+            ": " + stats.summary());
+      stats = {};
+    };
     app::Autoplayer player(host.runtime(), *options.autoplaySeed, options.rounds, std::move(hooks));
     host.setInputSource(&player);
     int status = host.run();

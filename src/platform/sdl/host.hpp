@@ -76,6 +76,9 @@ class Host {
   // headless); null, with SDL's error, when it cannot be read back.
   SurfacePtr stagePicture();
 
+  // The work of the frames drawn so far; the run's last log line sums up what is left in it.
+  FrameStats& frameStats() { return frameStats_; }
+
   // Runs until the game exits, the back key goes unhandled, the window closes or
   // --quit-after's time comes; then writes the screenshot and tree dump. Returns the exit
   // status.
