@@ -93,6 +93,17 @@ INSTANTIATE_TEST_SUITE_P(
         Gesture{"ReleaseOffEveryControl", "press", {{'d', {50, 125}}, {'u', {700, 400}}}, 0, 0}),
     [](const auto& info) { return std::string(info.param.what); });
 
+TEST(WholeBoxHits, AnElementCanBeOneTargetGapsAndAll) {
+  Harness h(fixtureLibrary(R"(
+    "Pair": {"layers": [{"keyframes": [{"frame": 1, "symbol": "Box"}]},
+                        {"keyframes": [{"frame": 1, "symbol": "Box", "x": 150}]}]})"));
+  auto* pair = h.addToStage("Pair");
+  EXPECT_EQ(h.rt().pointer().targetAt({125, 25}), nullptr);  // between the two shoes
+  pair->setHitsWholeBox(true);
+  EXPECT_EQ(h.rt().pointer().targetAt({125, 25}), pair);
+  EXPECT_EQ(h.rt().pointer().targetAt({125, 75}), nullptr);  // outside its box
+}
+
 // A menu clip whose last frame signals, and a brush that is already playing when the signal's
 // handler sends it back to frame 2; both on one tick.
 const char* kSignalAndBrush = R"(
