@@ -74,10 +74,10 @@ def choice_at(k):
     i = k - 1
     if i < 8:
         col, row = i % 2, i // 2
-        return 60 + col * 84, 108 + row * 80
+        return 60 + col * 84, 120 + row * 80
     i -= 8
     col, row = i % 2, i // 2
-    return 656 + col * 84, 108 + row * 80
+    return 656 + col * 84, 120 + row * 80
 
 
 def build(area):
@@ -268,7 +268,7 @@ def _bun(s, x, y, r, colors):
 
 def _bun_top(s, m, c):
     fw, fh = M.MODELS[m]["face"]
-    _bun(s, 0, -fh - 48, 42, c)
+    _bun(s, 0, -fh - 36, 34, c)
 
 
 def _bun_low(s, m, c):

@@ -56,10 +56,10 @@ Y_SHOULDER, Y_BUST, Y_WAIST, Y_HIP, Y_CROTCH, Y_KNEE, Y_ANKLE, Y_SOLE = (
 
 # Where the level shows the models: stage position of the face centre, and the scale.
 VIEWS = {
-    "close": (400, 200, 1.2),
+    "close": (400, 214, 1.15),
     "full": (400, 78, 0.31),
-    "fin1": (262, 84, 0.3),
-    "fin2": (538, 84, 0.3),
+    "fin1": (262, 100, 0.295),
+    "fin2": (538, 100, 0.295),
     "off": (-4000, 0, 0.31),
 }
 

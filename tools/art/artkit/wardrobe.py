@@ -15,7 +15,7 @@ from .library import STOPPED, kf, layer
 from .svg import Rng, Svg, heart_d, num, rounded_rect_d, star_points
 
 KINDS = ("rochie", "pantofi", "genti", "corsaj", "lanturi")
-THUMB = {"rochie": 0.17, "pantofi": 0.5, "genti": 0.55, "corsaj": 0.8, "lanturi": 0.55}
+THUMB = {"rochie": 0.15, "pantofi": 0.5, "genti": 0.55, "corsaj": 0.8, "lanturi": 0.55}
 
 
 def word(kind, model):
@@ -244,7 +244,7 @@ def dress(s, m, k):
 
 # -- shoes --------------------------------------------------------------------------------------
 SHOE_CUTS = ["pump", "sandal", "ankle", "platform", "ballet", "wedge", "maryjane", "peeptoe",
-             "glitter", "laceup", "kneeboot"]
+             "glitter", "laceup", "slingback"]
 
 
 def shoes(s, m, k):
@@ -269,7 +269,7 @@ def shoes(s, m, k):
                    f"L{num(hx + side * 6)},{num(y1 + 6)} Z", fill="#e8c890")
         if cut == "platform":
             s.rect(fx - 18, y1 - 8, 36, 18, r=6, fill=c[2])
-        if cut in ("pump", "platform", "wedge", "glitter", "maryjane", "peeptoe"):
+        if cut in ("pump", "platform", "wedge", "glitter", "maryjane", "peeptoe", "slingback"):
             s.path(foot, fill=fill, stroke=c[2], stroke_width=1.5)
             if cut == "peeptoe":
                 s.ellipse(fx + side * 3, y1 - 2, 6, 4, fill=M.MODELS[m]["skin"][1])
@@ -282,6 +282,11 @@ def shoes(s, m, k):
                 paint.sparkle(s, fx + side * 6, y0 + 24, 6, halo=False)
             if cut == "peeptoe":
                 s.path(heart_d(fx, y0 + 8, 7), fill=P.GOLD)
+            if cut == "slingback":
+                s.path(f"M{num(fx - 14)},{num(y0 - 4)} Q{num(fx)},{num(y0 - 18)} "
+                       f"{num(fx + 14)},{num(y0 - 4)}", fill="none", stroke=c[1],
+                       stroke_width=5, stroke_linecap="round")
+                s.circle(fx + side * 12, y0 - 6, 4, fill=P.GOLD)
         elif cut == "ballet":
             s.path(foot, fill=fill, stroke=c[2], stroke_width=1.5)
             for i in range(3):
@@ -296,8 +301,8 @@ def shoes(s, m, k):
             s.path(f"M{num(fx - 8 + side * 6)},{num(y1 + 2)} Q{num(fx + side * 8)},{num(y1 + 9)} "
                    f"{num(fx + 10 + side * 6)},{num(y1 - 2)}", fill="none", stroke=c[2],
                    stroke_width=4)
-        elif cut in ("ankle", "kneeboot"):
-            top = y0 - 60 if cut == "ankle" else M.Y_KNEE + 40
+        elif cut == "ankle":
+            top = y0 - 60
             s.path(f"M{num(fx - 16)},{num(top)} L{num(fx + 16)},{num(top)} "
                    f"L{num(fx + 15)},{num(y0)} Q{num(fx + 16)},{num(y1 - 30)} "
                    f"{num(fx + 10 + side * 6)},{num(y1 - 2)} Q{num(fx + side * 8)},{num(y1 + 9)} "
@@ -501,7 +506,7 @@ DRAW = {"rochie": dress, "pantofi": shoes, "genti": bag, "corsaj": corsage,
 def _box(kind, m):
     ax, ay = M.anchor(m, kind)
     local = {"rochie": (-270, M.Y_SHOULDER - 20, 270, 1120),
-             "pantofi": (-60, M.Y_KNEE + 20, 60, M.Y_SOLE + 14),
+             "pantofi": (-60, M.Y_ANKLE - 86, 60, M.Y_SOLE + 14),
              "genti": (-70, -100, 70, 90),
              "corsaj": (-40, -34, 40, 30),
              "lanturi": (-60, -40, 60, 100)}[kind]
