@@ -251,8 +251,12 @@ void HouseAds::post(AdEvent event, std::string payload) {
       0, [this, data = AdEventData{event, std::move(payload)}] { subscribers_.deliver(data); });
 }
 
-void HouseAds::subscribe(AdEvent event, std::string_view handlerName, Handler handler) {
-  subscribers_.add(event, handlerName, std::move(handler));
+SubscriptionId HouseAds::subscribe(AdEvent event, std::string_view handlerName, Handler handler) {
+  return subscribers_.add(event, handlerName, std::move(handler));
+}
+
+void HouseAds::unsubscribeById(SubscriptionId id) {
+  subscribers_.removeId(id);
 }
 
 void HouseAds::unsubscribe(AdEvent event, std::string_view handlerName) {

@@ -46,8 +46,9 @@ class HouseAds final : public AdService {
   void hideBanner() override;
   void loadInterstitial() override;
   void showInterstitial() override;
-  void subscribe(AdEvent event, std::string_view handlerName, Handler handler) override;
+  SubscriptionId subscribe(AdEvent event, std::string_view handlerName, Handler handler) override;
   void unsubscribe(AdEvent event, std::string_view handlerName) override;
+  void unsubscribeById(SubscriptionId id) override;
 
   // Moves the ads' layer back above everything on the stage. Showing a banner or an
   // interstitial does this too; call it after adding a screen while a banner is up.
