@@ -66,18 +66,18 @@ STYLES = {
 }
 TIED = ("slick", "round", 6, ("bun_top", "spa_band"), None)  # before a style is picked
 
-CARD = 64  # a hairstyle choice, stage units
+CARD = (64, 86)  # a hairstyle choice, stage units: a portrait with room for long hair
+THUMB = 0.155
+FACE_DY = -12  # the portrait's face sits high, so long hair falls inside the card
 
 
 def choice_at(k):
-    """Three columns on the left of the close-up, three on the right."""
+    """Eight portraits in three columns left of the close-up, seven right of it."""
     i = k - 1
     if i < 8:
-        col, row = i % 2, i // 2
-        return 60 + col * 84, 120 + row * 80
+        return 42 + (i % 3) * 72, 124 + (i // 3) * 98
     i -= 8
-    col, row = i % 2, i // 2
-    return 656 + col * 84, 120 + row * 80
+    return 614 + (i % 3) * 72, 124 + (i // 3) * 98
 
 
 def build(area):
@@ -203,7 +203,7 @@ def _window(m, hairline, length):
                  f"{num(-fh * 0.84)} 0,{num(-fh * 0.84)} C{num(fw * 0.5)},{num(-fh * 0.84)} "
                  f"{num(side)},{num(-fh * 0.8)} {num(side)},{num(-10)} ")
     if length <= 20:
-        return front + f"L{num(side + 16)},{num(length)} L{num(-side - 16)},{num(length)} Z"
+        return front, front + f"L{num(side + 16)},{num(length)} L{num(-side - 16)},{num(length)} Z"
     low = min(length, 60)
     d = front + f"L{num(side + 2)},{num(low)} "
     if length > 60:
@@ -213,7 +213,7 @@ def _window(m, hairline, length):
               f"{num(fh * 0.7)} {num(-side - 2)},{num(low)} Z")
     else:
         d += f"L{num(-side - 2)},{num(low)} Z"
-    return d
+    return front, d
 
 
 # -- drawing ------------------------------------------------------------------------------------
@@ -227,8 +227,9 @@ def draw(s, m, style):
             BEHIND[extra](s, m, colors)
     paint_ = s.radial([(0, colors[0]), (0.5, colors[1]), (1, colors[2])], -fw * 0.3, -fh - 10,
                       fh * 2.6, 1, 1.3)
-    s.path(_outline(m, kind, length) + " " + _window(m, hairline, length), fill=paint_,
-           fill_rule="evenodd", stroke=colors[2], stroke_width=1.5)
+    front, window = _window(m, hairline, length)
+    s.path(_outline(m, kind, length) + " " + window, fill=paint_, fill_rule="evenodd")
+    s.path(front, fill="none", stroke=colors[2], stroke_width=1.5, stroke_opacity=0.7)
     # Strands and a band of shine.
     s.path(f"M{num(-fw * 0.6)},{num(-fh * 0.8)} Q0,{num(-fh - 30)} {num(fw * 0.6)},"
            f"{num(-fh * 0.8)}", fill="none", stroke=colors[0], stroke_width=7,
@@ -392,13 +393,14 @@ FRONT = {"pigtails": _pigtails, "braid_side": _braid_side, "bow": _bow, "flowers
 def _choice(area, m, k, hair_sym):
     name = f"par_card_m{m}"
     if k == 1:
-        s = Svg(name, CARD, CARD)
-        s.path(rounded_rect_d(2, 2, CARD - 4, CARD - 4, 16), fill=s.vertical(
-            [(0, "#ffffff"), (1, "#ffd0ea")], 2, CARD - 2), stroke=P.GOLD, stroke_width=2.5)
+        cw, ch = CARD
+        s = Svg(name, cw, ch)
+        s.path(rounded_rect_d(2, 2, cw - 4, ch - 4, 16), fill=s.vertical(
+            [(0, "#ffffff"), (1, "#ffd0ea")], 2, ch - 2), stroke=P.GOLD, stroke_width=2.5)
         sk = M.MODELS[m]["skin"]
         fw, fh = M.MODELS[m]["face"]
-        k_ = 0.2
-        cx, cy = CARD / 2, CARD / 2 + 4
+        k_ = THUMB
+        cx, cy = cw / 2, ch / 2 + FACE_DY
         s.ellipse(cx, cy, fw * k_, fh * k_, fill=sk[1])
         for side in (-1, 1):
             s.circle(cx + side * M.EYE_X * k_, cy + M.EYE_Y * k_, 2, fill="#2a1020")
@@ -406,6 +408,6 @@ def _choice(area, m, k, hair_sym):
                f"{num(cy + 11)}", fill="none", stroke="#c2185b", stroke_width=1.5)
         area.shape(s)
     area.clip(f"par_choice_m{m}_{k}", [
-        layer("card", kf(1, name, x=-CARD / 2, y=-CARD / 2)),
-        layer("hair", kf(1, hair_sym, x=0, y=4, sx=0.2, sy=0.2)),
-    ], size=(CARD, CARD))
+        layer("card", kf(1, name, x=-CARD[0] / 2, y=-CARD[1] / 2)),
+        layer("hair", kf(1, hair_sym, x=0, y=FACE_DY, sx=THUMB, sy=THUMB)),
+    ], size=CARD)

@@ -107,6 +107,9 @@ def layers():
     out.append(body(1))
     out.append(body(2))
     out += holders()
+    # Sparkles go over the model but under everything the player touches: while they twinkle
+    # their pixels would otherwise take the pointer from the spots and choices beneath.
+    out += sparkles()
     out += care()
     out += cosmetic_choices()
     out += wardrobe_items()
@@ -190,8 +193,6 @@ def cosmetic_choices():
             x, y = hair.choice_at(k)
             out.append(runs(f"par_choice_m{model}_{k}", f"{word}{k}", [f], x, y))
     # The eyeshadow brush over the eyelid, above the make-up.
-    x, y, s = models.place("close")
-    out.append(runs("brush_stroke", "brush_anim", (2, 12), x, y, sx=s, sy=s))
     return out
 
 
@@ -214,8 +215,7 @@ def finale_layers():
             runs("btn_finale_next", "Next_btn", [21], *finale.NEXT_AT)]
 
 
-def shared():
-    s = salon
+def sparkles():
     stars = []
     for i, (close, full, fin) in enumerate(STAR_PLACES):
         keys = []
@@ -227,9 +227,15 @@ def shared():
                 keys.append(kf(f, "star_twinkle", f"stea{i + 1}", x=p[0] - 22, y=p[1] - 22))
                 last = p
         stars.append(layer(f"stea{i + 1}", *keys))
-    x, y = models.place("close")[:2]
-    out = stars + [
-        runs("face_sparkle", "stea_fata", CARE, x, y),
+    x, y, sc = models.place("close")
+    stars.append(runs("face_sparkle", "stea_fata", CARE, x, y))
+    stars.append(runs("brush_stroke", "brush_anim", (2, 12), x, y, sx=sc, sy=sc))
+    return stars
+
+
+def shared():
+    s = salon
+    out = [
         runs("hint_clip", "hint_mc", range(1, 22), *s.HINT_AT),
         runs("btn_next", "next1", range(1, 21), *s.NEXT_AT),
         runs("cover_clip", "ecran_negru", range(1, 22)),

@@ -371,7 +371,7 @@ DECORATION = {
     # instance: (symbol, frames, x, y)
     "cosuri_cursor": ("deco_towels", list(range(1, 2)) + [11], 40, 384),
     "cosuri_unealta": ("deco_tools", [2, 3, 4, 5, 12, 13, 14, 15], 30, 374),
-    "farduri_masa": ("deco_compacts", [2, 3, 4, 5, 12, 13, 14, 15], 600, 398),
+    "farduri_masa": ("deco_compacts", [2, 4, 12, 14], 600, 196),
     "lac": ("deco_polish", [1, 11], 680, 382),
     "p15": ("deco_vase", list(range(6, 11)) + list(range(16, 21)), 160, 372),
     "p44": ("deco_perfume", list(range(6, 11)) + list(range(16, 21)), 574, 398),
