@@ -91,7 +91,12 @@ def build(area):
 
 
 def _piece(area, m, k, style):
-    box = (-200, -250, 200, 400)
+    # The box follows the hair, so a short style is not rasterised as a long one.
+    length, extras = style[2], style[3]
+    low = max(length + 40, 80)
+    if "pony_high" in extras or "braid_side" in extras:
+        low = max(low, 290)
+    box = (-200, -225, 200, low)
     return M.piece(area, f"hair_m{m}_{k}", box, lambda s: draw(s, m, style))
 
 

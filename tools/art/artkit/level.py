@@ -100,8 +100,18 @@ def body(model):
 def layers():
     out = []
     # Rooms: the salon for care and make-up, the dressing room, the finale's stage.
-    out.append(layer("room", kf(1, "room_salon"), kf(6, "room_wardrobe"), kf(11, "room_salon"),
-                     kf(16, "room_wardrobe"), kf(21, "room_finale")))
+    out.append(layer("wall", kf(1, "room_wall")))
+    kinds = ["salon"] * 5 + ["wardrobe"] * 5
+    kinds = kinds + kinds + ["finale"]
+    for i in range(max(len(v) for v in salon.ROOM_SETS.values())):
+        keys = []
+        for f, kind in enumerate(kinds, 1):
+            pieces = salon.ROOM_SETS[kind]
+            k = kf(f, pieces[i][0], x=pieces[i][1], y=pieces[i][2], sx=pieces[i][3]) \
+                if i < len(pieces) else kf(f)
+            if not keys or {**keys[-1], "frame": f} != k:
+                keys.append(k)
+        out.append(layer(f"set {i + 1}", *keys))
     for name, (sym, frames, x, y) in salon.DECORATION.items():
         out.append(runs(sym, name, frames, x, y))
     out.append(body(1))
@@ -120,7 +130,8 @@ def layers():
 
 def holders():
     """Holder clips in the order they stack on a model: make-up on the skin, then the dress,
-    shoes, necklace, hair, the corsage on the wrist and the bag in the hand."""
+    the shoes (in front of a long hem), necklace, hair, the corsage on the wrist and the bag in
+    the hand."""
     out = []
     order = [("fard", 1), ("machiaj", 1), ("ruj", 1), ("rochie", 6), ("pantofi", 6),
              ("lanturi", 6), ("par", 1), ("corsaj", 6), ("genti", 6)]
