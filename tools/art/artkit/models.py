@@ -58,8 +58,8 @@ Y_SHOULDER, Y_BUST, Y_WAIST, Y_HIP, Y_CROTCH, Y_KNEE, Y_ANKLE, Y_SOLE = (
 VIEWS = {
     "close": (400, 214, 1.15),
     "full": (400, 78, 0.31),
-    "fin1": (262, 88, 0.31),  # the finale shows them at the wardrobe's scale: its art is
-    "fin2": (538, 88, 0.31),  # already rasterised there
+    "fin1": (300, 86, 0.31),  # the finale shows them at the wardrobe's scale: its art is
+    "fin2": (500, 86, 0.31),  # already rasterised there
     "off": (-4000, 0, 0.31),
 }
 

@@ -134,7 +134,7 @@ def _finale_set(area):
     s.path("M0,28 Q400,0 800,28 L800,100 L0,100 Z",
            fill=s.vertical([(0, "#4a1670"), (0.4, "#2a0c4e"), (1, "#12052a")], 12, 100))
     s.path("M0,28 Q400,0 800,28", fill="none", stroke=P.GOLD, stroke_width=3)
-    for cx in (262, 538):
+    for cx in (300, 500):
         paint.glow(s, cx, 40, 110, 22, "#ffd0f0", 0.5)
     area.shape(s)
     s = Svg("finale_beam", 220, 400)
@@ -164,8 +164,8 @@ ROOM_SETS = {
               ("room_shelf_right", 560, 206, 1)],
     "wardrobe": [("room_arch", 240, 34, 1), ("room_rack", 12, 64, 1),
                  ("room_rack", 520, 64, 1)],
-    "finale": [("finale_floor", 0, 380, 1), ("finale_beam", 152, 0, 1),
-               ("finale_beam", 428, 0, 1), ("finale_curtain", 0, 0, 1),
+    "finale": [("finale_floor", 0, 380, 1), ("finale_beam", 190, 0, 1),
+               ("finale_beam", 390, 0, 1), ("finale_curtain", 0, 0, 1),
                ("finale_curtain", W, 0, -1), ("finale_valance", 0, 0, 1)],
 }
 
