@@ -96,7 +96,10 @@ def _piece(area, m, k, style):
     low = max(length + 40, 80)
     if "pony_high" in extras or "braid_side" in extras:
         low = max(low, 290)
-    box = (-200, -225, 200, low)
+    wide = {"afro": 200, "curls": 190, "wavy": 170, "long": 160, "braids": 160}.get(style[1], 135)
+    if "pony_high" in extras or "braid_side" in extras:
+        wide = 200
+    box = (-wide, -225, wide, low)
     return M.piece(area, f"hair_m{m}_{k}", box, lambda s: draw(s, m, style))
 
 

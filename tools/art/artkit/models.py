@@ -297,8 +297,8 @@ def lips(s, m, colors, gloss=0.5, shape=None):
 
 
 # -- the level's model symbols ------------------------------------------------------------------
-CLOSE_BOX = (-200, -150, 200, 240)
-FULL_BOX = (-200, -150, 200, Y_SOLE + 12)
+CLOSE_BOX = (-160, -125, 160, 240)
+FULL_BOX = (-160, -125, 160, Y_SOLE + 12)
 
 
 def build(area):
@@ -306,7 +306,6 @@ def build(area):
     both clips whose origin is the face centre."""
     for m in MODELS:
         def close(s, m=m):
-            paint.glow(s, 0, 40, 190, 190, "#ffffff", 0.12)
             torso(s, m)
             head(s, m)
 

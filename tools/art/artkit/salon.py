@@ -58,6 +58,10 @@ def _wall(name):
     s.line(0, WALL_FLOOR, W, WALL_FLOOR, stroke=P.GOLD, stroke_width=3)
     s.line(0, WALL_FLOOR + 4, W, WALL_FLOOR + 4, stroke="#ffffff", stroke_width=1,
            stroke_opacity=0.35)
+    # The dressing room's arch stands behind the model; the vanity mirror hides it in the
+    # care and make-up stages. Being part of the wall, it is rasterised once for the level.
+    with s.group(transform=f"translate({ARCH_AT[0]} {ARCH_AT[1]})"):
+        _arch(s)
     return s
 
 
@@ -70,7 +74,7 @@ def _vanity(name):
     s.path(rounded_rect_d(x, y, mw, mh, 30), fill="none", stroke=s.vertical(P.GOLD_RIM, y, y + mh),
            stroke_width=10)
     s.path(rounded_rect_d(x + 8, y + 8, mw - 16, mh - 16, 24),
-           fill=s.vertical([(0, "#eef2ff", 0.5), (1, "#c9b8ff", 0.25)], y, y + mh))
+           fill=s.vertical([(0, "#f4f0ff"), (0.6, "#e6d8fb"), (1, "#d2bdf2")], y, y + mh))
     s.path(f"M{x + 40},{y + 200} L{x + 150},{y + 20} L{x + 190},{y + 20} L{x + 80},{y + 200} Z",
            fill="#ffffff", fill_opacity=0.18)
     n = 7
@@ -97,12 +101,14 @@ def _shelf(name, seed):
     return s
 
 
-def _arch(name):
-    w, h = 320, 390
-    s = Svg(name, w, h)
+ARCH_AT = (240, 40)
+
+
+def _arch(s):
+    w, h = 320, 384
     cx = w / 2
     s.path(f"M10,{h - 8} L10,118 Q{cx},-2 {w - 10},118 L{w - 10},{h - 8} Z",
-           fill=s.vertical([(0, "#ffeaf7"), (1, "#f6bde2")], 10, h))
+           fill="#fff0f8", fill_opacity=0.55)
     s.path(f"M10,{h - 8} L10,118 Q{cx},-2 {w - 10},118 L{w - 10},{h - 8}", fill="none",
            stroke=P.GOLD, stroke_width=6)
     for x0, x1 in ((10, 60), (w - 10, w - 60)):
@@ -113,7 +119,6 @@ def _arch(name):
     s.ellipse(cx, h - 4 - 10, 130, 18, fill=s.radial([(0, "#ff9ad5"), (1, "#b8195f")], cx,
                                                      h - 16, 130, 1, 0.16),
               stroke=P.GOLD, stroke_width=2.5)
-    return s
 
 
 def _rack(name):
@@ -153,7 +158,6 @@ def _rooms(area):
     area.shape(_vanity("room_vanity"))
     area.shape(_shelf("room_shelf_left", 41))
     area.shape(_shelf("room_shelf_right", 42))
-    area.shape(_arch("room_arch"))
     area.shape(_rack("room_rack"))
     _finale_set(area)
 
@@ -162,8 +166,7 @@ def _rooms(area):
 ROOM_SETS = {
     "salon": [("room_vanity", 210, 40, 1), ("room_shelf_left", 10, 206, 1),
               ("room_shelf_right", 560, 206, 1)],
-    "wardrobe": [("room_arch", 240, 34, 1), ("room_rack", 12, 64, 1),
-                 ("room_rack", 520, 64, 1)],
+    "wardrobe": [("room_rack", 12, 64, 1), ("room_rack", 520, 64, 1)],
     "finale": [("finale_floor", 0, 380, 1), ("finale_beam", 190, 0, 1),
                ("finale_beam", 390, 0, 1), ("finale_curtain", 0, 0, 1),
                ("finale_curtain", W, 0, -1), ("finale_valance", 0, 0, 1)],
