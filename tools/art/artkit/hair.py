@@ -20,7 +20,7 @@ HONEY = ("#ffd79a", "#d9903a", "#8a4a10")
 ROSE = ("#ffd0ea", "#ff7cc4", "#b0306a")
 LILAC = ("#e6d2ff", "#a87ce8", "#5a2aa8")
 COPPER = ("#ffb080", "#d0602a", "#7a2a0a")
-PLATINUM = ("#ffffff", "#e6e0f0", "#a89ab8")
+PLATINUM = ("#fff4dc", "#ecd3a0", "#a8824a")  # champagne
 DARK = ("#7a5a4a", "#3a2419", "#150a05")
 ESPRESSO = ("#9a6a4a", "#5a3420", "#24120a")
 BURGUNDY = ("#c25a7a", "#7a1a3a", "#3a0818")
@@ -116,7 +116,7 @@ def _outline(m, kind, length):
         return (f"M{num(-w)},{num(length)} C{num(-w - 10)},{num(-fh * 0.4)} {num(-fw * 0.8)},"
                 f"{num(top - 10)} {num(fw * 0.1)},{num(top - 8)} C{num(fw * 0.9)},{num(top - 4)} "
                 f"{num(w + 10)},{num(-fh * 0.5)} {num(w)},{num(length)} "
-                f"Q0,{num(length + 10)} {num(-w)},{num(length)} Z")
+                f"L{num(-w)},{num(length)} Z")
     if kind == "bob":
         b = length
         return (f"M{num(-w - 10)},{num(b)} C{num(-w - 22)},{num(b - 80)} {num(-w - 24)},"
@@ -130,11 +130,11 @@ def _outline(m, kind, length):
         return (f"M{num(-w - 30)},{num(b)} C{num(-w - 30)},{num(120)} {num(-w - 20)},"
                 f"{num(-fh * 0.5)} {num(-fw * 0.6)},{num(top)} Q0,{num(top - 14)} "
                 f"{num(fw * 0.6)},{num(top)} C{num(w + 20)},{num(-fh * 0.5)} {num(w + 30)},"
-                f"{num(120)} {num(w + 30)},{num(b)} Q{num(w)},{num(b + 20)} {num(36)},{num(b)} "
-                f"L{num(-36)},{num(b)} Q{num(-w)},{num(b + 20)} {num(-w - 30)},{num(b)} Z")
+                f"{num(120)} {num(w + 30)},{num(b)} Q{num(w)},{num(b + 20)} {num(44)},{num(b + 4)} "
+                f"L{num(-44)},{num(b + 4)} Q{num(-w)},{num(b + 20)} {num(-w - 30)},{num(b)} Z")
     if kind == "wavy":
         b = length
-        d = f"M{num(-36)},{num(b)} "
+        d = f"M{num(-44)},{num(b + 4)} "
         # Down the left side in waves, from the bottom up to the crown and down the right.
         pts_l = [(-w - 40, b - 20), (-w - 20, b - 90), (-w - 44, b - 160), (-w - 18, 120),
                  (-w - 34, 40), (-w - 12, -fh * 0.4)]
@@ -147,31 +147,30 @@ def _outline(m, kind, length):
         for i, (x, y) in enumerate(reversed(pts_l[:-1])):
             cx = -x + (18 if i % 2 else -18)
             d += f"Q{num(cx)},{num(y - 30)} {num(-x)},{num(y)} "
-        d += f"Q{num(w)},{num(b + 16)} {num(36)},{num(b)} Z"
+        d += f"Q{num(w)},{num(b + 16)} {num(44)},{num(b + 4)} Z"
         return d
     if kind == "curls":  # a cloud of curls to the shoulders
         b = length
-        d = f"M{num(-40)},{num(b)} "
+        d = f"M{num(-44)},{num(b + 4)} "
         n = 9
         for i in range(n + 1):
             a = math.radians(200 + i * 140 / n)  # round the top from left to right
-            rx, ry = fw + 60, fh + 50
+            rx, ry = fw + 60, fh + 34
             x, y = math.cos(a) * rx * (1 if i else 1), -10 + math.sin(a) * ry
             d += f"A24,24 0 0 1 {num(x)},{num(y)} " if i else f"L{num(-w - 46)},{num(b - 40)} " \
                  f"A24,24 0 0 1 {num(x)},{num(y)} "
-        d += (f"L{num(w + 46)},{num(b - 40)} A24,24 0 0 1 {num(40)},{num(b)} Z")
+        d += (f"L{num(w + 46)},{num(b - 40)} A24,24 0 0 1 {num(44)},{num(b + 4)} Z")
         return d
-    if kind == "afro":
+    if kind == "afro":  # a round cloud about the head, bumpy all round
         r = fw + 70
         cy = -fh * 0.35
-        d = f"M{num(-fw + 8)},{num(length)} "
         n = 14
-        x0, y0 = -fw + 8, length
+        d = f"M{num(-44)},{num(length + 4)} "
         for i in range(n + 1):
-            a = math.radians(140 - i * 280 / n + 180)
+            a = math.radians(112 + i * (428 - 112) / n)
             x, y = math.cos(a) * r, cy + math.sin(a) * r * 0.95
-            d += f"A22,22 0 0 1 {num(x)},{num(y)} "
-        d += f"L{num(fw - 8)},{num(length)} Z"
+            d += (f"L{num(x)},{num(y)} " if i == 0 else f"A22,22 0 0 1 {num(x)},{num(y)} ")
+        d += f"L{num(44)},{num(length + 4)} Z"
         return d
     raise ValueError(kind)
 
@@ -216,7 +215,7 @@ def _window(m, hairline, length):
     d = front + f"L{num(side + 2)},{num(low)} "
     if length > 60:
         d += (f"C{num(side)},{num(fh * 0.7)} {num(fw * 0.5)},{num(fh + 6)} {num(36)},"
-              f"{num(fh + 16)} L{num(40)},{num(length + 2)} L{num(-40)},{num(length + 2)} "
+              f"{num(fh + 16)} L{num(40)},{num(length + 4)} L{num(-40)},{num(length + 4)} "
               f"L{num(-36)},{num(fh + 16)} C{num(-fw * 0.5)},{num(fh + 6)} {num(-side)},"
               f"{num(fh * 0.7)} {num(-side - 2)},{num(low)} Z")
     else:
