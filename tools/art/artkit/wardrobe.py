@@ -164,15 +164,15 @@ def _skirt(s, m, cut, c):
                f"L{num(-hp - 2)},{num(700)} Q{num(-hp - 10)},{num(M.Y_HIP)} {num(-w - 3)},{num(wy)} Z",
                fill=paint_, fill_rule="evenodd")
     elif cut == "highlow":
-        # The long back falls behind the legs: an arch is left open between them.
-        s.path(f"M{num(-w - 3)},{num(wy)} L{num(w + 3)},{num(wy)} C{num(hp + 60)},{num(560)} "
-               f"{num(210)},{num(900)} {num(200)},{num(1080)} Q{num(150)},{num(1096)} "
-               f"{num(100)},{num(1084)} C{num(70)},{num(860)} {num(40)},{num(660)} 0,{num(660)} "
-               f"C{num(-40)},{num(660)} {num(-70)},{num(860)} {num(-100)},{num(1084)} "
-               f"Q{num(-150)},{num(1096)} {num(-200)},{num(1080)} C{num(-210)},{num(900)} "
-               f"{num(-hp - 60)},{num(560)} {num(-w - 3)},{num(wy)} Z",
-               fill=s.linear([(0, c[2]), (0.5, P.darken(c[1], 0.15)), (1, c[2])], -210, 0,
-                             210, 0))
+        # The long back sweeps out behind the legs: a tall arch is left open between them.
+        s.path(f"M{num(-w - 3)},{num(wy)} L{num(w + 3)},{num(wy)} C{num(hp + 90)},{num(560)} "
+               f"{num(260)},{num(900)} {num(250)},{num(1092)} Q{num(170)},{num(1106)} "
+               f"{num(80)},{num(1088)} C{num(50)},{num(880)} {num(24)},{num(650)} 0,{num(650)} "
+               f"C{num(-24)},{num(650)} {num(-50)},{num(880)} {num(-80)},{num(1088)} "
+               f"Q{num(-170)},{num(1106)} {num(-250)},{num(1092)} C{num(-260)},{num(900)} "
+               f"{num(-hp - 90)},{num(560)} {num(-w - 3)},{num(wy)} Z",
+               fill=s.linear([(0, c[1]), (0.3, c[2]), (0.5, P.darken(c[2], 0.2)), (0.7, c[2]),
+                              (1, c[1])], -250, 0, 250, 0))
         s.path(f"M{num(-w - 3)},{num(wy)} L{num(w + 3)},{num(wy)} Q{num(hp + 40)},{num(560)} "
                f"{num(hp + 36)},{num(650)} Q0,{num(700)} {num(-hp - 36)},{num(650)} "
                f"Q{num(-hp - 40)},{num(560)} {num(-w - 3)},{num(wy)} Z", fill=paint_)
