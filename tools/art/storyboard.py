@@ -24,6 +24,10 @@ from artkit import cosmetics, facecare, hair, salon, wardrobe  # noqa: E402
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 PLAY = (400, 284)  # the title screen's PLAY
 CLOSE_AD = (766, 34)  # the house interstitial's close button
+# The second model's visit repeats the first: fewer of its moments are pictured.
+SKIP = {"m2-care-1-done", "m2-care-3-towel", "m2-care-4-eye-cream", "m2-care-9-steam",
+        "m2-2-eyeshadow-box", "m2-2-eyeshadow-opening", "m2-4-lipstick-opening",
+        "m2-6-wardrobe", "m2-6-dress-flying"}
 NEXT = (salon.NEXT_AT[0] + salon.NEXT_SIZE[0] / 2, salon.NEXT_AT[1] + salon.NEXT_SIZE[1] / 2)
 
 
@@ -55,7 +59,8 @@ class Script:
         return self
 
     def shot(self, name, after=0):
-        self.shots.append((name, int(self.t + after)))
+        if name not in SKIP:
+            self.shots.append((name, int(self.t + after)))
         return self
 
     def text(self):
@@ -73,8 +78,9 @@ def coverage_pass(sc, button, name=None):
 
 def face_care(sc, model):
     tag = f"m{model}"
-    sc.wait(900)
+    sc.wait(900).shot(f"{tag}-care-0-start")
     coverage_pass(sc, facecare.CREAM1_AT, f"{tag}-care-1-cream")
+    sc.shot(f"{tag}-care-1-done")  # the hint asks for the shower
     coverage_pass(sc, facecare.SHOWER_AT, f"{tag}-care-2-shower" if model == 1 else None)
     sc.tap(facecare.TOWEL_AT, "towel").shot(f"{tag}-care-3-towel", 1600).wait(3500)
     sc.tap(facecare.EYE_CREAM_AT, "eye cream").shot(f"{tag}-care-4-eye-cream", 2300).wait(4200)
@@ -101,13 +107,15 @@ PICKS = {1: {"fard": 3, "machiaj": 1, "ruj": 1, "par": 2, "rochie": 1, "pantofi"
 def cosmetics_stages(sc, model):
     tag = f"m{model}"
     p = PICKS[model]
-    sc.wait(800).tap(cosmetics.FARD_AT, "eyeshadow box").wait(900)
+    sc.wait(800).shot(f"{tag}-2-eyeshadow-box")
+    sc.tap(cosmetics.FARD_AT, "eyeshadow box").shot(f"{tag}-2-eyeshadow-opening", 250).wait(900)
     sc.tap(cosmetics.fard_well(p["fard"]), "eyeshadow").shot(f"{tag}-2-eyeshadow", 450)
     sc.wait(1200).tap(NEXT, "next")
     sc.wait(800).tap(cosmetics.BLUSH_AT, "makeup box").wait(700)
     sc.tap(cosmetics.blush_pan(p["machiaj"]), "blush").shot(f"{tag}-3-makeup", 700)
     sc.wait(1200).tap(NEXT, "next")
-    sc.wait(800).tap(cosmetics.LIP_AT, "lipstick case").wait(900)
+    sc.wait(800).tap(cosmetics.LIP_AT, "lipstick case").shot(f"{tag}-4-lipstick-opening", 330)
+    sc.wait(900)
     sc.tap(cosmetics.lip_slot(p["ruj"]), "lipstick").shot(f"{tag}-4-lipstick", 800)
     sc.wait(1200).tap(NEXT, "next")
     sc.wait(800).tap(hair.choice_at(p["par"]), "hairstyle").shot(f"{tag}-5-hair", 800)
@@ -167,7 +175,8 @@ def main():
         def run(shot):
             name, ms = shot
             path = os.path.join(args.out, f"{name}.png")
-            subprocess.run([args.game, "--headless", "--quit-after", str(ms), "--input", script,
+            subprocess.run([args.game, "--headless", "--seed", "7", "--quit-after", str(ms),
+                            "--input", script,
                             "--screenshot", path], check=True, capture_output=True)
             return path
 
