@@ -19,6 +19,10 @@ namespace {
 
 using SetUp = void (*)(StageVisit&);
 
+// Effects drawn over what the player touches: the pointer passes through them.
+constexpr std::string_view kEffects[] = {"hint_mc", "stea1",     "stea2",     "stea3",
+                                         "stea4",   "stea_fata", "brush_anim"};
+
 SetUp setUpOf(Family family) {
   switch (family) {
     case Family::FaceCare:
@@ -74,6 +78,8 @@ void Level_1::enterStage(int stage) {
     runtime().log().line("level: stage " + std::to_string(stage) + " entered again; ignored");
     return;
   }
+  for (std::string_view name : kEffects)
+    if (rt::DisplayObject* effect = childByName(name)) effect->setPointerTransparent(true);
   slot = std::make_unique<StageVisit>(*this, row);
   if (SetUp setUp = setUpOf(row.family)) setUp(*slot);
 }

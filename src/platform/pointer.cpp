@@ -160,7 +160,12 @@ void Pointer::stopDrag() {
 
 bool Pointer::cursorHidden() const {
   DisplayObject* d = drag_.get();
-  return hideCursor_ && d && !d->retired() && d->onStage();
+  if (!hideCursor_ || !d || d->retired() || !d->onStage() || !d->visible()) return false;
+  // Over something above the tool's own layer (a dialog, an advertisement) the cursor is
+  // needed again.
+  for (DisplayObject* o = hover_.get(); o; o = o->parent())
+    if (o == d->parent()) return true;
+  return hover_.get() == nullptr;
 }
 
 }  // namespace rt

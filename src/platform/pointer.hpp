@@ -32,7 +32,8 @@ class Pointer {
 
   // One object at a time follows the pointer, its origin at the pointer's position in its
   // parent's units; starting another drag ends the first. A carried tool may hide the system
-  // cursor: it shows again when the drag stops or the object leaves play.
+  // cursor while the pointer is over the tool's own layer: it shows again over anything
+  // above that layer, and when the drag stops or the tool is hidden or leaves play.
   void startDrag(DisplayObject& object, bool hideCursor = false);
   void stopDrag();
   bool cursorHidden() const;

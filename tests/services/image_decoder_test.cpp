@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "services/image_header.hpp"
 #include "services/sdl/sdl_image_decoder.hpp"
 #include "test_files.hpp"
 
@@ -26,6 +27,22 @@ std::string jpegClaiming(uint16_t width, uint16_t height) {
   jpg[sof + 7] = static_cast<char>(width >> 8);
   jpg[sof + 8] = static_cast<char>(width);
   return jpg;
+}
+
+// good.jpg with its one scan repeated to make `scans` of them.
+std::string jpegOfScans(int scans) {
+  std::string jpg = serviceFixture("good.jpg");
+  size_t sos = jpg.find("\xff\xda"), eoi = jpg.rfind("\xff\xd9");
+  std::string scan = jpg.substr(sos, eoi - sos), out = jpg.substr(0, sos);
+  for (int i = 0; i < scans; ++i) out += scan;
+  return out + "\xff\xd9";
+}
+
+TEST(JpegScans, AreCountedFromTheMarkers) {
+  EXPECT_EQ(services::jpegScanCount(serviceFixture("good.jpg")), 1);
+  EXPECT_EQ(services::jpegScanCount(jpegOfScans(3)), 3);
+  EXPECT_EQ(services::jpegScanCount(jpegOfScans(2000)), 2000);
+  EXPECT_EQ(services::jpegScanCount(serviceFixture("good.png")), 0);
 }
 
 TEST(SdlImageDecoder, DecodesPngToStraightRgba) {
@@ -89,7 +106,8 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{"PngClaimingHugeSize", pngClaiming(60000, 60000), "too large"},
         Refused{"PngTooWide", pngClaiming(5000, 10), "too large"},
         Refused{"PngOverThePixelBudget", pngClaiming(3000, 3000), "too large"},
-        Refused{"JpegClaimingHugeSize", jpegClaiming(65000, 65000), "too large"}),
+        Refused{"JpegClaimingHugeSize", jpegClaiming(65000, 65000), "too large"},
+        Refused{"JpegOfThousandsOfScans", jpegOfScans(2000), "2000 scans"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -76,6 +76,26 @@ TEST_F(RemoteContentTest, ShowsAFetchedImageAsOneBitmapOfItsSize) {
   EXPECT_EQ(fetcher->msUntilPoll(), -1);
 }
 
+TEST_F(RemoteContentTest, APictureLargerThanTheSlotIsCutToIt) {
+  server.route("/good.png", {LoopbackServer::response(200, serviceFixture("good.png"))});
+  element().setSlot(2, 1);
+  content->load(server.url("/good.png"));
+  runUntilIdle();
+  ASSERT_EQ(content->numChildren(), 1u);
+  auto* bitmap = dynamic_cast<rt::BitmapLeaf*>(content->childAt(0));
+  ASSERT_NE(bitmap, nullptr);
+  EXPECT_EQ(bitmap->localContentBounds().w, 2);
+  EXPECT_EQ(bitmap->localContentBounds().h, 1);
+  rt::DrawList list;
+  bitmap->appendContent(list, rt::Affine{}, 1);
+  ASSERT_EQ(list.size(), 1u);
+  const rt::Image& shown = *list[0].image;
+  ASSERT_EQ(shown.rgba.size(), 2u * 1 * 4);
+  EXPECT_EQ(std::vector<int>(shown.rgba.begin(), shown.rgba.begin() + 4),
+            (std::vector<int>{255, 0, 0, 255}))
+      << "the top-left pixel, red";
+}
+
 TEST_F(RemoteContentTest, PointerPassesThroughTheContentToTheControlBeneath) {
   server.route("/good.png", {LoopbackServer::response(200, serviceFixture("good.png"))});
   auto button = std::make_unique<rt::BitmapLeaf>(

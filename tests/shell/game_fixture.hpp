@@ -40,7 +40,10 @@ class GameTest : public testing::Test {
  protected:
   static constexpr int kTicksToTitle = 302;  // intro frames 2..301, then root frames 2 and 3
 
-  GameTest() : h(Harness::assetDir() / "art") {
+  GameTest() : GameTest(fetcher, decoder) {}
+  // With other doubles for the remote content; they must be built before this.
+  GameTest(services::ContentFetcher& remoteFetcher, services::ImageDecoder& remoteDecoder)
+      : h(Harness::assetDir() / "art"), services{ads, {remoteFetcher, remoteDecoder}} {
     shell::registerGame(h.rt().classes(), services);
     root = h.addAs<shell::Main>(shell::kRootClass);
   }
@@ -71,7 +74,7 @@ class GameTest : public testing::Test {
   FakeAdService ads{h.journal};
   SilentFetcher fetcher{h.journal};
   NoDecoder decoder;
-  shell::GameServices services{ads, {fetcher, decoder}};
+  shell::GameServices services;
   shell::Main* root = nullptr;
 };
 

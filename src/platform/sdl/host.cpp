@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 
 #include "platform/sdl/keys.hpp"
+#include "platform/sdl/png_file.hpp"
 #include "platform/tree_dump.hpp"
 
 namespace ssdl {
@@ -21,9 +23,15 @@ constexpr uint64_t kSettleMs = 150;
 
 rt::Library loadLibrary(const std::string& assetDir, rt::Log& log) {
   std::string folder = assetDir + "/art";
+  std::error_code ec;
+  if (!std::filesystem::is_directory(folder, ec))
+    throw StartupError(folder + ": no art folder there (--assets names the folder that holds art/)",
+                       2);
   auto result = rt::Library::loadFolder(folder);
   for (const auto& e : result.errors) log.line("art: " + e);
   log.line("art: " + std::to_string(result.library.symbols().size()) + " symbols from " + folder);
+  if (result.library.symbols().empty())
+    throw StartupError(folder + ": no art could be loaded from it", 2);
   return std::move(result.library);
 }
 
@@ -60,6 +68,17 @@ SdlSession::SdlSession(bool headless) {
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
     throw StartupError(std::string("cannot start SDL video: ") + SDL_GetError());
+  // Without a display SDL falls back to drivers that show nothing: a window there would run
+  // unseen for ever. A driver named in SDL_VIDEODRIVER is what the user asked for.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  if (!headless && driver && (!asked || !*asked) &&
+      (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+    SDL_Quit();
+    throw StartupError(
+        "no display found (DISPLAY and WAYLAND_DISPLAY lead nowhere); "
+        "--headless runs without one");
+  }
   IMG_Init(IMG_INIT_PNG);
   if (TTF_Init() != 0) {
     std::string why = TTF_GetError();
@@ -209,14 +228,6 @@ void Host::advanceHeadlessClock() {
   int64_t target = wait < 0 ? -1 : now + wait;
   if (nextInput_ < options_.input.size()) target = earliest(target, options_.input[nextInput_].ms);
   if (options_.quitAfterMs) target = earliest(target, *options_.quitAfterMs);
-  if (pollerWait_ >= 0) {
-    // Work under way outside the game (a fetch): let game time pass with real time.
-    int64_t sleep = std::max<int64_t>(1, pollerWait_);
-    if (target >= 0) sleep = std::min(sleep, std::max<int64_t>(0, target - now));
-    SDL_Delay(static_cast<Uint32>(std::min<int64_t>(sleep, 50)));
-    manualClock_.advance(std::min<int64_t>(sleep, 50));
-    return;
-  }
   if (target < 0) {
     log_.line("headless: nothing is running, due or waiting to be replayed; ending the run");
     quit_ = true;
@@ -423,9 +434,10 @@ bool Host::finish() {
                                        shot->pitch) != 0)
         shot.reset();
     }
-    if (!shot || IMG_SavePNG(shot.get(), options_.screenshotPath.c_str()) != 0) {
+    std::string why = shot ? "" : SDL_GetError();
+    if (!shot || !savePng(*shot, options_.screenshotPath, why)) {
       std::fprintf(stderr, "starlight-salon: %s: cannot write the screenshot: %s\n",
-                   options_.screenshotPath.c_str(), SDL_GetError());
+                   options_.screenshotPath.c_str(), why.c_str());
       ok = false;
     }
   }

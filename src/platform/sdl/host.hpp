@@ -62,9 +62,9 @@ class Host {
 
   // ---- Hook for work outside the runtime that needs turns on the loop (network fetches).
   // Each poller runs once per loop step and returns the milliseconds until it wants its
-  // next turn, or -1 when it has nothing under way; the loop sleeps no longer than that.
-  // While a poller has work under way, a headless run lets game time pass no faster than
-  // real time, so that answers arrive at a believable game time.
+  // next turn, or -1 when it has nothing under way; a window's loop sleeps no longer than
+  // that. A headless run gives pollers their turns but never waits for them: its game time
+  // does not depend on the network's speed.
   using Poller = std::function<int64_t()>;
   void addPoller(Poller poller) { pollers_.push_back(std::move(poller)); }
 

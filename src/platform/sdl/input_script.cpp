@@ -1,8 +1,13 @@
 #include "platform/sdl/input_script.hpp"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <sstream>
+#include <cstring>
 
 namespace ssdl {
 
@@ -47,6 +52,11 @@ std::optional<InputEvent> parseLine(const std::vector<std::string_view>& w, std:
   auto ms = wholeNumber(w[0]);
   if (!ms) {
     error = "expected a time in whole milliseconds at the start, got \"" + std::string(w[0]) + "\"";
+    return std::nullopt;
+  }
+  if (*ms > kMaxGameTimeMs) {
+    error = "time " + std::string(w[0]) + " is past the latest game time, " +
+            std::to_string(kMaxGameTimeMs);
     return std::nullopt;
   }
   e.ms = *ms;
@@ -133,15 +143,35 @@ InputScript parseInputScript(std::string_view text, std::string_view name) {
 }
 
 InputScript loadInputScript(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    InputScript s;
-    s.error = path + ": cannot read the file";
-    return s;
+  InputScript script;
+  // Opened without waiting (a pipe with no writer would block the open) and looked at
+  // before anything is read.
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    script.error = path + ": cannot read the file";
+    return script;
   }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return parseInputScript(ss.str(), path);
+  struct stat st {};
+  std::string text;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    script.error = path + ": cannot read the file: not a regular file";
+  } else if (static_cast<uint64_t>(st.st_size) > kMaxInputBytes) {
+    script.error = path + ": cannot read the file: larger than " +
+                   std::to_string(kMaxInputBytes / (1024 * 1024)) + " MB";
+  } else {
+    char buf[65536];
+    ssize_t got = 0;
+    while (text.size() <= kMaxInputBytes && (got = ::read(fd, buf, sizeof buf)) > 0)
+      text.append(buf, static_cast<size_t>(got));
+    if (got < 0)
+      script.error = path + ": cannot read the file: " + std::strerror(errno);
+    else if (text.size() > kMaxInputBytes)
+      script.error = path + ": cannot read the file: larger than " +
+                     std::to_string(kMaxInputBytes / (1024 * 1024)) + " MB";
+  }
+  ::close(fd);
+  if (!script.error.empty()) return script;
+  return parseInputScript(text, path);
 }
 
 std::string formatInputEvent(const InputEvent& e) {

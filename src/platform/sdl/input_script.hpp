@@ -27,6 +27,10 @@ struct InputEvent {
   friend bool operator==(const InputEvent&, const InputEvent&) = default;
 };
 
+// Game time on the command line and in input files stays below this (about 31 years), far
+// from where milliseconds in 64 bits overflow when the loop adds to them.
+constexpr int64_t kMaxGameTimeMs = 1'000'000'000'000;
+
 struct InputScript {
   std::vector<InputEvent> events;
   std::string error;  // "<name>:<line>: what is wrong", empty when the text is good
@@ -34,7 +38,9 @@ struct InputScript {
 
 // `name` is used in error messages only.
 InputScript parseInputScript(std::string_view text, std::string_view name);
-// Reads and parses a file; an unreadable file is an error too.
+// Reads and parses a file. An unreadable file is an error too, and so is anything but a
+// regular file of at most kMaxInputBytes: a folder, a pipe that may never end, a device.
+constexpr size_t kMaxInputBytes = 16 * 1024 * 1024;
 InputScript loadInputScript(const std::string& path);
 
 // The line for one event, without a newline. Coordinates are written so that they read back

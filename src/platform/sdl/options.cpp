@@ -57,8 +57,14 @@ std::string helpText(const std::string& defaultAssetDir) {
          "  <ms> key back|menu|search    <ms> deactivate    <ms> activate\n"
          "ms is game time since the start and never decreases; x and y are stage units.\n"
          "\n"
-         "Exit status: 0 after a normal end, 1 when the game could not start (no display),\n"
-         "2 for a bad option or an unreadable or malformed file.\n";
+         "A window needs a display: without one (no DISPLAY or WAYLAND_DISPLAY) the game\n"
+         "says so and exits with status 1; --headless needs none.\n"
+         "\n"
+         "Exit status: 0 after a normal end (Yes on the exit dialog, back where the game\n"
+         "does not use it, closing the window, --quit-after's time), 1 when the game could\n"
+         "not start (no display, no renderer), 2 for a bad option, an unreadable or\n"
+         "malformed input file, an asset folder without art, or a screenshot, tree dump or\n"
+         "recording that cannot be written.\n";
 }
 
 ParsedOptions parseOptions(const std::vector<std::string>& args,
@@ -90,6 +96,9 @@ ParsedOptions parseOptions(const std::vector<std::string>& args,
       auto ms = whole<int64_t>(value);
       if (!ms || *ms < 0)
         return fault("--quit-after needs whole milliseconds, not \"" + value + "\"");
+      if (*ms > kMaxGameTimeMs)
+        return fault("--quit-after " + value + " is past the latest game time, " +
+                     std::to_string(kMaxGameTimeMs));
       o.quitAfterMs = *ms;
     } else if (flag == "--seed") {
       auto seed = whole<uint64_t>(value);

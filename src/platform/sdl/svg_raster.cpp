@@ -14,12 +14,20 @@ SurfacePtr toRgba32(SurfacePtr surface) {
   return SurfacePtr(SDL_ConvertSurfaceFormat(surface.get(), SDL_PIXELFORMAT_RGBA32, 0));
 }
 
+double rasterShrink(double w, double h) {
+  double shrink = 1;
+  if (w * h > kMaxRasterPixels) shrink = std::sqrt(kMaxRasterPixels / (w * h));
+  if (std::max(w, h) * shrink > kMaxRasterSide) shrink = kMaxRasterSide / std::max(w, h);
+  return shrink;
+}
+
 Raster rasteriseShape(const rt::ShapeArt& shape, double scale, std::string& error) {
   Raster r;
   if (shape.width <= 0 || shape.height <= 0 || !(scale > 0)) {
     error = "empty shape";
     return r;
   }
+  scale *= rasterShrink(shape.width * scale, shape.height * scale);
   // SDL_image picks its scale from the size asked for: min(w / width, h / height). Asking for
   // the longer side alone makes the scale exactly pixels / length, and keeps the picture
   // within half a pixel of the scale asked for on both sides.
@@ -73,7 +81,10 @@ Raster rasteriseShapeTurned(const rt::ShapeArt& shape, double scale, double degr
     error = "no <svg> element to turn";
     return r;
   }
-  // Where the turned, scaled box lands: the surface spans it, whole pixels.
+  // Where the turned, scaled box lands: the surface spans it, whole pixels. Turned, the
+  // box spans at most its diagonal on each side.
+  double diagonal = std::hypot(shape.width, shape.height) * scale;
+  scale *= rasterShrink(diagonal, diagonal);
   double rad = degrees * M_PI / 180.0, cs = std::cos(rad) * scale, sn = std::sin(rad) * scale;
   auto turned = [&](double x, double y) { return rt::Point{cs * x - sn * y, sn * x + cs * y}; };
   rt::Point corners[4] = {turned(0, 0), turned(shape.width, 0), turned(0, shape.height),

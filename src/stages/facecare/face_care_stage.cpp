@@ -131,6 +131,10 @@ void setUp(makeover::StageVisit& level) {
   level.hideCoverAndBanner();
   level.setVisible("next1", false);
   v->var_pct.fill(false);
+  // The tools are only ever carried: where they rest they must not keep a tap from the
+  // buttons beneath them.
+  for (std::string_view tool : {"cursor_pensula", "cursor_dush"})
+    if (rt::DisplayObject* t = level.element(tool)) t->setPointerTransparent(true);
   for (int i = 1; i <= kSpots; ++i) {
     if (rt::DisplayObject* spot = level.element("crema_pct" + std::to_string(i))) spot->setAlpha(0);
     if (rt::DisplayObject* spot = level.element("crema2_pct" + std::to_string(i))) {
