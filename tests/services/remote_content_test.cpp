@@ -257,7 +257,7 @@ TEST_P(RemoteContentEnding, BeforeTheFetchEndsCancelsIt) {
       h.rt().retire(h.rt().stage().removeChild(*gone));
       break;
     case Ending::RetiredDuringDispatch:
-      h.rt().startTimer(0, [&] { h.rt().retire(h.rt().stage().removeChild(*gone)); });
+      h.rt().startUnscopedTimer(0, [&] { h.rt().retire(h.rt().stage().removeChild(*gone)); });
       h.tick();
       break;
     case Ending::Destroyed:

@@ -49,6 +49,13 @@ class GameTest : public testing::Test {
     root = h.addAs<shell::Main>(shell::kRootClass);
   }
 
+  ~GameTest() override {
+    // The game's objects reach the services (ad subscriptions end with their screens): take
+    // them down while the doubles still exist, as the app does.
+    rt::DisplayObject& stage = h.rt().stage();
+    while (stage.numChildren() > 0) stage.removeChildAt(stage.numChildren() - 1).reset();
+  }
+
   void startUp() {
     h.tick(kTicksToTitle);
     ASSERT_NE(root->screen(), nullptr);

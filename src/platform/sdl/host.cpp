@@ -403,7 +403,14 @@ void Host::drawFrame(bool exact) {
 }
 
 void Host::updateCursor() {
-  if (options_.headless || !hand_) return;
+  if (options_.headless) return;
+  // A carried tool stands in for the cursor.
+  bool hidden = runtime_->pointer().cursorHidden();
+  if (hidden != cursorHidden_) {
+    cursorHidden_ = hidden;
+    SDL_ShowCursor(hidden ? SDL_DISABLE : SDL_ENABLE);
+  }
+  if (!hand_) return;
   bool hand = runtime_->pointer().handCursor();
   if (hand == handShown_) return;
   handShown_ = hand;

@@ -118,6 +118,7 @@ class Host {
   bool needRedraw_ = true;
   bool approximate_ = false;
   bool handShown_ = false;
+  bool cursorHidden_ = false;
   uint64_t lastDrawTicks_ = 0;  // real time of the last frame drawn
   uint64_t framesDrawn_ = 0;
   int64_t pollerWait_ = -1;

@@ -1,0 +1,319 @@
+"""The two models: their looks, their bodies, and where the level shows them.
+
+Everything worn on a model (make-up, hair, clothes, jewellery) is drawn in *model space*: the
+centre of her face is (0, 0), the chin is near y 100, the shoulders at y 180 and the soles at
+y 1110. A holder clip's origin is the anchor of its kind (the face centre for make-up and hair,
+the middle of the dress, between the feet for shoes...), and the level places holders and the
+body with one view transform per stage, so what a holder shows sits on the body at every scale.
+"""
+
+from . import paint
+from . import palette as P
+from .library import kf, layer
+from .svg import Svg, num
+
+# -- the models ---------------------------------------------------------------------------------
+MODELS = {
+    1: {
+        "name": "Lila",
+        "skin": ("#ffe6d5", "#f7c9ad", "#d99a7c"),  # light, base, shade
+        "blush": "#ff9aa8",
+        "lips": ("#f49aa6", "#d8627a"),
+        "iris": ("#8fd0ff", "#3f6fd8", "#1d2f7a"),
+        "brow": "#a8743e",
+        "hair": ("#ffe7a0", "#f0bf55", "#b07a22"),  # the tied-back hair before a style
+        "band": ("#ff9ad0", "#ee3290"),
+        "face": (84, 102),  # half width, half height
+        "jaw": 0.62,  # how narrow the chin is (less is pointier)
+        "eye": (22, 13),  # half width, half height
+        "lip_w": 23,
+        "build": {"neck": 21, "shoulder": 74, "bust": 58, "waist": 42, "hip": 64, "thigh": 30,
+                  "arm": 15},
+    },
+    2: {
+        "name": "Nia",
+        "skin": ("#c98a63", "#a8684a", "#7a4630"),
+        "blush": "#e0607a",
+        "lips": ("#c86a6a", "#8e3a44"),
+        "iris": ("#e6b46a", "#9a5a1a", "#4a2608"),
+        "brow": "#2a160c",
+        "hair": ("#6a4a3a", "#3a2419", "#1a0e08"),
+        "band": ("#9ff3ec", "#22b8c8"),
+        "face": (88, 98),
+        "jaw": 0.72,
+        "eye": (24, 14),
+        "lip_w": 26,
+        "build": {"neck": 23, "shoulder": 80, "bust": 64, "waist": 47, "hip": 74, "thigh": 35,
+                  "arm": 17},
+    },
+}
+
+EYE_X, EYE_Y = 40, -4  # both models' eyes sit here, so the shared props find them
+CHEEK_X, CHEEK_Y = 56, 36
+MOUTH_Y = 60
+Y_SHOULDER, Y_BUST, Y_WAIST, Y_HIP, Y_CROTCH, Y_KNEE, Y_ANKLE, Y_SOLE = (
+    182, 262, 360, 450, 520, 790, 1050, 1110)
+
+# Where the level shows the models: stage position of the face centre, and the scale.
+VIEWS = {
+    "close": (400, 200, 1.2),
+    "full": (400, 78, 0.31),
+    "fin1": (262, 84, 0.3),
+    "fin2": (538, 84, 0.3),
+    "off": (-4000, 0, 0.31),
+}
+
+
+def hand(model, side):
+    """Where a hand's palm is (side -1 the model's right, drawn on the stage's left)."""
+    b = MODELS[model]["build"]
+    return (side * (b["shoulder"] + 44), 592)
+
+
+def wrist(model, side):
+    b = MODELS[model]["build"]
+    return (side * (b["shoulder"] + 40), 540)
+
+
+def anchor(model, kind):
+    """The point of model space where a holder of `kind` has its origin."""
+    if kind in ("fard", "machiaj", "ruj", "par"):
+        return (0, 0)
+    return {
+        "rochie": (0, 580),
+        "pantofi": (0, 1088),
+        "genti": hand(model, 1),
+        "corsaj": wrist(model, -1),
+        "lanturi": (0, 168),
+    }[kind]
+
+
+def place(view, point=(0, 0)):
+    """Stage position and scale of a model-space point in a view."""
+    x, y, s = VIEWS[view]
+    return x + point[0] * s, y + point[1] * s, s
+
+
+def piece(area, name, box, draw, origin=(0, 0), pad=0):
+    """A shape drawn in model space (`draw(s)`), wrapped in a clip whose origin is `origin`.
+
+    `box` is the model-space (x0, y0, x1, y1) the drawing covers.
+    """
+    x0, y0, x1, y1 = box
+    x0, y0, x1, y1 = x0 - pad, y0 - pad, x1 + pad, y1 + pad
+    s = Svg(f"{name}_art", x1 - x0, y1 - y0)
+    with s.group(transform=f"translate({num(-x0)} {num(-y0)})"):
+        draw(s)
+    area.shape(s)
+    return area.clip(name, [layer("art", kf(1, f"{name}_art", x=x0 - origin[0],
+                                            y=y0 - origin[1]))],
+                     size=(x1 - x0, y1 - y0))
+
+
+# -- drawing the body ---------------------------------------------------------------------------
+def _skin_h(s, m, x0, x1):
+    sk = MODELS[m]["skin"]
+    return s.linear([(0, sk[2]), (0.3, sk[1]), (0.55, sk[0]), (0.8, sk[1]), (1, sk[2])], x0, 0,
+                    x1, 0)
+
+
+def legs(s, m):
+    b = MODELS[m]["build"]
+    sk = MODELS[m]["skin"]
+    for side in (-1, 1):
+        hx = side * b["hip"] * 0.55
+        kx = side * 22
+        ax = side * 20
+        t = b["thigh"]
+        d = (f"M{num(hx - t)},{num(Y_HIP)} C{num(hx - t)},{num(Y_CROTCH + 90)} "
+             f"{num(kx - 22)},{num(Y_KNEE - 80)} {num(kx - 18)},{num(Y_KNEE)} "
+             f"C{num(kx - 24)},{num(Y_KNEE + 90)} {num(ax - 12)},{num(Y_ANKLE - 90)} "
+             f"{num(ax - 9)},{num(Y_ANKLE)} L{num(ax + 9)},{num(Y_ANKLE)} "
+             f"C{num(ax + 12)},{num(Y_ANKLE - 90)} {num(kx + 24)},{num(Y_KNEE + 80)} "
+             f"{num(kx + 18)},{num(Y_KNEE)} C{num(kx + 22)},{num(Y_KNEE - 80)} "
+             f"{num(hx + t)},{num(Y_CROTCH + 60)} {num(hx + t)},{num(Y_HIP)} Z")
+        s.path(d, fill=_skin_h(s, m, hx - t, hx + t))
+        # A foot on tiptoe, pointing a little outward.
+        fx = ax + side * 4
+        s.path(f"M{num(fx - 10)},{num(Y_ANKLE - 4)} Q{num(fx - 12)},{num(Y_SOLE - 20)} "
+               f"{num(fx - 6 + side * 6)},{num(Y_SOLE)} Q{num(fx + side * 8)},{num(Y_SOLE + 6)} "
+               f"{num(fx + 8 + side * 6)},{num(Y_SOLE - 4)} Q{num(fx + 12)},{num(Y_SOLE - 30)} "
+               f"{num(fx + 10)},{num(Y_ANKLE - 4)} Z", fill=sk[1], stroke=sk[2],
+               stroke_width=1.5)
+
+
+def torso(s, m, slip=True):
+    md = MODELS[m]
+    b, sk = md["build"], md["skin"]
+    n, sh, bu, w, hp, a = b["neck"], b["shoulder"], b["bust"], b["waist"], b["hip"], b["arm"]
+    # Arms hang beside the body, a little away from it.
+    for side in (-1, 1):
+        x = side * sh
+        hx, hy = hand(m, side)
+        ex = side * (sh + 22)
+        d = (f"M{num(x - side * 4)},{num(Y_SHOULDER - 4)} "
+             f"C{num(x + side * (a + 8))},{num(Y_SHOULDER)} {num(ex + side * a)},"
+             f"{num(Y_WAIST - 60)} {num(ex + side * (a - 2))},{num(Y_WAIST)} "
+             f"C{num(ex + side * (a - 4))},{num(Y_WAIST + 70)} {num(hx + side * 10)},"
+             f"{num(hy - 70)} {num(hx + side * 10)},{num(hy - 40)} "
+             f"L{num(hx - side * 10)},{num(hy - 40)} "
+             f"C{num(hx - side * 8)},{num(hy - 80)} {num(ex - side * (a - 2))},"
+             f"{num(Y_WAIST + 60)} {num(ex - side * a)},{num(Y_WAIST)} "
+             f"C{num(ex - side * a)},{num(Y_WAIST - 60)} {num(x - side * 14)},"
+             f"{num(Y_SHOULDER + 60)} {num(x - side * 20)},{num(Y_SHOULDER + 40)} Z")
+        s.path(d, fill=_skin_h(s, m, min(x, ex) - a - 10, max(x, ex) + a + 10))
+        s.ellipse(hx, hy - 22, 13, 24, fill=sk[1], stroke=sk[2], stroke_width=1.2)
+    # Neck, shoulders, torso and hips as one silhouette.
+    d = (f"M{num(-n)},{num(60)} L{num(-n)},{num(Y_SHOULDER - 22)} "
+         f"Q{num(-n - 6)},{num(Y_SHOULDER - 6)} {num(-sh)},{num(Y_SHOULDER)} "
+         f"Q{num(-sh - 14)},{num(Y_SHOULDER + 20)} {num(-sh + 4)},{num(Y_BUST - 30)} "
+         f"Q{num(-bu)},{num(Y_BUST + 20)} {num(-w)},{num(Y_WAIST)} "
+         f"Q{num(-hp - 8)},{num(Y_HIP - 40)} {num(-hp)},{num(Y_HIP + 10)} "
+         f"L{num(-hp * 0.6)},{num(Y_CROTCH + 20)} L{num(hp * 0.6)},{num(Y_CROTCH + 20)} "
+         f"L{num(hp)},{num(Y_HIP + 10)} Q{num(hp + 8)},{num(Y_HIP - 40)} {num(w)},{num(Y_WAIST)} "
+         f"Q{num(bu)},{num(Y_BUST + 20)} {num(sh - 4)},{num(Y_BUST - 30)} "
+         f"Q{num(sh + 14)},{num(Y_SHOULDER + 20)} {num(sh)},{num(Y_SHOULDER)} "
+         f"Q{num(n + 6)},{num(Y_SHOULDER - 6)} {num(n)},{num(Y_SHOULDER - 22)} "
+         f"L{num(n)},{num(60)} Z")
+    s.path(d, fill=_skin_h(s, m, -sh - 10, sh + 10))
+    s.path(f"M{num(-n)},{num(118)} Q0,{num(150)} {num(n)},{num(118)} L{num(n)},{num(96)} "
+           f"Q0,{num(128)} {num(-n)},{num(96)} Z", fill=sk[2], fill_opacity=0.45)
+    s.path(f"M{num(-sh * 0.55)},{num(Y_SHOULDER + 14)} Q0,{num(Y_SHOULDER + 30)} "
+           f"{num(sh * 0.55)},{num(Y_SHOULDER + 14)}", fill="none", stroke=sk[2],
+           stroke_width=2, stroke_opacity=0.5)
+    if slip:
+        _slip(s, m)
+
+
+def _slip(s, m):
+    b = MODELS[m]["build"]
+    bu, w, hp = b["bust"], b["waist"], b["hip"]
+    c = ("#fff4fb", "#f3dff0", "#cdb2d6")
+    top = Y_BUST - 34
+    for side in (-1, 1):
+        s.line(side * bu * 0.5, top + 4, side * b["shoulder"] * 0.7, Y_SHOULDER + 4,
+               stroke=c[2], stroke_width=3)
+    d = (f"M{num(-bu + 4)},{num(top)} Q0,{num(top + 22)} {num(bu - 4)},{num(top)} "
+         f"Q{num(bu + 2)},{num(Y_BUST + 20)} {num(w + 2)},{num(Y_WAIST)} "
+         f"Q{num(hp + 10)},{num(Y_HIP - 30)} {num(hp + 6)},{num(Y_HIP + 60)} "
+         f"Q0,{num(Y_HIP + 78)} {num(-hp - 6)},{num(Y_HIP + 60)} "
+         f"Q{num(-hp - 10)},{num(Y_HIP - 30)} {num(-w - 2)},{num(Y_WAIST)} "
+         f"Q{num(-bu - 2)},{num(Y_BUST + 20)} {num(-bu + 4)},{num(top)} Z")
+    s.path(d, fill=s.linear([(0, c[2]), (0.3, c[1]), (0.55, c[0]), (0.8, c[1]), (1, c[2])],
+                            -hp, 0, hp, 0))
+    s.path(f"M{num(-bu + 8)},{num(top + 4)} Q0,{num(top + 26)} {num(bu - 8)},{num(top + 4)}",
+           fill="none", stroke="#ffffff", stroke_width=3, stroke_opacity=0.8)
+    s.path(f"M{num(-w)},{num(Y_WAIST + 2)} Q0,{num(Y_WAIST + 12)} {num(w)},{num(Y_WAIST + 2)}",
+           fill="none", stroke=c[2], stroke_width=2, stroke_opacity=0.7)
+
+
+def head(s, m):
+    """Ears, face, eyes, brows, nose and mouth: the bare face, make-up-free."""
+    md = MODELS[m]
+    sk = md["skin"]
+    fw, fh = md["face"]
+    for side in (-1, 1):
+        s.ellipse(side * (fw - 2), 4, 13, 22, fill=sk[1], stroke=sk[2], stroke_width=1.5)
+        s.ellipse(side * (fw - 1), 5, 6, 12, fill=sk[2], fill_opacity=0.45)
+    j = md["jaw"]
+    d = (f"M0,{num(-fh)} C{num(fw * 0.6)},{num(-fh)} {num(fw)},{num(-fh * 0.6)} {num(fw)},"
+         f"{num(-fh * 0.05)} C{num(fw)},{num(fh * 0.45)} {num(fw * j)},{num(fh * 0.9)} 0,"
+         f"{num(fh)} C{num(-fw * j)},{num(fh * 0.9)} {num(-fw)},{num(fh * 0.45)} {num(-fw)},"
+         f"{num(-fh * 0.05)} C{num(-fw)},{num(-fh * 0.6)} {num(-fw * 0.6)},{num(-fh)} 0,"
+         f"{num(-fh)} Z")
+    s.path(d, fill=s.radial([(0, sk[0]), (0.65, sk[1]), (1, sk[2])], 0, -fh * 0.25, fw * 1.25,
+                            1, 1.1))
+    paint.glow(s, 0, -fh * 0.45, fw * 0.5, fh * 0.3, "#ffffff", 0.25)
+    for side in (-1, 1):
+        paint.glow(s, side * CHEEK_X, CHEEK_Y, 24, 14, md["blush"], 0.35)
+        eye(s, m, side)
+        bx = side * EYE_X
+        s.path(f"M{num(bx - side * 24)},{num(EYE_Y - 28)} Q{num(bx - side * 2)},"
+               f"{num(EYE_Y - 42)} {num(bx + side * 26)},{num(EYE_Y - 30)}", fill="none",
+               stroke=md["brow"], stroke_width=5, stroke_linecap="round")
+    # Nose: a soft shadow and the tip's highlight.
+    s.path("M-4,16 Q-9,32 -2,36 Q2,38 7,34", fill="none", stroke=sk[2], stroke_width=2.2,
+           stroke_linecap="round", stroke_opacity=0.8)
+    s.circle(2, 30, 3, fill="#ffffff", fill_opacity=0.35)
+    lips(s, m, md["lips"])
+
+
+def eye(s, m, side):
+    md = MODELS[m]
+    ew, eh = md["eye"]
+    cx, cy = side * EYE_X, EYE_Y
+    lift = 3 if m == 2 else 1  # the second model's eyes tilt up at the outer corner
+    inner, outer = (cx - side * ew, cy + 1), (cx + side * ew, cy - lift)
+    d = (f"M{num(inner[0])},{num(inner[1])} Q{num(cx)},{num(cy - eh * 1.9)} "
+         f"{num(outer[0])},{num(outer[1])} Q{num(cx)},{num(cy + eh * 1.5)} "
+         f"{num(inner[0])},{num(inner[1])} Z")
+    s.path(d, fill="#ffffff")
+    ir, c = eh * 0.95, md["iris"]
+    s.circle(cx + side * 2, cy - 1, ir, fill=s.radial([(0, c[0]), (0.55, c[1]), (1, c[2])],
+                                                       cx + side * 2, cy + 2, ir))
+    s.circle(cx + side * 2, cy - 1, ir * 0.45, fill="#140a1e")
+    s.circle(cx + side * 2 - ir * 0.35, cy - 1 - ir * 0.4, ir * 0.3, fill="#ffffff")
+    s.circle(cx + side * 2 + ir * 0.4, cy - 1 + ir * 0.35, ir * 0.14, fill="#ffffff")
+    # Upper lid line with lashes flicking out at the outer corner.
+    s.path(f"M{num(inner[0] - side * 2)},{num(inner[1] + 1)} Q{num(cx)},{num(cy - eh * 2.0)} "
+           f"{num(outer[0] + side * 3)},{num(outer[1] - 1)}", fill="none", stroke="#2a1020",
+           stroke_width=3.4, stroke_linecap="round")
+    for t, dx, dy in ((0.55, 5, -9), (0.75, 8, -8), (0.95, 10, -5)):
+        px = inner[0] + (outer[0] - inner[0]) * t
+        py = cy - eh * 1.2 * (1 - abs(t - 0.5) * 1.6) - 2
+        s.path(f"M{num(px)},{num(py)} q{num(side * dx * 0.5)},{num(dy * 0.6)} "
+               f"{num(side * dx)},{num(dy)}", fill="none", stroke="#2a1020", stroke_width=2,
+               stroke_linecap="round")
+    s.path(f"M{num(inner[0] + side * 4)},{num(cy + eh * 0.75)} Q{num(cx)},{num(cy + eh * 1.3)} "
+           f"{num(outer[0] - side * 3)},{num(outer[1] + eh * 0.55)}", fill="none",
+           stroke="#7a4a5a", stroke_width=1.2, stroke_opacity=0.5)
+
+
+def lips_d(m):
+    w = MODELS[m]["lip_w"]
+    y = MOUTH_Y
+    full = 1.15 if m == 2 else 1.0
+    upper = (f"M{num(-w)},{num(y)} Q{num(-w * 0.5)},{num(y - 9 * full)} {num(-w * 0.15)},"
+             f"{num(y - 7 * full)} Q0,{num(y - 4 * full)} {num(w * 0.15)},{num(y - 7 * full)} "
+             f"Q{num(w * 0.5)},{num(y - 9 * full)} {num(w)},{num(y)} "
+             f"Q0,{num(y + 3)} {num(-w)},{num(y)} Z")
+    lower = (f"M{num(-w)},{num(y)} Q0,{num(y + 4)} {num(w)},{num(y)} "
+             f"Q{num(w * 0.6)},{num(y + 15 * full)} 0,{num(y + 15 * full)} "
+             f"Q{num(-w * 0.6)},{num(y + 15 * full)} {num(-w)},{num(y)} Z")
+    return upper, lower
+
+
+def lips(s, m, colors, gloss=0.5, shape=None):
+    upper, lower = lips_d(m)
+    y = MOUTH_Y
+    w = MODELS[m]["lip_w"]
+    s.path(upper, fill=s.vertical([(0, colors[0]), (1, colors[1])], y - 10, y + 2))
+    s.path(lower, fill=s.vertical([(0, colors[1]), (0.6, colors[0]), (1, colors[1])], y, y + 16))
+    s.path(f"M{num(-w + 2)},{num(y + 0.5)} Q0,{num(y + 4)} {num(w - 2)},{num(y + 0.5)}",
+           fill="none", stroke=P.darken(colors[1], 0.35), stroke_width=1.6,
+           stroke_linecap="round")
+    if gloss:
+        s.ellipse(-w * 0.2, y + 8, w * 0.3, 2.6, fill="#ffffff", fill_opacity=gloss)
+
+
+# -- the level's model symbols ------------------------------------------------------------------
+CLOSE_BOX = (-200, -150, 200, 240)
+FULL_BOX = (-200, -150, 200, Y_SOLE + 12)
+
+
+def build(area):
+    """Body symbols: `model{m}_close` (head and shoulders) and `model{m}_full` (whole figure),
+    both clips whose origin is the face centre."""
+    for m in MODELS:
+        def close(s, m=m):
+            paint.glow(s, 0, 40, 190, 190, "#ffffff", 0.12)
+            torso(s, m)
+            head(s, m)
+
+        def full(s, m=m):
+            legs(s, m)
+            torso(s, m)
+            head(s, m)
+
+        piece(area, f"model{m}_close", CLOSE_BOX, close)
+        piece(area, f"model{m}_full", FULL_BOX, full)
