@@ -444,6 +444,7 @@ bool Host::finish() {
   if (!options_.dumpTreePath.empty()) {
     std::ofstream out(options_.dumpTreePath, std::ios::trunc);
     out << rt::dumpTree(runtime_->stage()) << '\n';
+    out.close();  // a write that fails shows only once the buffer goes out
     if (!out) {
       std::fprintf(stderr, "starlight-salon: %s: cannot write the tree dump\n",
                    options_.dumpTreePath.c_str());
