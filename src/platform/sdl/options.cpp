@@ -55,6 +55,7 @@ std::string helpText(const std::string& defaultAssetDir) {
          "Input files hold one event a line; '#' starts a comment, blank lines are ignored:\n"
          "  <ms> down <x> <y>    <ms> move <x> <y>    <ms> up <x> <y>    <ms> leave\n"
          "  <ms> key back|menu|search    <ms> deactivate    <ms> activate\n"
+         "  <ms> resize <width> <height>   (the window's size in pixels; --record writes it)\n"
          "ms is game time since the start and never decreases; x and y are stage units.\n"
          "\n"
          "A window needs a display: without one (no DISPLAY or WAYLAND_DISPLAY) the game\n"
