@@ -93,13 +93,16 @@ std::optional<InputEvent> parseLine(const std::vector<std::string_view>& w, std:
   }
   if (verb == "resize") {
     e.kind = K::Resize;
-    std::optional<int64_t> width, height;
-    if (w.size() == 4) width = wholeNumber(w[2]), height = wholeNumber(w[3]);
-    if (!width || !height || *width < 80 || *height < 48 || *width > 16384 || *height > 16384) {
+    int64_t width = 0, height = 0;
+    if (w.size() == 4) {
+      width = wholeNumber(w[2]).value_or(0);
+      height = wholeNumber(w[3]).value_or(0);
+    }
+    if (width < 80 || height < 48 || width > 16384 || height > 16384) {
       error = "expected " + usageOf(verb);
       return std::nullopt;
     }
-    e.point = {static_cast<double>(*width), static_cast<double>(*height)};
+    e.point = {static_cast<double>(width), static_cast<double>(height)};
     return e;
   }
   if (verb == "leave" || verb == "deactivate" || verb == "activate") {
