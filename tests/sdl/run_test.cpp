@@ -177,6 +177,9 @@ TEST_F(GameRun, BadArgumentsAndFilesExitWith2) {
       {{"--headless", "--quit-after", "10", "--screenshot", "/dev/full"},
        2,
        "/dev/full: cannot write the screenshot"},
+      {{"--headless", "--quit-after", "10", "--dump-tree", "/dev/full"},
+       2,
+       "/dev/full: cannot write the tree dump"},
       // Neither a folder, nor a pipe that may never end, nor an endless device is read.
       {{"--input", dir}, 2, "cannot read the file: not a regular file"},
       {{"--input", fifo}, 2, "cannot read the file: not a regular file"},

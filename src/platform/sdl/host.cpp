@@ -279,6 +279,12 @@ void Host::deliver(InputEvent e) {
       runtime_->activate();
       needRedraw_ = true;
       break;
+    case K::Resize:
+      // A replayed resize; a headless stage has no window to resize.
+      if (window_ && !resizing_)
+        SDL_SetWindowSize(window_.get(), static_cast<int>(e.point.x), static_cast<int>(e.point.y));
+      needRedraw_ = true;
+      break;
   }
 }
 
@@ -373,8 +379,16 @@ void Host::handleWindowEvent(const SDL_WindowEvent& w) {
     case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_SHOWN:
     case SDL_WINDOWEVENT_RESTORED:
-    case SDL_WINDOWEVENT_SIZE_CHANGED:
       needRedraw_ = true;
+      break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+      // Recorded, so that a replay resizes where the play did.
+      resizing_ = true;
+      deliver({0,
+               K::Resize,
+               {static_cast<double>(w.data1), static_cast<double>(w.data2)},
+               rt::Key::Other});
+      resizing_ = false;
       break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
       deliver({0, K::Deactivate, {}, rt::Key::Other});
@@ -444,6 +458,7 @@ bool Host::finish() {
   if (!options_.dumpTreePath.empty()) {
     std::ofstream out(options_.dumpTreePath, std::ios::trunc);
     out << rt::dumpTree(runtime_->stage()) << '\n';
+    out.close();  // a write that fails shows only once the buffer goes out
     if (!out) {
       std::fprintf(stderr, "starlight-salon: %s: cannot write the tree dump\n",
                    options_.dumpTreePath.c_str());
