@@ -19,6 +19,7 @@ bool hitChain(DisplayObject& o, const Affine& m, Point p, std::vector<DisplayObj
   }
   if (!o.localContentBounds().empty() && m.invertible() && o.hitsContent(m.inverse().apply(p)))
     return true;
+  if (o.hitsWholeBox() && o.stageBounds().contains(p)) return true;
   chain.pop_back();
   return false;
 }
@@ -160,7 +161,12 @@ void Pointer::stopDrag() {
 
 bool Pointer::cursorHidden() const {
   DisplayObject* d = drag_.get();
-  return hideCursor_ && d && !d->retired() && d->onStage();
+  if (!hideCursor_ || !d || d->retired() || !d->onStage() || !d->visible()) return false;
+  // Over something above the tool's own layer (a dialog, an advertisement) the cursor is
+  // needed again.
+  for (DisplayObject* o = hover_.get(); o; o = o->parent())
+    if (o == d->parent()) return true;
+  return hover_.get() == nullptr;
 }
 
 }  // namespace rt

@@ -18,8 +18,9 @@ class Runtime;
 // the target is found again: a control whose hover frame swaps its parts still clicks, and
 // so does a finger that slides from one part of an element to another.
 //
-// The target is the deepest non-leaf object hit. Hidden objects and pointer-transparent
-// ones (with everything in them) are passed through; alpha does not matter.
+// The target is the deepest non-leaf object hit: by its drawn pixels, or anywhere in its box
+// for an object that asks for it. Hidden objects and pointer-transparent ones (with
+// everything in them) are passed through; alpha does not matter.
 class Pointer {
  public:
   explicit Pointer(Runtime& runtime);
@@ -32,7 +33,8 @@ class Pointer {
 
   // One object at a time follows the pointer, its origin at the pointer's position in its
   // parent's units; starting another drag ends the first. A carried tool may hide the system
-  // cursor: it shows again when the drag stops or the object leaves play.
+  // cursor while the pointer is over the tool's own layer: it shows again over anything
+  // above that layer, and when the drag stops or the tool is hidden or leaves play.
   void startDrag(DisplayObject& object, bool hideCursor = false);
   void stopDrag();
   bool cursorHidden() const;

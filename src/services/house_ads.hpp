@@ -21,7 +21,9 @@ namespace services {
 // The interstitial covers the whole stage and takes every touch while it is up. Its close
 // button ("close_btn", frame 1 waiting, frame 2 active) works only after a delay; its promo
 // art ("promo") sends clicked and opens the publisher page, leaving the interstitial up.
-// A tap on the banner opens the publisher page as well.
+// A tap on the banner opens the publisher page as well. While the interstitial is up, the
+// back key belongs to it: it closes it once the close button is active, and the game never
+// hears it.
 //
 // Must not outlive the runtime.
 class HouseAds final : public AdService {
@@ -89,6 +91,7 @@ class HouseAds final : public AdService {
   void bannerArrived();
   void interstitialArrived();
   void onInterstitialClick(Interstitial& view, rt::Event& e);
+  void close(Interstitial& view);
   void post(AdEvent event, std::string payload);
 
   rt::Runtime& runtime_;

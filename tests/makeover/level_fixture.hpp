@@ -12,6 +12,7 @@
 #include "shell/config.hpp"
 #include "shell/game.hpp"
 #include "shell/main.hpp"
+#include "shell/game_fixture.hpp"
 #include "support/fake_ad_service.hpp"
 #include "support/harness.hpp"
 
@@ -262,25 +263,8 @@ class LevelTest : public testing::Test {
   LevelArt art;
   Harness h;
   FakeAdService ads{h.journal};
-  class Silent final : public services::ContentFetcher {
-   public:
-    explicit Silent(Journal& j) : journal_(j) {}
-    std::unique_ptr<services::FetchHandle> fetch(
-        std::string url, std::function<void(services::FetchResult)>) override {
-      journal_.add("fetch " + url);
-      return std::make_unique<services::FetchHandle>();
-    }
-
-   private:
-    Journal& journal_;
-  } fetcher{h.journal};
-  class NoDecoder final : public services::ImageDecoder {
-   public:
-    std::optional<rt::Image> decode(std::string_view, std::string& error) override {
-      error = "no decoder in this test";
-      return std::nullopt;
-    }
-  } decoder;
+  SilentFetcher fetcher{h.journal};
+  NoDecoder decoder;
   shell::GameServices services{ads, {fetcher, decoder}};
   shell::Main* root = nullptr;
 };

@@ -231,6 +231,21 @@ TEST_F(FaceCare, StageElevenStartsBareWhateverStageOneDid) {
   EXPECT_TRUE(logLines("listener").empty());  // no element kept another visit's handler
 }
 
+TEST_F(FaceCare, TheCursorComesBackOverTheExitDialog) {
+  enterLevel();
+  tap("crema1_btn");
+  moveTo("crema_pct3");
+  ASSERT_TRUE(h.rt().pointer().cursorHidden());
+  h.key(rt::Key::Back);
+  ASSERT_TRUE(root->exitDialog()->visible());
+  h.move(400, 300);
+  EXPECT_FALSE(h.rt().pointer().cursorHidden());
+  h.clickOn(*root->exitDialog()->childByName("No_btn"));
+  moveTo("crema_pct4");
+  EXPECT_TRUE(h.rt().pointer().cursorHidden());
+  EXPECT_EQ(el("crema_pct4")->alpha(), 1);  // the pass goes on
+}
+
 TEST_F(FaceCare, RestartDuringAPassLeavesNoToolAndTheCursorShown) {
   enterLevel();
   tap("crema1_btn");

@@ -1,6 +1,9 @@
 #include "platform/sdl/host.hpp"
 
 #include <SDL_image.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <cstdio>
@@ -48,6 +51,20 @@ bool onCpuOpenGl(SDL_Renderer* renderer) {
   return name && (std::strstr(name, "llvmpipe") || std::strstr(name, "softpipe"));
 }
 
+// Whether this machine may have a GPU. A Linux desktop's GPU driver shows a DRM render node;
+// without one OpenGL can only be Mesa on the CPU, and trying it would load the driver and
+// LLVM (tens of megabytes, a tenth of a second) only to drop them.
+bool mayHaveGpu() {
+#if defined(__linux__) && !defined(__ANDROID__)
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec))
+    if (entry.path().filename().string().starts_with("renderD")) return true;
+  return false;
+#else
+  return true;
+#endif
+}
+
 int64_t earliest(int64_t a, int64_t b) {
   if (a < 0) return b;
   if (b < 0) return a;
@@ -57,6 +74,12 @@ int64_t earliest(int64_t a, int64_t b) {
 }  // namespace
 
 SdlSession::SdlSession(bool headless) {
+#ifdef __GLIBC__
+  // Pictures are megabytes each and come and go with the screens. glibc would raise its
+  // threshold for mapping allocations on their own each time one is freed, and then keep the
+  // next ones in its heap after they are freed: memory the process holds but no longer uses.
+  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
   if (headless) SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
   // Android sends its back key only when asked to.
   SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
@@ -99,7 +122,7 @@ Host::Host(Options options)
       session_(options_.headless),
       log_(options_.headless),
       library_(loadLibrary(options_.assetDir, log_)),
-      sound_(library_, log_, !options_.headless),
+      sound_(library_, log_, options_.headless ? MixerSound::Start::Off : MixerSound::Start::Later),
       links_(log_, options_.headless),
       random_(options_.seed ? rt::SeededRandom(*options_.seed) : rt::SeededRandom()) {
   createOutput();
@@ -131,11 +154,18 @@ void Host::createOutput() {
                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
     if (!window_) throw StartupError(std::string("cannot open a window: ") + SDL_GetError());
     SDL_SetWindowMinimumSize(window_.get(), kStageW / 4, kStageH / 4);
-    renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED));
     // A renderer named in SDL_RENDER_DRIVER is what the user asked for: keep it.
-    if (renderer_ && !SDL_GetHint(SDL_HINT_RENDER_DRIVER) && onCpuOpenGl(renderer_.get())) {
-      log_.line("video: OpenGL runs on the CPU here; drawing with the software renderer");
-      renderer_.reset();
+    bool named = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
+    if (named) {
+      renderer_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
+    } else if (!mayHaveGpu()) {
+      log_.line("video: no GPU here; drawing with the software renderer");
+    } else {
+      renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED));
+      if (renderer_ && onCpuOpenGl(renderer_.get())) {
+        log_.line("video: OpenGL runs on the CPU here; drawing with the software renderer");
+        renderer_.reset();
+      }
     }
     if (!renderer_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
     if (!renderer_) throw StartupError(std::string("cannot draw in the window: ") + SDL_GetError());
@@ -186,7 +216,9 @@ void Host::step() {
   std::vector<SDL_Event> events = std::move(pending_);
   pending_.clear();
   SDL_Event e;
-  while (SDL_PollEvent(&e)) events.push_back(e);
+  // The first frame is shown before the first input is taken: a pointer already over the
+  // window would have its hit tests rasterise masks of art the player has not seen yet.
+  while (framesDrawn_ > 0 && SDL_PollEvent(&e)) events.push_back(e);
   for (const SDL_Event& ev : events) handle(ev);
   pollerWait_ = runPollers();
   if (system_.exitRequested()) quit_ = true;
@@ -298,6 +330,12 @@ void Host::deliver(InputEvent e) {
       runtime_->activate();
       needRedraw_ = true;
       break;
+    case K::Resize:
+      // A replayed resize; a headless stage has no window to resize.
+      if (window_ && !resizing_)
+        SDL_SetWindowSize(window_.get(), static_cast<int>(e.point.x), static_cast<int>(e.point.y));
+      needRedraw_ = true;
+      break;
   }
 }
 
@@ -394,8 +432,16 @@ void Host::handleWindowEvent(const SDL_WindowEvent& w) {
     case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_SHOWN:
     case SDL_WINDOWEVENT_RESTORED:
-    case SDL_WINDOWEVENT_SIZE_CHANGED:
       needRedraw_ = true;
+      break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+      // Recorded, so that a replay resizes where the play did.
+      resizing_ = true;
+      deliver({0,
+               K::Resize,
+               {static_cast<double>(w.data1), static_cast<double>(w.data2)},
+               rt::Key::Other});
+      resizing_ = false;
       break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
       deliver({0, K::Deactivate, {}, rt::Key::Other});
@@ -421,7 +467,8 @@ void Host::drawFrame(bool exact) {
   needRedraw_ = false;
   if (!options_.headless) SDL_RenderPresent(renderer_.get());
   lastDrawTicks_ = SDL_GetTicks64();
-  ++framesDrawn_;
+  // The player sees the first frame without waiting for the audio device.
+  if (++framesDrawn_ == 1) sound_.openDevice();
 }
 
 void Host::updateCursor() {
@@ -479,6 +526,7 @@ bool Host::finish() {
   if (!options_.dumpTreePath.empty()) {
     std::ofstream out(options_.dumpTreePath, std::ios::trunc);
     out << rt::dumpTree(runtime_->stage()) << '\n';
+    out.close();  // a write that fails shows only once the buffer goes out
     if (!out) {
       std::fprintf(stderr, "starlight-salon: %s: cannot write the tree dump\n",
                    options_.dumpTreePath.c_str());

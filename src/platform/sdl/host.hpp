@@ -132,6 +132,7 @@ class Host {
   bool needRedraw_ = true;
   bool approximate_ = false;
   bool handShown_ = false;
+  bool resizing_ = false;  // delivering a resize the window has already had
   bool cursorHidden_ = false;
   uint64_t lastDrawTicks_ = 0;  // real time of the last frame drawn
   uint64_t framesDrawn_ = 0;

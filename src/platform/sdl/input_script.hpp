@@ -17,12 +17,13 @@ namespace ssdl {
 //   <ms> leave                   the pointer left the stage
 //   <ms> key back|menu|search
 //   <ms> deactivate | <ms> activate
+//   <ms> resize <width> <height>  the window's new size, in pixels
 // ms is game time since the start and never decreases; '#' starts a comment.
 struct InputEvent {
-  enum class Kind { Down, Move, Up, Leave, Key, Deactivate, Activate };
+  enum class Kind { Down, Move, Up, Leave, Key, Deactivate, Activate, Resize };
   int64_t ms = 0;
   Kind kind = Kind::Move;
-  rt::Point point;
+  rt::Point point;  // for Resize, the width and height
   rt::Key key = rt::Key::Other;
   friend bool operator==(const InputEvent&, const InputEvent&) = default;
 };

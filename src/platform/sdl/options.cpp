@@ -63,6 +63,7 @@ std::string helpText(const std::string& defaultAssetDir) {
          "Input files hold one event a line; '#' starts a comment, blank lines are ignored:\n"
          "  <ms> down <x> <y>    <ms> move <x> <y>    <ms> up <x> <y>    <ms> leave\n"
          "  <ms> key back|menu|search    <ms> deactivate    <ms> activate\n"
+         "  <ms> resize <width> <height>   (the window's size in pixels; --record writes it)\n"
          "ms is game time since the start and never decreases; x and y are stage units.\n"
          "\n"
          "A window needs a display: without one (no DISPLAY or WAYLAND_DISPLAY) the game\n"
@@ -123,13 +124,17 @@ ParsedOptions parseOptions(const std::vector<std::string>& args,
         return fault("--rounds needs a whole number from 1, not \"" + value + "\"");
       o.rounds = *rounds;
     } else if (flag == "--size") {
+      // Read into plain numbers: GCC 12 at -Os takes optionals here for uninitialised.
       size_t x = value.find('x');
-      auto w = x == std::string::npos ? std::nullopt : whole<int>(value.substr(0, x));
-      auto h = x == std::string::npos ? std::nullopt : whole<int>(value.substr(x + 1));
-      if (!w || !h || *w < 80 || *h < 48 || *w > 16384 || *h > 16384)
+      int w = 0, h = 0;
+      if (x != std::string::npos) {
+        w = whole<int>(value.substr(0, x)).value_or(0);
+        h = whole<int>(value.substr(x + 1)).value_or(0);
+      }
+      if (w < 80 || h < 48 || w > 16384 || h > 16384)
         return fault("--size needs WIDTHxHEIGHT from 80x48 to 16384x16384, not \"" + value + "\"");
-      o.windowW = *w;
-      o.windowH = *h;
+      o.windowW = w;
+      o.windowH = h;
     } else if (value.empty()) {
       return fault(flag + " needs a non-empty value");
     } else if (flag == "--screenshot") {

@@ -90,8 +90,10 @@ def _spots(area):
 # -- tools --------------------------------------------------------------------------------------
 def _tools(area):
     # The brush: bristles at the origin, the handle reaching up and right.
-    s = Svg("tool_brush", 130, 130)
-    with s.group(transform="rotate(-40 20 110)"):
+    # Drawn upright with its bristles' point at (20, 124), then turned 40 degrees clockwise
+    # about that point so the handle leans away from the finger.
+    s = Svg("tool_brush", 130, 150)
+    with s.group(transform="translate(20 140) rotate(40) translate(-20 -124)"):
         s.path(rounded_rect_d(14, 24, 12, 70, 6), fill=s.linear(
             [(0, "#5b1f7a"), (0.4, "#c98aff"), (1, "#3a0f5a")], 14, 0, 26, 0))
         s.rect(11, 86, 18, 14, r=3, fill=s.linear([(0, "#fff1b0"), (0.5, "#f2b83a"),
@@ -106,7 +108,7 @@ def _tools(area):
     area.clip("brush_tip", [layer("cream", kf(1, "tip_cream1", x=-13, y=-13),
                                   kf(2, "tip_cream2", x=-13, y=-13))], frames=2, size=(26, 26),
               actions=STOPPED)
-    area.clip("brush_tool", [layer("brush", kf(1, "tool_brush", x=-20, y=-124)),
+    area.clip("brush_tool", [layer("brush", kf(1, "tool_brush", x=-20, y=-140)),
                              layer("tip", kf(1, "brush_tip", "vopsea_pensula"))],
               size=(130, 130))
 
@@ -385,27 +387,28 @@ def _steam(area):
               transform="rotate(-25 12 18)")
     area.shape(s)
     _c(area, "steamer", 96, 110)
-    s = Svg("steam_puff", 90, 70)
-    for x, y, r, o in ((30, 40, 22, 0.55), (52, 30, 26, 0.5), (66, 44, 18, 0.5),
-                       (44, 50, 20, 0.45)):
-        s.circle(x, y, r, fill=s.radial([(0, "#ffffff", o), (1, "#ffffff", 0)], x, y, r))
+    s = Svg("steam_puff", 110, 84)
+    for x, y, r, o in ((34, 48, 28, 0.9), (60, 34, 32, 0.85), (80, 52, 24, 0.85),
+                       (52, 60, 24, 0.8)):
+        s.circle(x, y, r, fill=s.radial([(0, "#ffffff", o), (0.6, "#f2f8ff", o * 0.7),
+                                         (1, "#e6f2ff", 0)], x, y, r))
     area.shape(s)
-    _c(area, "steam_puff", 90, 70)
+    _c(area, "steam_puff", 110, 84)
     ox, oy = STEAM_AT
     nx, ny = -36, -36
     fx, fy = FACE[0] - ox, FACE[1] - oy
     layers = [layer("steamer", kf(1, "steamer_c"))]
-    for i in range(5):
-        start = 2 + i * 7
-        end = start + 40
-        drift = (i - 2) * 30
+    for i in range(6):
+        start = 2 + i * 6
+        end = start + 38
+        drift = (i - 2.5) * 34
         layers.append(layer(f"puff {i + 1}", kf(1),
-                            kf(start, "steam_puff_c", x=nx, y=ny, sx=0.3, sy=0.3, alpha=0.2,
+                            kf(start, "steam_puff_c", x=nx, y=ny, sx=0.3, sy=0.3, alpha=0.5,
                                tween="out"),
-                            kf(start + 18, "steam_puff_c", x=fx + drift, y=fy + 20, sx=1.2,
-                               sy=1.2, tween="linear"),
-                            kf(end, "steam_puff_c", x=fx + drift * 1.4, y=fy - 80, sx=1.6,
-                               sy=1.6, alpha=0), kf(end + 1)))
+                            kf(start + 16, "steam_puff_c", x=fx + drift, y=fy + 40, sx=1.3,
+                               sy=1.3, tween="linear"),
+                            kf(end, "steam_puff_c", x=fx + drift * 1.3, y=fy - 70, sx=1.7,
+                               sy=1.7, alpha=0), kf(end + 1)))
     area.clip("Symbol6_86", layers, frames=77, size=(96, 110),
               actions={"1": "stop", "77": ["stop", "signal gata_aburi"]})
 

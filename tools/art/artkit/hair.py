@@ -20,7 +20,7 @@ HONEY = ("#ffd79a", "#d9903a", "#8a4a10")
 ROSE = ("#ffd0ea", "#ff7cc4", "#b0306a")
 LILAC = ("#e6d2ff", "#a87ce8", "#5a2aa8")
 COPPER = ("#ffb080", "#d0602a", "#7a2a0a")
-PLATINUM = ("#ffffff", "#e6e0f0", "#a89ab8")
+PLATINUM = ("#fff4dc", "#ecd3a0", "#a8824a")  # champagne
 DARK = ("#7a5a4a", "#3a2419", "#150a05")
 ESPRESSO = ("#9a6a4a", "#5a3420", "#24120a")
 BURGUNDY = ("#c25a7a", "#7a1a3a", "#3a0818")
@@ -66,18 +66,18 @@ STYLES = {
 }
 TIED = ("slick", "round", 6, ("bun_top", "spa_band"), None)  # before a style is picked
 
-CARD = 64  # a hairstyle choice, stage units
+CARD = (64, 86)  # a hairstyle choice, stage units: a portrait with room for long hair
+THUMB = 0.155
+FACE_DY = -12  # the portrait's face sits high, so long hair falls inside the card
 
 
 def choice_at(k):
-    """Three columns on the left of the close-up, three on the right."""
+    """Eight portraits in three columns left of the close-up, seven right of it."""
     i = k - 1
     if i < 8:
-        col, row = i % 2, i // 2
-        return 60 + col * 84, 108 + row * 80
+        return 42 + (i % 3) * 72, 124 + (i // 3) * 98
     i -= 8
-    col, row = i % 2, i // 2
-    return 656 + col * 84, 108 + row * 80
+    return 614 + (i % 3) * 72, 124 + (i // 3) * 98
 
 
 def build(area):
@@ -91,7 +91,15 @@ def build(area):
 
 
 def _piece(area, m, k, style):
-    box = (-200, -250, 200, 400)
+    # The box follows the hair, so a short style is not rasterised as a long one.
+    length, extras = style[2], style[3]
+    low = max(length + 40, 80)
+    if "pony_high" in extras or "braid_side" in extras:
+        low = max(low, 290)
+    wide = {"afro": 200, "curls": 190, "wavy": 170, "long": 160, "braids": 160}.get(style[1], 135)
+    if "pony_high" in extras or "braid_side" in extras:
+        wide = 200
+    box = (-wide, -225, wide, low)
     return M.piece(area, f"hair_m{m}_{k}", box, lambda s: draw(s, m, style))
 
 
@@ -108,7 +116,7 @@ def _outline(m, kind, length):
         return (f"M{num(-w)},{num(length)} C{num(-w - 10)},{num(-fh * 0.4)} {num(-fw * 0.8)},"
                 f"{num(top - 10)} {num(fw * 0.1)},{num(top - 8)} C{num(fw * 0.9)},{num(top - 4)} "
                 f"{num(w + 10)},{num(-fh * 0.5)} {num(w)},{num(length)} "
-                f"Q0,{num(length + 10)} {num(-w)},{num(length)} Z")
+                f"L{num(-w)},{num(length)} Z")
     if kind == "bob":
         b = length
         return (f"M{num(-w - 10)},{num(b)} C{num(-w - 22)},{num(b - 80)} {num(-w - 24)},"
@@ -122,11 +130,11 @@ def _outline(m, kind, length):
         return (f"M{num(-w - 30)},{num(b)} C{num(-w - 30)},{num(120)} {num(-w - 20)},"
                 f"{num(-fh * 0.5)} {num(-fw * 0.6)},{num(top)} Q0,{num(top - 14)} "
                 f"{num(fw * 0.6)},{num(top)} C{num(w + 20)},{num(-fh * 0.5)} {num(w + 30)},"
-                f"{num(120)} {num(w + 30)},{num(b)} Q{num(w)},{num(b + 20)} {num(36)},{num(b)} "
-                f"L{num(-36)},{num(b)} Q{num(-w)},{num(b + 20)} {num(-w - 30)},{num(b)} Z")
+                f"{num(120)} {num(w + 30)},{num(b)} Q{num(w)},{num(b + 20)} {num(44)},{num(b + 4)} "
+                f"L{num(-44)},{num(b + 4)} Q{num(-w)},{num(b + 20)} {num(-w - 30)},{num(b)} Z")
     if kind == "wavy":
         b = length
-        d = f"M{num(-36)},{num(b)} "
+        d = f"M{num(-44)},{num(b + 4)} "
         # Down the left side in waves, from the bottom up to the crown and down the right.
         pts_l = [(-w - 40, b - 20), (-w - 20, b - 90), (-w - 44, b - 160), (-w - 18, 120),
                  (-w - 34, 40), (-w - 12, -fh * 0.4)]
@@ -139,31 +147,30 @@ def _outline(m, kind, length):
         for i, (x, y) in enumerate(reversed(pts_l[:-1])):
             cx = -x + (18 if i % 2 else -18)
             d += f"Q{num(cx)},{num(y - 30)} {num(-x)},{num(y)} "
-        d += f"Q{num(w)},{num(b + 16)} {num(36)},{num(b)} Z"
+        d += f"Q{num(w)},{num(b + 16)} {num(44)},{num(b + 4)} Z"
         return d
     if kind == "curls":  # a cloud of curls to the shoulders
         b = length
-        d = f"M{num(-40)},{num(b)} "
+        d = f"M{num(-44)},{num(b + 4)} "
         n = 9
         for i in range(n + 1):
             a = math.radians(200 + i * 140 / n)  # round the top from left to right
-            rx, ry = fw + 60, fh + 50
+            rx, ry = fw + 60, fh + 34
             x, y = math.cos(a) * rx * (1 if i else 1), -10 + math.sin(a) * ry
             d += f"A24,24 0 0 1 {num(x)},{num(y)} " if i else f"L{num(-w - 46)},{num(b - 40)} " \
                  f"A24,24 0 0 1 {num(x)},{num(y)} "
-        d += (f"L{num(w + 46)},{num(b - 40)} A24,24 0 0 1 {num(40)},{num(b)} Z")
+        d += (f"L{num(w + 46)},{num(b - 40)} A24,24 0 0 1 {num(44)},{num(b + 4)} Z")
         return d
-    if kind == "afro":
+    if kind == "afro":  # a round cloud about the head, bumpy all round
         r = fw + 70
         cy = -fh * 0.35
-        d = f"M{num(-fw + 8)},{num(length)} "
         n = 14
-        x0, y0 = -fw + 8, length
+        d = f"M{num(-44)},{num(length + 4)} "
         for i in range(n + 1):
-            a = math.radians(140 - i * 280 / n + 180)
+            a = math.radians(112 + i * (428 - 112) / n)
             x, y = math.cos(a) * r, cy + math.sin(a) * r * 0.95
-            d += f"A22,22 0 0 1 {num(x)},{num(y)} "
-        d += f"L{num(fw - 8)},{num(length)} Z"
+            d += (f"L{num(x)},{num(y)} " if i == 0 else f"A22,22 0 0 1 {num(x)},{num(y)} ")
+        d += f"L{num(44)},{num(length + 4)} Z"
         return d
     raise ValueError(kind)
 
@@ -203,17 +210,17 @@ def _window(m, hairline, length):
                  f"{num(-fh * 0.84)} 0,{num(-fh * 0.84)} C{num(fw * 0.5)},{num(-fh * 0.84)} "
                  f"{num(side)},{num(-fh * 0.8)} {num(side)},{num(-10)} ")
     if length <= 20:
-        return front + f"L{num(side + 16)},{num(length)} L{num(-side - 16)},{num(length)} Z"
+        return front, front + f"L{num(side + 16)},{num(length)} L{num(-side - 16)},{num(length)} Z"
     low = min(length, 60)
     d = front + f"L{num(side + 2)},{num(low)} "
     if length > 60:
         d += (f"C{num(side)},{num(fh * 0.7)} {num(fw * 0.5)},{num(fh + 6)} {num(36)},"
-              f"{num(fh + 16)} L{num(40)},{num(length + 2)} L{num(-40)},{num(length + 2)} "
+              f"{num(fh + 16)} L{num(40)},{num(length + 4)} L{num(-40)},{num(length + 4)} "
               f"L{num(-36)},{num(fh + 16)} C{num(-fw * 0.5)},{num(fh + 6)} {num(-side)},"
               f"{num(fh * 0.7)} {num(-side - 2)},{num(low)} Z")
     else:
         d += f"L{num(-side - 2)},{num(low)} Z"
-    return d
+    return front, d
 
 
 # -- drawing ------------------------------------------------------------------------------------
@@ -227,8 +234,9 @@ def draw(s, m, style):
             BEHIND[extra](s, m, colors)
     paint_ = s.radial([(0, colors[0]), (0.5, colors[1]), (1, colors[2])], -fw * 0.3, -fh - 10,
                       fh * 2.6, 1, 1.3)
-    s.path(_outline(m, kind, length) + " " + _window(m, hairline, length), fill=paint_,
-           fill_rule="evenodd", stroke=colors[2], stroke_width=1.5)
+    front, window = _window(m, hairline, length)
+    s.path(_outline(m, kind, length) + " " + window, fill=paint_, fill_rule="evenodd")
+    s.path(front, fill="none", stroke=colors[2], stroke_width=1.5, stroke_opacity=0.7)
     # Strands and a band of shine.
     s.path(f"M{num(-fw * 0.6)},{num(-fh * 0.8)} Q0,{num(-fh - 30)} {num(fw * 0.6)},"
            f"{num(-fh * 0.8)}", fill="none", stroke=colors[0], stroke_width=7,
@@ -268,7 +276,7 @@ def _bun(s, x, y, r, colors):
 
 def _bun_top(s, m, c):
     fw, fh = M.MODELS[m]["face"]
-    _bun(s, 0, -fh - 48, 42, c)
+    _bun(s, 0, -fh - 36, 34, c)
 
 
 def _bun_low(s, m, c):
@@ -392,13 +400,14 @@ FRONT = {"pigtails": _pigtails, "braid_side": _braid_side, "bow": _bow, "flowers
 def _choice(area, m, k, hair_sym):
     name = f"par_card_m{m}"
     if k == 1:
-        s = Svg(name, CARD, CARD)
-        s.path(rounded_rect_d(2, 2, CARD - 4, CARD - 4, 16), fill=s.vertical(
-            [(0, "#ffffff"), (1, "#ffd0ea")], 2, CARD - 2), stroke=P.GOLD, stroke_width=2.5)
+        cw, ch = CARD
+        s = Svg(name, cw, ch)
+        s.path(rounded_rect_d(2, 2, cw - 4, ch - 4, 16), fill=s.vertical(
+            [(0, "#ffffff"), (1, "#ffd0ea")], 2, ch - 2), stroke=P.GOLD, stroke_width=2.5)
         sk = M.MODELS[m]["skin"]
         fw, fh = M.MODELS[m]["face"]
-        k_ = 0.2
-        cx, cy = CARD / 2, CARD / 2 + 4
+        k_ = THUMB
+        cx, cy = cw / 2, ch / 2 + FACE_DY
         s.ellipse(cx, cy, fw * k_, fh * k_, fill=sk[1])
         for side in (-1, 1):
             s.circle(cx + side * M.EYE_X * k_, cy + M.EYE_Y * k_, 2, fill="#2a1020")
@@ -406,6 +415,6 @@ def _choice(area, m, k, hair_sym):
                f"{num(cy + 11)}", fill="none", stroke="#c2185b", stroke_width=1.5)
         area.shape(s)
     area.clip(f"par_choice_m{m}_{k}", [
-        layer("card", kf(1, name, x=-CARD / 2, y=-CARD / 2)),
-        layer("hair", kf(1, hair_sym, x=0, y=4, sx=0.2, sy=0.2)),
-    ], size=(CARD, CARD))
+        layer("card", kf(1, name, x=-CARD[0] / 2, y=-CARD[1] / 2)),
+        layer("hair", kf(1, hair_sym, x=0, y=FACE_DY, sx=THUMB, sy=THUMB)),
+    ], size=CARD)

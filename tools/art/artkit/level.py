@@ -100,13 +100,26 @@ def body(model):
 def layers():
     out = []
     # Rooms: the salon for care and make-up, the dressing room, the finale's stage.
-    out.append(layer("room", kf(1, "room_salon"), kf(6, "room_wardrobe"), kf(11, "room_salon"),
-                     kf(16, "room_wardrobe"), kf(21, "room_finale")))
+    out.append(layer("wall", kf(1, "room_wall")))
+    kinds = ["salon"] * 5 + ["wardrobe"] * 5
+    kinds = kinds + kinds + ["finale"]
+    for i in range(max(len(v) for v in salon.ROOM_SETS.values())):
+        keys = []
+        for f, kind in enumerate(kinds, 1):
+            pieces = salon.ROOM_SETS[kind]
+            k = kf(f, pieces[i][0], x=pieces[i][1], y=pieces[i][2], sx=pieces[i][3]) \
+                if i < len(pieces) else kf(f)
+            if not keys or {**keys[-1], "frame": f} != k:
+                keys.append(k)
+        out.append(layer(f"set {i + 1}", *keys))
     for name, (sym, frames, x, y) in salon.DECORATION.items():
         out.append(runs(sym, name, frames, x, y))
     out.append(body(1))
     out.append(body(2))
     out += holders()
+    # Sparkles go over the model but under everything the player touches: while they twinkle
+    # their pixels would otherwise take the pointer from the spots and choices beneath.
+    out += sparkles()
     out += care()
     out += cosmetic_choices()
     out += wardrobe_items()
@@ -117,7 +130,8 @@ def layers():
 
 def holders():
     """Holder clips in the order they stack on a model: make-up on the skin, then the dress,
-    shoes, necklace, hair, the corsage on the wrist and the bag in the hand."""
+    the shoes (in front of a long hem), necklace, hair, the corsage on the wrist and the bag in
+    the hand."""
     out = []
     order = [("fard", 1), ("machiaj", 1), ("ruj", 1), ("rochie", 6), ("pantofi", 6),
              ("lanturi", 6), ("par", 1), ("corsaj", 6), ("genti", 6)]
@@ -190,8 +204,6 @@ def cosmetic_choices():
             x, y = hair.choice_at(k)
             out.append(runs(f"par_choice_m{model}_{k}", f"{word}{k}", [f], x, y))
     # The eyeshadow brush over the eyelid, above the make-up.
-    x, y, s = models.place("close")
-    out.append(runs("brush_stroke", "brush_anim", (2, 12), x, y, sx=s, sy=s))
     return out
 
 
@@ -214,8 +226,7 @@ def finale_layers():
             runs("btn_finale_next", "Next_btn", [21], *finale.NEXT_AT)]
 
 
-def shared():
-    s = salon
+def sparkles():
     stars = []
     for i, (close, full, fin) in enumerate(STAR_PLACES):
         keys = []
@@ -227,9 +238,15 @@ def shared():
                 keys.append(kf(f, "star_twinkle", f"stea{i + 1}", x=p[0] - 22, y=p[1] - 22))
                 last = p
         stars.append(layer(f"stea{i + 1}", *keys))
-    x, y = models.place("close")[:2]
-    out = stars + [
-        runs("face_sparkle", "stea_fata", CARE, x, y),
+    x, y, sc = models.place("close")
+    stars.append(runs("face_sparkle", "stea_fata", CARE, x, y))
+    stars.append(runs("brush_stroke", "brush_anim", (2, 12), x, y, sx=sc, sy=sc))
+    return stars
+
+
+def shared():
+    s = salon
+    out = [
         runs("hint_clip", "hint_mc", range(1, 22), *s.HINT_AT),
         runs("btn_next", "next1", range(1, 21), *s.NEXT_AT),
         runs("cover_clip", "ecran_negru", range(1, 22)),

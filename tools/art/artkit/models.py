@@ -56,10 +56,10 @@ Y_SHOULDER, Y_BUST, Y_WAIST, Y_HIP, Y_CROTCH, Y_KNEE, Y_ANKLE, Y_SOLE = (
 
 # Where the level shows the models: stage position of the face centre, and the scale.
 VIEWS = {
-    "close": (400, 200, 1.2),
+    "close": (400, 214, 1.15),
     "full": (400, 78, 0.31),
-    "fin1": (262, 84, 0.3),
-    "fin2": (538, 84, 0.3),
+    "fin1": (300, 86, 0.31),  # the finale shows them at the wardrobe's scale: its art is
+    "fin2": (500, 86, 0.31),  # already rasterised there
     "off": (-4000, 0, 0.31),
 }
 
@@ -297,8 +297,8 @@ def lips(s, m, colors, gloss=0.5, shape=None):
 
 
 # -- the level's model symbols ------------------------------------------------------------------
-CLOSE_BOX = (-200, -150, 200, 240)
-FULL_BOX = (-200, -150, 200, Y_SOLE + 12)
+CLOSE_BOX = (-160, -125, 160, 240)
+FULL_BOX = (-160, -125, 160, Y_SOLE + 12)
 
 
 def build(area):
@@ -306,7 +306,6 @@ def build(area):
     both clips whose origin is the face centre."""
     for m in MODELS:
         def close(s, m=m):
-            paint.glow(s, 0, 40, 190, 190, "#ffffff", 0.12)
             torso(s, m)
             head(s, m)
 

@@ -42,101 +42,135 @@ def build(area):
 
 
 # -- rooms --------------------------------------------------------------------------------------
-def _wall(s, top, bottom, accent="#ff6fc0"):
-    s.rect(0, 0, W, H, fill=s.vertical([(0, top[0]), (0.55, top[1]), (1, top[2])], 0, H))
-    # Soft vertical stripes of a papered wall.
-    for i in range(0, W, 64):
-        s.rect(i + 20, 0, 24, H, fill="#ffffff", fill_opacity=0.05)
-    paint.glow(s, W / 2, 190, 360, 220, accent, 0.22)
-    s.path(f"M0,{num(bottom)} L{W},{num(bottom)} L{W},{H} L0,{H} Z",
-           fill=s.vertical([(0, "#5a1a5e"), (1, "#2a0838")], bottom, H))
-    s.line(0, bottom, W, bottom, stroke=P.GOLD, stroke_width=3)
+# Every stage stands on one wall (rasterised once for the whole level); each kind of stage adds
+# its own set pieces, each in a box of its own, so a change of stage rasterises only those.
+WALL_FLOOR = 392
 
 
-def _vanity_bulbs(s, x, y, w, h):
-    """A dressing-room mirror frame of glowing bulbs."""
-    s.path(rounded_rect_d(x, y, w, h, 30), fill="none", stroke=s.vertical(P.GOLD_RIM, y, y + h),
-           stroke_width=10)
-    s.path(rounded_rect_d(x + 8, y + 8, w - 16, h - 16, 24),
-           fill=s.vertical([(0, "#e9f0ff", 0.35), (1, "#b9a8ff", 0.12)], y, y + h))
-    n = 7
-    for i in range(n):
-        for bx, by in ((x + w * (i + 0.5) / n, y), (x, y + h * (i + 0.5) / n),
-                       (x + w, y + h * (i + 0.5) / n)):
-            s.circle(bx, by, 13, fill=s.radial([(0, "#fff6c8", 0.7), (1, "#fff6c8", 0)], bx, by,
-                                               13))
-            s.circle(bx, by, 6, fill="#fffbe8")
-
-
-def salon_room(name, seed):
-    """The care and make-up room: a lit vanity mirror behind the model, shelves either side."""
+def _wall(name):
     s = Svg(name, W, H)
-    _wall(s, ("#ffc9e6", "#f59ad0", "#c25aa8"), 360)
-    _vanity_bulbs(s, 230, 60, 340, 330)
-    for x in (16, 566):
-        # Shelves with rounded ends carrying the tools.
-        for y in (238, 372):
-            s.path(rounded_rect_d(x, y, 218, 14, 7), fill=s.vertical(
-                [(0, "#fff1f8"), (1, "#d68ab8")], y, y + 14))
-            s.rect(x + 8, y + 14, 202, 8, fill="#7a2a6a", fill_opacity=0.25)
-    rng = Rng(seed)
-    for _ in range(14):
-        paint.sparkle(s, rng.uniform(20, 780), rng.uniform(70, 340), rng.uniform(3, 6),
-                      "#ffffff", 0.7, halo=False)
-    s.path(f"M0,{H} L0,440 Q400,418 800,440 L800,{H} Z", fill="#2a0838", fill_opacity=0.35)
+    s.rect(0, 0, W, H, fill=s.vertical([(0, "#ffd2ec"), (0.55, "#f1a6da"), (1, "#b86ac8")], 0,
+                                       H))
+    for i in range(0, W, 64):
+        s.rect(i + 22, 0, 20, WALL_FLOOR, fill="#ffffff", fill_opacity=0.07)
+    s.rect(0, WALL_FLOOR, W, H - WALL_FLOOR,
+           fill=s.vertical([(0, "#6a2a7a"), (1, "#2a0838")], WALL_FLOOR, H))
+    s.line(0, WALL_FLOOR, W, WALL_FLOOR, stroke=P.GOLD, stroke_width=3)
+    s.line(0, WALL_FLOOR + 4, W, WALL_FLOOR + 4, stroke="#ffffff", stroke_width=1,
+           stroke_opacity=0.35)
+    # The dressing room's arch stands behind the model; the vanity mirror hides it in the
+    # care and make-up stages. Being part of the wall, it is rasterised once for the level.
+    with s.group(transform=f"translate({ARCH_AT[0]} {ARCH_AT[1]})"):
+        _arch(s)
     return s
 
 
-def wardrobe_room(name, seed):
-    """The dressing room: an arch of curtains, a round rug for the model, racks either side."""
-    s = Svg(name, W, H)
-    _wall(s, ("#d9c2ff", "#b48cf0", "#7a4ac8"), 392, accent="#ff8fd0")
-    s.path("M250,400 L250,150 Q400,30 550,150 L550,400 Z", fill=s.vertical(
-        [(0, "#ffe6f6"), (1, "#f3b6e0")], 40, 400))
-    s.path("M250,400 L250,150 Q400,30 550,150 L550,400", fill="none", stroke=P.GOLD,
-           stroke_width=6)
-    for x0, x1 in ((250, 300), (550, 500)):
-        s.path(f"M{x0},150 Q{(x0 + x1) / 2},260 {x0},400 L{x1},400 Q{x1 + (x0 - x1) * 0.3},"
-               f"260 {x0},150 Z", fill=s.linear([(0, "#b8195f"), (1, "#ff6fb0")], x0, 0, x1, 0))
-    paint.glow(s, 400, 400, 150, 26, "#ffffff", 0.6)
-    s.ellipse(400, 412, 130, 20, fill=s.radial([(0, "#ff9ad5"), (1, "#b8195f")], 400, 408, 130,
-                                               1, 0.16), stroke=P.GOLD, stroke_width=2.5)
-    for x in (14, 522):
-        s.path(rounded_rect_d(x, 66, 264, 340, 22), fill="#ffffff", fill_opacity=0.28,
-               stroke="#ffffff", stroke_width=2, stroke_opacity=0.6)
-        s.rect(x + 10, 72, 244, 6, r=3, fill=P.GOLD)
-        s.rect(x + 10, 238, 244, 6, r=3, fill=P.GOLD)
+def _vanity(name):
+    """A dressing-room mirror framed in glowing bulbs, behind the model's head."""
+    w, h = 380, 372
+    x, y, mw, mh = 20, 20, 340, 330
+    s = Svg(name, w, h)
+    paint.glow(s, w / 2, h / 2, w / 2, h / 2, "#ff8fd0", 0.35)
+    s.path(rounded_rect_d(x, y, mw, mh, 30), fill="none", stroke=s.vertical(P.GOLD_RIM, y, y + mh),
+           stroke_width=10)
+    s.path(rounded_rect_d(x + 8, y + 8, mw - 16, mh - 16, 24),
+           fill=s.vertical([(0, "#f4f0ff"), (0.6, "#e6d8fb"), (1, "#d2bdf2")], y, y + mh))
+    s.path(f"M{x + 40},{y + 200} L{x + 150},{y + 20} L{x + 190},{y + 20} L{x + 80},{y + 200} Z",
+           fill="#ffffff", fill_opacity=0.18)
+    n = 7
+    for i in range(n):
+        for bx, by in ((x + mw * (i + 0.5) / n, y), (x, y + mh * (i + 0.5) / n),
+                       (x + mw, y + mh * (i + 0.5) / n)):
+            s.circle(bx, by, 12, fill=s.radial([(0, "#fff6c8", 0.8), (1, "#fff6c8", 0)], bx, by,
+                                               12))
+            s.circle(bx, by, 5.5, fill="#fffbe8")
+    return s
+
+
+def _shelf(name, seed):
+    w, h = 230, 180
+    s = Svg(name, w, h)
+    for y in (32, 166):
+        s.path(rounded_rect_d(6, y, 218, 14, 7), fill=s.vertical([(0, "#fff1f8"), (1, "#d68ab8")],
+                                                                y, y + 14))
+        s.rect(14, y + 14, 202, 6, fill="#7a2a6a", fill_opacity=0.25)
     rng = Rng(seed)
-    for _ in range(12):
-        paint.sparkle(s, rng.uniform(260, 540), rng.uniform(90, 380), rng.uniform(3, 6),
+    for _ in range(4):
+        paint.sparkle(s, rng.uniform(10, 220), rng.uniform(50, 150), rng.uniform(3, 5),
                       "#ffffff", 0.8, halo=False)
     return s
 
 
-def finale_room(name, seed):
-    from .screens import curtain, valance
-    s = Svg(name, W, H)
-    paint.sky(s, W, H)
-    paint.starfield(s, W, H, seed, count=80, bottom=330, twinkles=10)
-    paint.bokeh(s, W, H, seed + 1, count=14, top=80, bottom=380)
-    for x, a in ((262, -10), (538, 10), (400, 0)):
-        paint.spotlight(s, x, -10, a, 470, 200, opacity=0.22)
-    s.path("M0,408 Q400,380 800,408 L800,480 L0,480 Z",
-           fill=s.vertical([(0, "#4a1670"), (0.4, "#2a0c4e"), (1, "#12052a")], 392, 480))
-    s.path("M0,408 Q400,380 800,408", fill="none", stroke=P.GOLD, stroke_width=3)
-    for cx in (262, 538):
-        paint.glow(s, cx, 420, 110, 22, "#ffd0f0", 0.5)
-    curtain(s)
-    with s.group(transform=f"translate({W} 0) scale(-1 1)"):
-        curtain(s)
-    valance(s, W)
+ARCH_AT = (240, 40)
+
+
+def _arch(s):
+    w, h = 320, 384
+    cx = w / 2
+    s.path(f"M10,{h - 8} L10,118 Q{cx},-2 {w - 10},118 L{w - 10},{h - 8} Z",
+           fill="#fff0f8", fill_opacity=0.55)
+    s.path(f"M10,{h - 8} L10,118 Q{cx},-2 {w - 10},118 L{w - 10},{h - 8}", fill="none",
+           stroke=P.GOLD, stroke_width=6)
+    for x0, x1 in ((10, 60), (w - 10, w - 60)):
+        s.path(f"M{x0},118 Q{(x0 + x1) / 2},230 {x0},{h - 8} L{x1},{h - 8} "
+               f"Q{x1 + (x0 - x1) * 0.3},230 {x0},118 Z",
+               fill=s.linear([(0, "#b8195f"), (1, "#ff6fb0")], x0, 0, x1, 0))
+    paint.glow(s, cx, h - 14, 140, 22, "#ffffff", 0.6)
+    s.ellipse(cx, h - 4 - 10, 130, 18, fill=s.radial([(0, "#ff9ad5"), (1, "#b8195f")], cx,
+                                                     h - 16, 130, 1, 0.16),
+              stroke=P.GOLD, stroke_width=2.5)
+
+
+def _rack(name):
+    w, h = 268, 344
+    s = Svg(name, w, h)
+    s.path(rounded_rect_d(2, 2, w - 4, h - 4, 22), fill="none", stroke="#ffffff",
+           stroke_width=3, stroke_opacity=0.8)
+    s.path(rounded_rect_d(8, 8, w - 16, 60, 16), fill=s.vertical(
+        [(0, "#ffffff", 0.35), (1, "#ffffff", 0)], 8, 68))
+    for y in (8, 174):
+        s.rect(12, y, w - 24, 6, r=3, fill=P.GOLD)
     return s
 
 
+def _finale_set(area):
+    from .screens import curtain, valance
+    s = Svg("finale_floor", W, 100)
+    s.path("M0,28 Q400,0 800,28 L800,100 L0,100 Z",
+           fill=s.vertical([(0, "#4a1670"), (0.4, "#2a0c4e"), (1, "#12052a")], 12, 100))
+    s.path("M0,28 Q400,0 800,28", fill="none", stroke=P.GOLD, stroke_width=3)
+    for cx in (300, 500):
+        paint.glow(s, cx, 40, 110, 22, "#ffd0f0", 0.5)
+    area.shape(s)
+    s = Svg("finale_beam", 220, 400)
+    paint.spotlight(s, 110, -10, 0, 400, 210, opacity=0.3)
+    area.shape(s)
+    s = Svg("finale_curtain", 140, H)
+    curtain(s)
+    area.shape(s)
+    s = Svg("finale_valance", W, 60)
+    valance(s, W)
+    area.shape(s)
+
+
 def _rooms(area):
-    area.shape(salon_room("room_salon", 41))
-    area.shape(wardrobe_room("room_wardrobe", 43))
-    area.shape(finale_room("room_finale", 47))
+    area.shape(_wall("room_wall"))
+    area.shape(_vanity("room_vanity"))
+    area.shape(_shelf("room_shelf_left", 41))
+    area.shape(_shelf("room_shelf_right", 42))
+    area.shape(_rack("room_rack"))
+    _finale_set(area)
+
+
+# Set pieces by kind of stage: (symbol, x, y, sx).
+ROOM_SETS = {
+    "salon": [("room_vanity", 210, 40, 1), ("room_shelf_left", 10, 206, 1),
+              ("room_shelf_right", 560, 206, 1)],
+    "wardrobe": [("room_rack", 12, 64, 1), ("room_rack", 520, 64, 1)],
+    "finale": [("finale_floor", 0, 380, 1), ("finale_beam", 190, 0, 1),
+               ("finale_beam", 390, 0, 1), ("finale_curtain", 0, 0, 1),
+               ("finale_curtain", W, 0, -1), ("finale_valance", 0, 0, 1)],
+}
 
 
 # -- shared controls ----------------------------------------------------------------------------
@@ -371,10 +405,10 @@ DECORATION = {
     # instance: (symbol, frames, x, y)
     "cosuri_cursor": ("deco_towels", list(range(1, 2)) + [11], 40, 384),
     "cosuri_unealta": ("deco_tools", [2, 3, 4, 5, 12, 13, 14, 15], 30, 374),
-    "farduri_masa": ("deco_compacts", [2, 3, 4, 5, 12, 13, 14, 15], 600, 398),
+    "farduri_masa": ("deco_compacts", [2, 4, 12, 14], 600, 196),
     "lac": ("deco_polish", [1, 11], 680, 382),
-    "p15": ("deco_vase", list(range(6, 11)) + list(range(16, 21)), 180, 300),
-    "p44": ("deco_perfume", list(range(6, 11)) + list(range(16, 21)), 560, 330),
+    "p15": ("deco_vase", list(range(6, 11)) + list(range(16, 21)), 160, 372),
+    "p44": ("deco_perfume", list(range(6, 11)) + list(range(16, 21)), 574, 398),
     "p58": ("deco_lamp", [21], 360, 38),
     "p62": ("deco_balloon", [21], 40, 200),
     "p66": ("deco_garland", list(range(6, 11)) + list(range(16, 21)), 270, 20),

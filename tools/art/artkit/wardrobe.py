@@ -15,7 +15,7 @@ from .library import STOPPED, kf, layer
 from .svg import Rng, Svg, heart_d, num, rounded_rect_d, star_points
 
 KINDS = ("rochie", "pantofi", "genti", "corsaj", "lanturi")
-THUMB = {"rochie": 0.17, "pantofi": 0.5, "genti": 0.55, "corsaj": 0.8, "lanturi": 0.55}
+THUMB = {"rochie": 0.15, "pantofi": 0.68, "genti": 0.55, "corsaj": 0.85, "lanturi": 0.8}
 
 
 def word(kind, model):
@@ -26,9 +26,9 @@ def item_at(k):
     """Six places on the left rack, five on the right."""
     i = k - 1
     if i < 6:
-        return 58 + (i % 3) * 88, 152 + (i // 3) * 170
+        return 58 + (i % 3) * 88, 156 + (i // 3) * 170
     i -= 6
-    return 566 + (i % 3) * 88, 152 + (i // 3) * 170
+    return 566 + (i % 3) * 88, 156 + (i // 3) * 170
 
 
 # -- palettes -----------------------------------------------------------------------------------
@@ -39,7 +39,7 @@ def tones(c):
 DRESS_COLOURS = {
     1: ["#ff5fa8", "#8a5cff", "#4fc3f7", "#ff7a5a", "#ffd45e", "#e8196e", "#66d9a8",
         "#c98aff", "#ff9ad5", "#3a6ad8", "#f2f2ff"],
-    2: ["#ffb526", "#e8196e", "#22b8c8", "#b57bff", "#ff5a3a", "#ffffff", "#2ec27e",
+    2: ["#ffb526", "#e8196e", "#22b8c8", "#b57bff", "#ff5a3a", "#ffc0e0", "#2ec27e",
         "#ff6fc0", "#7a3ddc", "#ffd45e", "#c2185b"],
 }
 ACCENT_COLOURS = {
@@ -164,14 +164,20 @@ def _skirt(s, m, cut, c):
                f"L{num(-hp - 2)},{num(700)} Q{num(-hp - 10)},{num(M.Y_HIP)} {num(-w - 3)},{num(wy)} Z",
                fill=paint_, fill_rule="evenodd")
     elif cut == "highlow":
-        s.path(f"M{num(-w - 3)},{num(wy)} L{num(w + 3)},{num(wy)} C{num(hp + 60)},{num(560)} "
-               f"{num(210)},{num(900)} {num(200)},{num(1080)} L{num(70)},{num(1060)} "
-               f"Q{num(60)},{num(800)} {num(40)},{num(690)} Q0,{num(700)} {num(-40)},{num(690)} "
-               f"Q{num(-60)},{num(800)} {num(-70)},{num(1060)} L{num(-200)},{num(1080)} "
-               f"C{num(-210)},{num(900)} {num(-hp - 60)},{num(560)} {num(-w - 3)},{num(wy)} Z",
-               fill=paint_)
-        s.path(f"M{num(-hp - 8)},{num(600)} Q0,{num(720)} {num(hp + 8)},{num(600)}", fill="none",
-               stroke=c[0], stroke_width=3, stroke_opacity=0.6)
+        # The long back sweeps out behind the legs: a tall arch is left open between them.
+        s.path(f"M{num(-w - 3)},{num(wy)} L{num(w + 3)},{num(wy)} C{num(hp + 90)},{num(560)} "
+               f"{num(260)},{num(900)} {num(250)},{num(1092)} Q{num(170)},{num(1106)} "
+               f"{num(80)},{num(1088)} C{num(50)},{num(880)} {num(24)},{num(650)} 0,{num(650)} "
+               f"C{num(-24)},{num(650)} {num(-50)},{num(880)} {num(-80)},{num(1088)} "
+               f"Q{num(-170)},{num(1106)} {num(-250)},{num(1092)} C{num(-260)},{num(900)} "
+               f"{num(-hp - 90)},{num(560)} {num(-w - 3)},{num(wy)} Z",
+               fill=s.linear([(0, c[1]), (0.3, c[2]), (0.5, P.darken(c[2], 0.2)), (0.7, c[2]),
+                              (1, c[1])], -250, 0, 250, 0))
+        s.path(f"M{num(-w - 3)},{num(wy)} L{num(w + 3)},{num(wy)} Q{num(hp + 40)},{num(560)} "
+               f"{num(hp + 36)},{num(650)} Q0,{num(700)} {num(-hp - 36)},{num(650)} "
+               f"Q{num(-hp - 40)},{num(560)} {num(-w - 3)},{num(wy)} Z", fill=paint_)
+        s.path(f"M{num(-hp - 30)},{num(646)} Q0,{num(694)} {num(hp + 30)},{num(646)}",
+               fill="none", stroke=c[0], stroke_width=3, stroke_opacity=0.7)
     elif cut == "tiered":
         for i, (y0, y1, half) in enumerate(((wy, 620, 100), (600, 780, 140), (760, 940, 180))):
             top = w + 3 if i == 0 else half - 40
@@ -244,66 +250,91 @@ def dress(s, m, k):
 
 # -- shoes --------------------------------------------------------------------------------------
 SHOE_CUTS = ["pump", "sandal", "ankle", "platform", "ballet", "wedge", "maryjane", "peeptoe",
-             "glitter", "laceup", "kneeboot"]
+             "glitter", "laceup", "slingback"]
+
+
+def _shoe(s, fx, side, cut, c, skin):
+    """One shoe in profile on a foot at x = fx, its toe pointing outward (side -1 or 1)."""
+    def X(dx):
+        return fx + side * dx
+
+    y0, y1 = M.Y_ANKLE, M.Y_SOLE
+    flat = cut in ("ballet",)
+    heel_y = y1 - 4 if flat else y1 - 34
+    upper = s.linear([(0, c[0]), (0.5, c[1]), (1, c[2])], X(-14), y0, X(34), y1)
+    # The sole and heel.
+    if cut == "wedge":
+        s.path(f"M{num(X(-14))},{num(heel_y)} L{num(X(10))},{num(y1 - 8)} L{num(X(12))},"
+               f"{num(y1 + 4)} L{num(X(-12))},{num(y1 + 4)} Z", fill="#e8c890",
+               stroke="#b08a50", stroke_width=1)
+    elif cut == "platform":
+        s.path(f"M{num(X(-14))},{num(heel_y)} L{num(X(-8))},{num(y1 + 4)} L{num(X(-2))},"
+               f"{num(y1 + 4)} L{num(X(0))},{num(y1 - 14)} Z", fill=c[2])
+        s.path(f"M{num(X(4))},{num(y1 - 12)} L{num(X(38))},{num(y1 - 6)} L{num(X(36))},"
+               f"{num(y1 + 4)} L{num(X(4))},{num(y1 + 4)} Z", fill=c[2])
+    elif not flat:
+        s.path(f"M{num(X(-14))},{num(heel_y)} L{num(X(-6))},{num(heel_y)} L{num(X(-9))},"
+               f"{num(y1 + 4)} L{num(X(-12))},{num(y1 + 4)} Z", fill=c[2])
+    s.path(f"M{num(X(-15))},{num(heel_y)} Q{num(X(8))},{num(heel_y + 6)} {num(X(36))},"
+           f"{num(y1 + 2)} L{num(X(36))},{num(y1 + 5)} Q{num(X(8))},{num(heel_y + 10)} "
+           f"{num(X(-15))},{num(heel_y + 4)} Z", fill=P.darken(c[2], 0.3))
+    top = {"ankle": y0 - 70, "laceup": y0 - 10}.get(cut, y0 + 6)
+    if cut in ("sandal", "laceup"):
+        # Straps over the bare foot, and for lace-ups ribbons up the leg.
+        s.path(f"M{num(X(14))},{num(y1 - 4)} Q{num(X(26))},{num(y1 - 12)} {num(X(36))},"
+               f"{num(y1 + 2)}", fill="none", stroke=c[1], stroke_width=6,
+               stroke_linecap="round")
+        for i in range(2 if cut == "sandal" else 5):
+            y = y0 + 10 - i * 22
+            s.line(X(-14), y + 6, X(14), y - 4, stroke=c[1], stroke_width=4,
+                   stroke_linecap="round")
+            if cut == "laceup":
+                s.line(X(-14), y - 4, X(14), y + 6, stroke=c[1], stroke_width=4,
+                       stroke_linecap="round")
+        return
+    d = (f"M{num(X(-14))},{num(top)} L{num(X(-15))},{num(heel_y + 2)} "
+         f"Q{num(X(8))},{num(heel_y + 8)} {num(X(36))},{num(y1 + 2)} "
+         f"Q{num(X(38))},{num(y1 - 12)} {num(X(22))},{num(y1 - 20)} ")
+    if cut in ("ankle",):
+        d += f"Q{num(X(14))},{num(y0 - 4)} {num(X(14))},{num(top)} Z"
+    else:
+        d += f"Q{num(X(6))},{num(y0 + 20)} {num(X(-2))},{num(top + 4)} Z"
+    s.path(d, fill=upper, stroke=c[2], stroke_width=1.2)
+    s.path(f"M{num(X(-10))},{num(heel_y - 4)} Q{num(X(10))},{num(heel_y)} {num(X(26))},"
+           f"{num(y1 - 8)}", fill="none", stroke="#ffffff", stroke_width=2.5,
+           stroke_opacity=0.5)
+    if cut == "peeptoe":
+        s.ellipse(X(33), y1 - 3, 4, 3, fill=skin)
+        s.path(heart_d(X(16), y1 - 18, 6), fill=P.GOLD)
+    elif cut == "maryjane":
+        s.line(X(-12), y0 + 22, X(12), y0 + 14, stroke=c[2], stroke_width=5)
+        s.circle(X(12), y0 + 14, 3.5, fill=P.GOLD)
+    elif cut == "slingback":
+        s.path(f"M{num(X(-14))},{num(y0 + 12)} Q{num(X(-4))},{num(y0 - 6)} {num(X(6))},"
+               f"{num(y0 + 18)}", fill="none", stroke=c[1], stroke_width=4)
+        s.circle(X(22), y1 - 18, 5, fill="#ffffff", stroke=c[2], stroke_width=1)
+    elif cut == "glitter":
+        for dx, dy in ((-6, 24), (6, 38), (18, 48), (0, 44), (10, 30)):
+            s.circle(X(dx), y0 + dy, 1.8, fill="#ffffff")
+        paint.sparkle(s, X(8), y0 + 30, 7, halo=False)
+    elif cut == "ballet":
+        for i in range(3):
+            y = y0 - 6 - i * 24
+            s.line(X(-14), y + 8, X(14), y - 6, stroke=c[1], stroke_width=3.5)
+            s.line(X(14), y + 8, X(-14), y - 6, stroke=c[1], stroke_width=3.5)
+    elif cut == "ankle":
+        s.rect(min(X(-15), X(15)), top, 30, 10, r=4, fill=c[0])
+    elif cut == "pump":
+        s.path(heart_d(X(22), y1 - 18, 4), fill="#ffffff", fill_opacity=0.8)
 
 
 def shoes(s, m, k):
     cut = SHOE_CUTS[k - 1]
     c = tones(ACCENT_COLOURS[m][(k + 2) % 11] if m == 2 else DRESS_COLOURS[1][k - 1])
-    y0, y1 = M.Y_ANKLE, M.Y_SOLE
+    if c[1] == "#ffffff":
+        c = ("#ffffff", "#f0e8ff", "#b8a8d8")
     for side in (-1, 1):
-        fx = side * 24
-        foot = (f"M{num(fx - 13)},{num(y0 - 6)} Q{num(fx - 15)},{num(y1 - 22)} "
-                f"{num(fx - 8 + side * 6)},{num(y1 + 2)} Q{num(fx + side * 8)},{num(y1 + 9)} "
-                f"{num(fx + 10 + side * 6)},{num(y1 - 2)} Q{num(fx + 15)},{num(y1 - 32)} "
-                f"{num(fx + 13)},{num(y0 - 6)} Z")
-        fill = s.linear([(0, c[2]), (0.45, c[0]), (1, c[2])], fx - 15, 0, fx + 15, 0)
-        # The heel shows beside the foot, on its outer side.
-        hx = fx + side * 18
-        if cut not in ("ballet", "wedge", "platform"):
-            s.path(f"M{num(hx - 5)},{num(y0 + 4)} L{num(hx + 5)},{num(y0 + 4)} "
-                   f"L{num(hx + 2)},{num(y1 + 6)} L{num(hx - 2)},{num(y1 + 6)} Z",
-                   fill=c[2])
-        if cut == "wedge":
-            s.path(f"M{num(fx - side * 8)},{num(y1)} L{num(hx + side * 4)},{num(y0 + 10)} "
-                   f"L{num(hx + side * 6)},{num(y1 + 6)} Z", fill="#e8c890")
-        if cut == "platform":
-            s.rect(fx - 18, y1 - 8, 36, 18, r=6, fill=c[2])
-        if cut in ("pump", "platform", "wedge", "glitter", "maryjane", "peeptoe"):
-            s.path(foot, fill=fill, stroke=c[2], stroke_width=1.5)
-            if cut == "peeptoe":
-                s.ellipse(fx + side * 3, y1 - 2, 6, 4, fill=M.MODELS[m]["skin"][1])
-            if cut == "maryjane":
-                s.rect(fx - 15, y0 + 14, 30, 6, r=3, fill=c[2])
-                s.circle(fx + side * 10, y0 + 17, 3, fill=P.GOLD)
-            if cut == "glitter":
-                for dx, dy in ((-6, 20), (4, 36), (-2, 50), (6, 12)):
-                    s.circle(fx + dx, y0 + dy, 1.8, fill="#ffffff")
-                paint.sparkle(s, fx + side * 6, y0 + 24, 6, halo=False)
-            if cut == "peeptoe":
-                s.path(heart_d(fx, y0 + 8, 7), fill=P.GOLD)
-        elif cut == "ballet":
-            s.path(foot, fill=fill, stroke=c[2], stroke_width=1.5)
-            for i in range(3):
-                y = y0 - 10 - i * 22
-                s.line(fx - 12, y + 10, fx + 12, y - 6, stroke=c[1], stroke_width=3)
-                s.line(fx + 12, y + 10, fx - 12, y - 6, stroke=c[1], stroke_width=3)
-        elif cut in ("sandal", "laceup"):
-            for i in range(4 if cut == "sandal" else 6):
-                y = y0 + 6 + i * 12 if cut == "sandal" else y0 - 70 + i * 16
-                s.line(fx - 14, y, fx + 14, y + 4, stroke=c[1], stroke_width=4,
-                       stroke_linecap="round")
-            s.path(f"M{num(fx - 8 + side * 6)},{num(y1 + 2)} Q{num(fx + side * 8)},{num(y1 + 9)} "
-                   f"{num(fx + 10 + side * 6)},{num(y1 - 2)}", fill="none", stroke=c[2],
-                   stroke_width=4)
-        elif cut in ("ankle", "kneeboot"):
-            top = y0 - 60 if cut == "ankle" else M.Y_KNEE + 40
-            s.path(f"M{num(fx - 16)},{num(top)} L{num(fx + 16)},{num(top)} "
-                   f"L{num(fx + 15)},{num(y0)} Q{num(fx + 16)},{num(y1 - 30)} "
-                   f"{num(fx + 10 + side * 6)},{num(y1 - 2)} Q{num(fx + side * 8)},{num(y1 + 9)} "
-                   f"{num(fx - 8 + side * 6)},{num(y1 + 2)} Q{num(fx - 16)},{num(y1 - 24)} "
-                   f"{num(fx - 15)},{num(y0)} Z", fill=fill, stroke=c[2], stroke_width=1.5)
-            s.rect(fx - 17, top, 34, 10, r=4, fill=c[0])
+        _shoe(s, side * 24, side, cut, c, M.MODELS[m]["skin"][1])
 
 
 # -- bags ---------------------------------------------------------------------------------------
@@ -501,7 +532,7 @@ DRAW = {"rochie": dress, "pantofi": shoes, "genti": bag, "corsaj": corsage,
 def _box(kind, m):
     ax, ay = M.anchor(m, kind)
     local = {"rochie": (-270, M.Y_SHOULDER - 20, 270, 1120),
-             "pantofi": (-60, M.Y_KNEE + 20, 60, M.Y_SOLE + 14),
+             "pantofi": (-70, M.Y_ANKLE - 86, 70, M.Y_SOLE + 14),
              "genti": (-70, -100, 70, 90),
              "corsaj": (-40, -34, 40, 30),
              "lanturi": (-60, -40, 60, 100)}[kind]
