@@ -102,7 +102,9 @@ SdlSession::SdlSession(bool headless) {
         "no display found (DISPLAY and WAYLAND_DISPLAY lead nowhere); "
         "--headless runs without one");
   }
-  IMG_Init(IMG_INIT_PNG);
+  // Both loaders start here, on the loop: pictures are decoded on a thread of their own, which
+  // must not be the one to start a loader.
+  IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
   if (TTF_Init() != 0) {
     std::string why = TTF_GetError();
     IMG_Quit();
