@@ -201,6 +201,8 @@ int Host::run() {
   log_.line("run: " + std::to_string(runtime_->tickCount()) + " ticks, " +
             std::to_string(framesDrawn_) + " frames drawn, game time " +
             std::to_string(clock_->nowMs()) + " ms");
+  log_.line("draw: " + std::to_string(rasterised_) + " pictures rasterised, " +
+            std::to_string(drawer_->cache().bytes() >> 20) + " MB of textures at the end");
   if (frameStats_.count() > 0) log_.line("frames: " + frameStats_.summary());
   int status = finish() ? 0 : 2;
   if (source_ && status == 0) status = source_->exitStatus().value_or(0);
@@ -466,6 +468,7 @@ void Host::handleWindowEvent(const SDL_WindowEvent& w) {
 void Host::drawFrame(bool exact) {
   auto stats = drawer_->render(runtime_->drawList(), currentBox(), exact);
   approximate_ = stats.approximate;
+  rasterised_ += static_cast<uint64_t>(stats.rasterised);
   needRedraw_ = false;
   if (!options_.headless) SDL_RenderPresent(renderer_.get());
   lastDrawTicks_ = SDL_GetTicks64();
