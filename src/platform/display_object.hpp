@@ -56,6 +56,10 @@ class DisplayObject {
   // The pointer passes through the object and everything in it to what lies beneath.
   void setPointerTransparent(bool on) { pointerEnabled_ = childrenPointerEnabled_ = !on; }
   bool pointerTransparent() const { return !pointerEnabled_ && !childrenPointerEnabled_; }
+  // The pointer hits the object anywhere inside its box, not only where it draws: a pair of
+  // shoes or a necklace is one target for a finger, gaps and all.
+  bool hitsWholeBox() const { return hitsWholeBox_; }
+  void setHitsWholeBox(bool on) { hitsWholeBox_ = on; }
   // Shows the hand cursor while the pointer is over the object.
   bool buttonMode() const { return buttonMode_; }
   void setButtonMode(bool on) { buttonMode_ = on; }
@@ -139,6 +143,7 @@ class DisplayObject {
   bool pointerEnabled_ = true;
   bool childrenPointerEnabled_ = true;
   bool buttonMode_ = false;
+  bool hitsWholeBox_ = false;
   bool retired_ = false;
   DisplayObject* parent_ = nullptr;
   std::vector<std::unique_ptr<DisplayObject>> children_;

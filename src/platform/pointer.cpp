@@ -19,6 +19,7 @@ bool hitChain(DisplayObject& o, const Affine& m, Point p, std::vector<DisplayObj
   }
   if (!o.localContentBounds().empty() && m.invertible() && o.hitsContent(m.inverse().apply(p)))
     return true;
+  if (o.hitsWholeBox() && o.stageBounds().contains(p)) return true;
   chain.pop_back();
   return false;
 }

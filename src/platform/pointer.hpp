@@ -18,8 +18,9 @@ class Runtime;
 // the target is found again: a control whose hover frame swaps its parts still clicks, and
 // so does a finger that slides from one part of an element to another.
 //
-// The target is the deepest non-leaf object hit. Hidden objects and pointer-transparent
-// ones (with everything in them) are passed through; alpha does not matter.
+// The target is the deepest non-leaf object hit: by its drawn pixels, or anywhere in its box
+// for an object that asks for it. Hidden objects and pointer-transparent ones (with
+// everything in them) are passed through; alpha does not matter.
 class Pointer {
  public:
   explicit Pointer(Runtime& runtime);

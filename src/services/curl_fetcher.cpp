@@ -99,15 +99,20 @@ struct CurlFetcher::Transfer {
 };
 
 struct CurlFetcher::Impl {
-  explicit Impl(Limits l) : limits(l) {
-    curl_global_init(CURL_GLOBAL_DEFAULT);
-    multi.reset(curl_multi_init());
-  }
+  explicit Impl(Limits l) : limits(l) {}
   ~Impl() {
     for (const auto& t : transfers) detach(*t);
     transfers.clear();
     multi.reset();
-    curl_global_cleanup();
+    if (started) curl_global_cleanup();
+  }
+  // libcurl and its TLS library start with the first fetch, not with the game: their set-up
+  // costs the start-up time and megabytes that a run which fetches nothing never needs.
+  void start() {
+    if (started) return;
+    started = true;
+    curl_global_init(CURL_GLOBAL_DEFAULT);
+    multi.reset(curl_multi_init());
   }
   Impl(const Impl&) = delete;
   Impl& operator=(const Impl&) = delete;
@@ -127,6 +132,7 @@ struct CurlFetcher::Impl {
   FetchResult outcome(Transfer& t, CURLcode code);
 
   Limits limits;
+  bool started = false;
   std::unique_ptr<CURLM, MultiFree> multi;
   // Every fetch whose callback has yet to run, in the order they were asked for.
   std::vector<std::shared_ptr<Transfer>> transfers;
@@ -149,6 +155,7 @@ class CurlFetcher::Handle final : public FetchHandle {
 
 // Empty when the transfer is ready to run, else why it is refused.
 std::string CurlFetcher::Impl::prepare(Transfer& t, const std::string& url) {
+  start();
   t.address.reset(curl_url());
   if (!t.address || curl_url_set(t.address.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK)
     return "not a valid address";

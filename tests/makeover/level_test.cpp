@@ -7,6 +7,7 @@
 #include "game_settings.hpp"
 #include "makeover/ad_break.hpp"
 #include "makeover/level_fixture.hpp"
+#include "shell/controls.hpp"
 
 namespace {
 
@@ -73,6 +74,10 @@ struct BreakCase {
   Answer answer;  // Answer::Nothing: a service that never answers
   When when;
 };
+
+void PrintTo(const BreakCase& c, std::ostream* os) {
+  *os << "break toward " << c.target;
+}
 
 class Breaks : public Level, public testing::WithParamInterface<BreakCase> {};
 
@@ -185,6 +190,7 @@ TEST_P(Restart, LeavesNothingOfTheLevelActing) {
   const std::string moment = GetParam();
   h.tick(302);
   h.tick(3);
+  h.advanceMs(shell::kSettleMs + 50);  // the title has settled: its settling timer is done
   Leftovers title = now();
   enterLevel();
   if (moment.rfind("stage", 0) == 0) {

@@ -36,6 +36,10 @@ struct Gesture {
   int otherClicks;  // clicks on "other"
 };
 
+void PrintTo(const Gesture& g, std::ostream* os) {
+  *os << g.what;
+}
+
 class Taps : public testing::TestWithParam<Gesture> {};
 
 TEST_P(Taps, ClickTheDeepestObjectThatBothPressAndReleaseLandedIn) {
@@ -92,6 +96,17 @@ INSTANTIATE_TEST_SUITE_P(
                 0},
         Gesture{"ReleaseOffEveryControl", "press", {{'d', {50, 125}}, {'u', {700, 400}}}, 0, 0}),
     [](const auto& info) { return std::string(info.param.what); });
+
+TEST(WholeBoxHits, AnElementCanBeOneTargetGapsAndAll) {
+  Harness h(fixtureLibrary(R"(
+    "Pair": {"layers": [{"keyframes": [{"frame": 1, "symbol": "Box"}]},
+                        {"keyframes": [{"frame": 1, "symbol": "Box", "x": 150}]}]})"));
+  auto* pair = h.addToStage("Pair");
+  EXPECT_EQ(h.rt().pointer().targetAt({125, 25}), nullptr);  // between the two shoes
+  pair->setHitsWholeBox(true);
+  EXPECT_EQ(h.rt().pointer().targetAt({125, 25}), pair);
+  EXPECT_EQ(h.rt().pointer().targetAt({125, 75}), nullptr);  // outside its box
+}
 
 // A menu clip whose last frame signals, and a brush that is already playing when the signal's
 // handler sends it back to frame 2; both on one tick.

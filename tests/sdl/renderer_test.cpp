@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <optional>
 
 #include "platform/sdl/draw_list_renderer.hpp"
@@ -144,6 +145,23 @@ TEST_F(RendererTest, NothingUnderAnOpaqueFullStagePictureIsRasterisedOrDrawn) {
   EXPECT_TRUE(near(at(110, 110), kRed));
   list[1].alpha = 0.5f;  // see-through: everything is drawn again
   EXPECT_EQ(draw(list).copies, 3);
+}
+
+// A stage-sized picture of two small squares (red, and half-transparent green) keeps only
+// the tiles they touch: a fraction of the memory, drawn and faded as the whole would be.
+TEST_F(RendererTest, MostlyTransparentArtKeepsOnlyItsTilesWithPixels) {
+  auto over = [](Rgba c, double a) {  // colour c at alpha a over the white stage
+    auto mix = [a](int v) { return static_cast<int>(std::lround(255 * (1 - a) + v * a)); };
+    return Rgba{mix(c.r), mix(c.g), mix(c.b), 255};
+  };
+  for (float alpha : {1.0f, 0.5f}) {
+    draw({shape("g_sparse", {}, alpha)});
+    ASSERT_EQ(drawer->cache().size(), 1u);
+    EXPECT_LT(drawer->cache().bytes(), 800u * 480 * 4 / 20);
+    EXPECT_TRUE(near(at(20, 20), over(kRed, alpha), 3)) << "alpha " << alpha;
+    EXPECT_TRUE(near(at(715, 415), over(kGreen, alpha * 0.5), 3)) << "alpha " << alpha;
+    EXPECT_TRUE(near(at(400, 240), {255, 255, 255, 255}, 0)) << "between the squares: the stage";
+  }
 }
 
 TEST_F(RendererTest, AlphaBlendsOverTheStage) {

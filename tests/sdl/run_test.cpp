@@ -92,8 +92,8 @@ TEST_F(GameRun, HeadlessRunWritesAScreenshotAndATreeDump) {
   // The quad fixture sits in cell 7, its red quarter up and to the left of the centre.
   EXPECT_TRUE(sdl_test::near(sdl_test::pixelAt(*rgba, 380, 160), {255, 0, 0, 255}, 10));
 
-  EXPECT_NE(r.err.find("log: art: 11 symbols from "), std::string::npos) << r.err;
-  EXPECT_NE(r.err.find("log: demo: 11 symbols in a grid\n"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("log: art: 12 symbols from "), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("log: demo: 12 symbols in a grid\n"), std::string::npos) << r.err;
 }
 
 TEST_F(GameRun, AStillScreenIsDrawnOnceAndIdleTimeIsSkipped) {
@@ -177,6 +177,9 @@ TEST_F(GameRun, BadArgumentsAndFilesExitWith2) {
       {{"--headless", "--quit-after", "10", "--screenshot", "/dev/full"},
        2,
        "/dev/full: cannot write the screenshot"},
+      {{"--headless", "--quit-after", "10", "--dump-tree", "/dev/full"},
+       2,
+       "/dev/full: cannot write the tree dump"},
       // Neither a folder, nor a pipe that may never end, nor an endless device is read.
       {{"--input", dir}, 2, "cannot read the file: not a regular file"},
       {{"--input", fifo}, 2, "cannot read the file: not a regular file"},

@@ -73,6 +73,35 @@ TEST_F(SoundTest, AHandleOutlivingTheSoundDoesNothing) {
   chunk->stop();
 }
 
+TEST(SoundOpenedLater, MusicAskedForBeforeTheDeviceOpensStartsWithItAtTheVolumeSet) {
+  SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+  rt::Library library = sdl_test::fixtureLibrary();
+  rt::MemoryLog log;
+  {
+    ssdl::MixerSound sound(library, log, ssdl::MixerSound::Start::Later);
+    EXPECT_FALSE(sound.open());
+    sound.setGlobalVolume(0.5, 0);
+    sound.play("Tone", 0, 1);  // a chunk before the device: not played later
+    auto dropped = sound.play("Loop", 0, 1);
+    auto music = sound.play("Loop", 0, 9999);
+    dropped->stop();  // replaced already: stops nothing
+    sound.openDevice();
+    if (!sound.open()) GTEST_SKIP() << "no dummy audio driver: " << log.lines().back();
+    EXPECT_EQ(Mix_PlayingMusic(), 1);
+    EXPECT_EQ(Mix_Playing(-1), 0);
+    EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME / 2);
+    music->stop();
+    EXPECT_EQ(Mix_PlayingMusic(), 0) << "the handle from before the device governs the music";
+  }
+  {
+    ssdl::MixerSound sound(library, log, ssdl::MixerSound::Start::Later);
+    sound.play("Loop", 0, 9999)->stop();
+    sound.openDevice();
+    EXPECT_EQ(Mix_PlayingMusic(), 0) << "music stopped before the device opened stays stopped";
+  }
+  SDL_SetHint(SDL_HINT_AUDIODRIVER, nullptr);
+}
+
 TEST(SoundOff, WithoutADeviceEverySoundIsSilentAndTheGameGoesOn) {
   rt::Library library = sdl_test::fixtureLibrary();
   rt::MemoryLog log;

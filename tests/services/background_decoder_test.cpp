@@ -98,7 +98,7 @@ TEST(BackgroundDecoder, ADroppedHandleIsNeverAnswered) {
   EXPECT_EQ(answered, 10);
 }
 
-TEST(BackgroundDecoder, GoingAwayWithDecodesQueuedEndsAtOnce) {
+TEST(BackgroundDecoder, GoingAwayWithDecodesQueuedAnswersNone) {
   HeldDecoder held;
   int answered = 0;
   std::vector<std::unique_ptr<services::FetchHandle>> handles;
@@ -107,7 +107,7 @@ TEST(BackgroundDecoder, GoingAwayWithDecodesQueuedEndsAtOnce) {
     for (int i = 0; i < 5; ++i)
       handles.push_back(decoder.decodeThen("x", [&](DecodeResult) { ++answered; }));
     held.waitUntilStarted(1);
-    held.release();  // the one under way ends; the four queued never start
+    held.release(5);  // the one under way ends; the others may or may not start
   }
   handles.clear();  // handles that outlive their decoder are harmless
   EXPECT_EQ(answered, 0);

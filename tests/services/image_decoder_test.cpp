@@ -40,6 +40,9 @@ std::string jpegOfScans(int scans) {
 
 TEST(JpegScans, AreCountedFromTheMarkers) {
   EXPECT_EQ(services::jpegScanCount(serviceFixture("good.jpg")), 1);
+  // Written by jpegtran: its usual progressive scans, and a script of 97.
+  EXPECT_EQ(services::jpegScanCount(serviceFixture("progressive.jpg")), 10);
+  EXPECT_EQ(services::jpegScanCount(serviceFixture("many-scans.jpg")), 97);
   EXPECT_EQ(services::jpegScanCount(jpegOfScans(3)), 3);
   EXPECT_EQ(services::jpegScanCount(jpegOfScans(2000)), 2000);
   EXPECT_EQ(services::jpegScanCount(serviceFixture("good.png")), 0);
@@ -62,6 +65,15 @@ TEST(SdlImageDecoder, DecodesPngToStraightRgba) {
   EXPECT_EQ(blue[0], 0);
   EXPECT_EQ(blue[2], 255);
   EXPECT_NEAR(blue[3], 128, 1);
+}
+
+TEST(SdlImageDecoder, DecodesAProgressiveJpeg) {
+  services::SdlImageDecoder decoder;
+  std::string error;
+  auto image = decoder.decode(serviceFixture("progressive.jpg"), error);
+  ASSERT_TRUE(image) << error;
+  EXPECT_EQ(image->width, 64);
+  EXPECT_EQ(image->height, 64);
 }
 
 TEST(SdlImageDecoder, DecodesJpeg) {
@@ -107,7 +119,8 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{"PngTooWide", pngClaiming(5000, 10), "too large"},
         Refused{"PngOverThePixelBudget", pngClaiming(3000, 3000), "too large"},
         Refused{"JpegClaimingHugeSize", jpegClaiming(65000, 65000), "too large"},
-        Refused{"JpegOfThousandsOfScans", jpegOfScans(2000), "2000 scans"}),
+        Refused{"JpegOfThousandsOfScans", jpegOfScans(2000), "2000 scans"},
+        Refused{"ProgressiveJpegOfTooManyScans", serviceFixture("many-scans.jpg"), "97 scans"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -164,31 +164,31 @@ std::string truncatedPng() {
   return png.substr(0, png.size() / 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, RemoteContentFailure,
-    ::testing::Values(
-        FailureCase{
-            "NotFound", "/missing.png", {LoopbackServer::response(404, "gone")}, "HTTP 404"},
-        FailureCase{"ServerError", "/broken", {LoopbackServer::response(500, "")}, "HTTP 500"},
-        FailureCase{"NotAnImage",
-                    "/page.html",
-                    {LoopbackServer::response(200, "<html>hello</html>")},
-                    "not an image"},
-        FailureCase{"TruncatedImage",
-                    "/cut.png",
-                    {LoopbackServer::response(200, truncatedPng())},
-                    "corrupt image"},
-        FailureCase{"OverTheCapWithoutLength",
-                    "/big",
-                    {LoopbackServer::response(200, bigBody(), false)},
-                    "too large"},
-        FailureCase{"OverTheCapWithLength",
-                    "/big-declared",
-                    {LoopbackServer::response(200, bigBody())},
-                    "too large"},
-        FailureCase{"Stalls", "/stall", {"", true}, "timed out", 300},
-        FailureCase{"RedirectToPlainHttp", "/redirect", {}, "redirect refused"}),
-    [](const auto& info) { return std::string(info.param.name); });
+// Built in a function, one case at a time: GCC 12 at -O3 takes the replies of a braced list
+// of these for uninitialised (a false -Wmaybe-uninitialized).
+std::vector<FailureCase> failureCases() {
+  std::vector<FailureCase> cases;
+  auto add = [&](const char* name, std::string path, LoopbackServer::Reply reply,
+                 std::string expected, int64_t totalTimeoutMs = 10'000) {
+    cases.push_back({name, std::move(path), std::move(reply), std::move(expected), totalTimeoutMs});
+  };
+  add("NotFound", "/missing.png", {LoopbackServer::response(404, "gone")}, "HTTP 404");
+  add("ServerError", "/broken", {LoopbackServer::response(500, "")}, "HTTP 500");
+  add("NotAnImage", "/page.html", {LoopbackServer::response(200, "<html>hello</html>")},
+      "not an image");
+  add("TruncatedImage", "/cut.png", {LoopbackServer::response(200, truncatedPng())},
+      "corrupt image");
+  add("OverTheCapWithoutLength", "/big", {LoopbackServer::response(200, bigBody(), false)},
+      "too large");
+  add("OverTheCapWithLength", "/big-declared", {LoopbackServer::response(200, bigBody())},
+      "too large");
+  add("Stalls", "/stall", {"", true}, "timed out", 300);
+  add("RedirectToPlainHttp", "/redirect", {}, "redirect refused");
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RemoteContentFailure, ::testing::ValuesIn(failureCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct RefusedCase {
   const char* name;

@@ -3,11 +3,13 @@
 
 #include "game_fixture.hpp"
 #include "game_settings.hpp"
+#include "platform/leaves.hpp"
 #include "support/fake_fetcher.hpp"
 
 namespace {
 
 using testing_support::FakeFetcher;
+using testing_support::GameTest;
 
 // Any bytes decode to an opaque picture of the whole stage's size.
 class OpaqueStageDecoder final : public services::ImageDecoder {
@@ -56,6 +58,27 @@ TEST_F(ExitDialogPromoTest, AnOpaqueStageSizedPictureStaysInItsCornerBeneathTheC
   }
   h.clickOn(inDialog("No_btn"));
   EXPECT_FALSE(dialog.visible());
+}
+
+// The dialog's own texts (its question and the heading of the other games) keep clear of
+// YES and NO.
+TEST_F(GameTest, ExitDialogTextsKeepClearOfItsButtons) {
+  ASSERT_NO_FATAL_FAILURE(startUp());
+  h.key(rt::Key::Back);
+  shell::Exit_page& dialog = *root->exitDialog();
+  int texts = 0;
+  for (size_t i = 0; i < dialog.numChildren(); ++i) {
+    rt::DisplayObject& t = *dialog.childAt(i);
+    if (!dynamic_cast<rt::TextLeaf*>(&t)) continue;
+    ++texts;
+    rt::Rect a = t.stageBounds();
+    for (const char* button : {"Yes_btn", "No_btn"}) {
+      rt::Rect b = inDialog(button).stageBounds();
+      bool overlaps = a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+      EXPECT_FALSE(overlaps) << t.className() << " touches " << button;
+    }
+  }
+  EXPECT_EQ(texts, 2);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "platform/clip.hpp"
 #include "services/remote_content.hpp"
+#include "shell/controls.hpp"
 #include "shell/exit_page.hpp"
 #include "shell/game.hpp"
 #include "shell/main.hpp"
@@ -60,7 +61,10 @@ class GameTest : public testing::Test {
     ASSERT_NE(root->screen(), nullptr);
   }
   rt::DisplayObject* screen() { return root->screen(); }
+  // A control of the current screen, once the screen takes input: a screen that has just
+  // come in waits shell::kSettleMs first.
   rt::DisplayObject& onScreen(std::string_view name) {
+    for (int i = 0; i < 60 && screen() && screen()->pointerTransparent(); ++i) h.tick();
     rt::DisplayObject* o = screen() ? screen()->childByName(name) : nullptr;
     EXPECT_NE(o, nullptr) << name;
     return o ? *o : h.rt().stage();

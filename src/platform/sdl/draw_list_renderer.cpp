@@ -113,7 +113,7 @@ rt::Affine DrawListRenderer::texelsToOutput(const CachedTexture& tex,
 
 bool DrawListRenderer::covers(const CachedTexture& tex, const rt::Affine& m, float alpha,
                               const SDL_Rect& area) {
-  if (!tex.texture || !tex.opaque || alphaByte(alpha) != 255) return false;
+  if (!tex.texture || !tex.opaque || alphaByte(alpha) != 255) return false;  // tiles never cover
   QuadPlan plan = planQuad(texelsToOutput(tex, m), tex.w, tex.h);
   if (plan.method != QuadPlan::Method::Copy || plan.scaled) return false;
   const SDL_Rect& r = plan.rect;
@@ -122,19 +122,35 @@ bool DrawListRenderer::covers(const CachedTexture& tex, const rt::Affine& m, flo
 }
 
 void DrawListRenderer::draw(const CachedTexture& tex, const rt::Affine& artToOutput, float alpha,
-                            Stats& stats) {
-  if (!tex.texture) return;
+                            bool rough, Stats& stats) {
   int a = alphaByte(alpha);
-  if (a == 0) return;
-  QuadPlan plan = planQuad(texelsToOutput(tex, artToOutput), tex.w, tex.h);
-  SDL_Texture* t = tex.texture.get();
+  if (a == 0 || !tex.drawable()) return;
+  rt::Affine texels = texelsToOutput(tex, artToOutput);
+  if (tex.angle != 0) ++stats.turned;
+  if (tex.texture) {
+    drawPart(tex.texture.get(), tex.w, tex.h, tex.opaque, texels, a, rough, stats);
+    return;
+  }
+  for (const auto& tile : tex.tiles)
+    drawPart(
+        tile.texture.get(), tile.w, tile.h, tile.opaque,
+        texels * rt::Affine{1, 0, 0, 1, static_cast<double>(tile.x), static_cast<double>(tile.y)},
+        a, rough, stats);
+}
+
+void DrawListRenderer::drawPart(SDL_Texture* t, int w, int h, bool opaque, const rt::Affine& texels,
+                                int a, bool rough, Stats& stats) {
+  QuadPlan plan = planQuad(texels, w, h);
+  // A turn in motion is sampled nearest: software rendering rotates the whole texture on
+  // every frame, and bilinear sampling costs it a third more for edges that are only seen
+  // moving. At rest the art is rasterised turned and copied, crisp.
+  SDL_SetTextureScaleMode(t, rough ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
   // Modulation is a slow path in software rendering: only for what is partly transparent.
   SDL_SetTextureAlphaMod(t, static_cast<Uint8>(a));
   // Opaque pixels copied straight need no blending, which software rendering does per pixel.
   // Rotated and resampled draws blend their edges, so they always blend.
-  bool straight = tex.opaque && a == 255 && plan.method == QuadPlan::Method::Copy && !plan.scaled;
+  bool straight = opaque && a == 255 && plan.method == QuadPlan::Method::Copy && !plan.scaled;
   SDL_SetTextureBlendMode(t, straight ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-  if (tex.angle != 0) ++stats.turned;
   switch (plan.method) {
     case QuadPlan::Method::Skip:
       return;
@@ -183,6 +199,10 @@ DrawListRenderer::Stats DrawListRenderer::render(const rt::DrawList& list, const
     resizing_ = stageScale_ != 0;
     history_.clear();
     stageScale_ = box.scale;
+    // Memory for the art scales with the output: a few screens' worth of pictures.
+    Letterbox::PixelRect px = box.stagePixels();
+    cache_.setBudget(std::max<size_t>(
+        kMinCacheBytes, kCacheScreens * static_cast<size_t>(px.w) * static_cast<size_t>(px.h) * 4));
   }
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
@@ -201,7 +221,9 @@ DrawListRenderer::Stats DrawListRenderer::render(const rt::DrawList& list, const
     rt::Affine m = toOutput * it->transform;
     CachedTexture* tex = texture(*it, m, exact, stats);
     if (!tex) continue;
-    prepared_.push_back({tex, m, it->alpha});
+    bool turning =
+        !exact && it->kind == rt::DrawItem::Kind::Shape && tex->angle == 0 && turnOf(m) != 0;
+    prepared_.push_back({tex, m, it->alpha, turning});
     covered = covers(*tex, m, it->alpha, stage);
   }
   if (!covered) {
@@ -209,7 +231,7 @@ DrawListRenderer::Stats DrawListRenderer::render(const rt::DrawList& list, const
     SDL_RenderFillRect(renderer_, &stage);
   }
   for (auto it = prepared_.rbegin(); it != prepared_.rend(); ++it)
-    draw(*it->tex, it->m, it->alpha, stats);
+    draw(*it->tex, it->m, it->alpha, it->rough, stats);
   SDL_RenderSetClipRect(renderer_, nullptr);
   if (resizing_ && exact) {
     // Art is at the new size now; textures for the old one will not be drawn again.

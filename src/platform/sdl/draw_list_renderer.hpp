@@ -43,6 +43,10 @@ class DrawListRenderer {
   const TextureCache& cache() const { return cache_; }
 
   static constexpr uint8_t kStageColour[3] = {255, 255, 255};
+  // The texture cache holds this many stage-sized pictures at the output's scale (at least
+  // kMinCacheBytes); past that, the art drawn least recently goes.
+  static constexpr size_t kCacheScreens = 6;
+  static constexpr size_t kMinCacheBytes = 16u << 20;
 
  private:
   struct ScaleHistory {
@@ -52,7 +56,12 @@ class DrawListRenderer {
   CachedTexture* artTexture(const rt::DrawItem& item, const rt::Affine& m, bool exact,
                             Stats& stats);
   Raster rasterise(const rt::Symbol& symbol, double scale, double degrees);
-  void draw(const CachedTexture& tex, const rt::Affine& artToOutput, float alpha, Stats& stats);
+  // `rough`: a turn in motion, sampled nearest.
+  void draw(const CachedTexture& tex, const rt::Affine& artToOutput, float alpha, bool rough,
+            Stats& stats);
+  // One texture of w x h texels placed by `texels`, at alpha byte `a`.
+  void drawPart(SDL_Texture* t, int w, int h, bool opaque, const rt::Affine& texels, int a,
+                bool rough, Stats& stats);
   CachedTexture* texture(const rt::DrawItem& item, const rt::Affine& m, bool exact, Stats& stats);
   // Whether the texture, drawn opaque with `m`, covers every pixel of `area`.
   static bool covers(const CachedTexture& tex, const rt::Affine& m, float alpha,
@@ -64,6 +73,7 @@ class DrawListRenderer {
     CachedTexture* tex;
     rt::Affine m;
     float alpha;
+    bool rough;
   };
   std::vector<Prepared> prepared_;
 

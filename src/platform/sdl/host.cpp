@@ -1,6 +1,9 @@
 #include "platform/sdl/host.hpp"
 
 #include <SDL_image.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <cstdio>
@@ -48,6 +51,20 @@ bool onCpuOpenGl(SDL_Renderer* renderer) {
   return name && (std::strstr(name, "llvmpipe") || std::strstr(name, "softpipe"));
 }
 
+// Whether this machine may have a GPU. A Linux desktop's GPU driver shows a DRM render node;
+// without one OpenGL can only be Mesa on the CPU, and trying it would load the driver and
+// LLVM (tens of megabytes, a tenth of a second) only to drop them.
+bool mayHaveGpu() {
+#if defined(__linux__) && !defined(__ANDROID__)
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec))
+    if (entry.path().filename().string().starts_with("renderD")) return true;
+  return false;
+#else
+  return true;
+#endif
+}
+
 int64_t earliest(int64_t a, int64_t b) {
   if (a < 0) return b;
   if (b < 0) return a;
@@ -57,6 +74,12 @@ int64_t earliest(int64_t a, int64_t b) {
 }  // namespace
 
 SdlSession::SdlSession(bool headless) {
+#ifdef __GLIBC__
+  // Pictures are megabytes each and come and go with the screens. glibc would raise its
+  // threshold for mapping allocations on their own each time one is freed, and then keep the
+  // next ones in its heap after they are freed: memory the process holds but no longer uses.
+  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
   if (headless) SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
   // Android sends its back key only when asked to.
   SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
@@ -99,7 +122,7 @@ Host::Host(Options options)
       session_(options_.headless),
       log_(options_.headless),
       library_(loadLibrary(options_.assetDir, log_)),
-      sound_(library_, log_, !options_.headless),
+      sound_(library_, log_, options_.headless ? MixerSound::Start::Off : MixerSound::Start::Later),
       links_(log_, options_.headless),
       random_(options_.seed ? rt::SeededRandom(*options_.seed) : rt::SeededRandom()) {
   createOutput();
@@ -131,11 +154,18 @@ void Host::createOutput() {
                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
     if (!window_) throw StartupError(std::string("cannot open a window: ") + SDL_GetError());
     SDL_SetWindowMinimumSize(window_.get(), kStageW / 4, kStageH / 4);
-    renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED));
     // A renderer named in SDL_RENDER_DRIVER is what the user asked for: keep it.
-    if (renderer_ && !SDL_GetHint(SDL_HINT_RENDER_DRIVER) && onCpuOpenGl(renderer_.get())) {
-      log_.line("video: OpenGL runs on the CPU here; drawing with the software renderer");
-      renderer_.reset();
+    bool named = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
+    if (named) {
+      renderer_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
+    } else if (!mayHaveGpu()) {
+      log_.line("video: no GPU here; drawing with the software renderer");
+    } else {
+      renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED));
+      if (renderer_ && onCpuOpenGl(renderer_.get())) {
+        log_.line("video: OpenGL runs on the CPU here; drawing with the software renderer");
+        renderer_.reset();
+      }
     }
     if (!renderer_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
     if (!renderer_) throw StartupError(std::string("cannot draw in the window: ") + SDL_GetError());
@@ -169,31 +199,46 @@ int Host::run() {
   log_.line("run: " + std::to_string(runtime_->tickCount()) + " ticks, " +
             std::to_string(framesDrawn_) + " frames drawn, game time " +
             std::to_string(clock_->nowMs()) + " ms");
-  return finish() ? 0 : 2;
+  if (frameStats_.count() > 0) log_.line("frames: " + frameStats_.summary());
+  int status = finish() ? 0 : 2;
+  if (source_ && status == 0) status = source_->exitStatus().value_or(0);
+  return status;
 }
 
 // One pass: ticks that are due, then input that is due (so a replay meets the same ticks
 // before each event as the play it was recorded from), pollers, and a frame if the picture
 // changed.
 void Host::step() {
+  uint64_t started = SDL_GetPerformanceCounter();
+  uint64_t drawnBefore = framesDrawn_;
   loop_->runDue();
   deliverDueInput();
   std::vector<SDL_Event> events = std::move(pending_);
   pending_.clear();
   SDL_Event e;
-  while (SDL_PollEvent(&e)) events.push_back(e);
+  // The first frame is shown before the first input is taken: a pointer already over the
+  // window would have its hit tests rasterise masks of art the player has not seen yet.
+  while (framesDrawn_ > 0 && SDL_PollEvent(&e)) events.push_back(e);
   for (const SDL_Event& ev : events) handle(ev);
   pollerWait_ = runPollers();
   if (system_.exitRequested()) quit_ = true;
 
   bool changed = runtime_->refreshDrawList();
-  if (changed || needRedraw_) {
+  // Headless, the autoplayer's frames are seen by nobody: only the pictures it keeps (and
+  // the screenshot) are drawn.
+  if (options_.headless && source_) {
+    needRedraw_ = false;
+  } else if (changed || needRedraw_) {
     drawFrame(false);
   } else if (approximate_ && !options_.headless && SDL_GetTicks64() - lastDrawTicks_ >= kSettleMs) {
     drawFrame(true);
   }
   updateCursor();
+  if (framesDrawn_ != drawnBefore)
+    frameStats_.add(static_cast<double>(SDL_GetPerformanceCounter() - started) * 1000.0 /
+                    static_cast<double>(SDL_GetPerformanceFrequency()));
   if (options_.quitAfterMs && clock_->nowMs() >= *options_.quitAfterMs) quit_ = true;
+  if (source_ && source_->exitStatus()) quit_ = true;
 }
 
 int64_t Host::runPollers() {
@@ -208,6 +253,8 @@ void Host::waitForWork() {
   wait = earliest(wait, pollerWait_);
   if (nextInput_ < options_.input.size())
     wait = earliest(wait, std::max<int64_t>(0, options_.input[nextInput_].ms - now));
+  if (int64_t turn = source_ ? source_->nextTurnMs() : -1; turn >= 0)
+    wait = earliest(wait, std::max<int64_t>(0, turn - now));
   if (options_.quitAfterMs)
     wait = earliest(wait, std::max<int64_t>(0, *options_.quitAfterMs - now));
   if (approximate_) {
@@ -227,6 +274,8 @@ void Host::advanceHeadlessClock() {
   int64_t wait = loop_->msUntilWork();
   int64_t target = wait < 0 ? -1 : now + wait;
   if (nextInput_ < options_.input.size()) target = earliest(target, options_.input[nextInput_].ms);
+  if (int64_t turn = source_ ? source_->nextTurnMs() : -1; turn >= 0)
+    target = earliest(target, std::max(turn, now));
   if (options_.quitAfterMs) target = earliest(target, *options_.quitAfterMs);
   if (target < 0) {
     log_.line("headless: nothing is running, due or waiting to be replayed; ending the run");
@@ -240,6 +289,8 @@ void Host::deliverDueInput() {
   int64_t now = clock_->nowMs();
   while (!quit_ && nextInput_ < options_.input.size() && options_.input[nextInput_].ms <= now)
     deliver(options_.input[nextInput_++]);
+  if (source_ && !quit_)
+    for (const InputEvent& e : source_->due(now)) deliver(e);
 }
 
 void Host::deliver(InputEvent e) {
@@ -279,12 +330,20 @@ void Host::deliver(InputEvent e) {
       runtime_->activate();
       needRedraw_ = true;
       break;
+    case K::Resize:
+      // A replayed resize; a headless stage has no window to resize.
+      if (window_ && !resizing_)
+        SDL_SetWindowSize(window_.get(), static_cast<int>(e.point.x), static_cast<int>(e.point.y));
+      needRedraw_ = true;
+      break;
   }
 }
 
 // A pointer event at a stage point, or nullopt for a point in the bars or off the window:
 // that is a miss, and the pointer has left the stage.
 void Host::pointerAt(InputEvent::Kind kind, std::optional<rt::Point> stagePoint) {
+  // The autoplayer's finger is the only pointer while it plays.
+  if (source_) return;
   InputEvent e;
   if (!stagePoint) {
     if (!runtime_->pointer().inside()) return;
@@ -352,7 +411,7 @@ void Host::handle(const SDL_Event& e) {
         finger_.reset();
         pointerAt(K::Up, p);
         // A lifted finger is nowhere: nothing stays hovered.
-        if (runtime_->pointer().inside()) deliver({0, K::Leave, {}, rt::Key::Other});
+        if (!source_ && runtime_->pointer().inside()) deliver({0, K::Leave, {}, rt::Key::Other});
       }
       break;
     }
@@ -373,8 +432,16 @@ void Host::handleWindowEvent(const SDL_WindowEvent& w) {
     case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_SHOWN:
     case SDL_WINDOWEVENT_RESTORED:
-    case SDL_WINDOWEVENT_SIZE_CHANGED:
       needRedraw_ = true;
+      break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+      // Recorded, so that a replay resizes where the play did.
+      resizing_ = true;
+      deliver({0,
+               K::Resize,
+               {static_cast<double>(w.data1), static_cast<double>(w.data2)},
+               rt::Key::Other});
+      resizing_ = false;
       break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
       deliver({0, K::Deactivate, {}, rt::Key::Other});
@@ -383,7 +450,8 @@ void Host::handleWindowEvent(const SDL_WindowEvent& w) {
       deliver({0, K::Activate, {}, rt::Key::Other});
       break;
     case SDL_WINDOWEVENT_LEAVE:
-      if (!finger_ && runtime_->pointer().inside()) deliver({0, K::Leave, {}, rt::Key::Other});
+      if (!finger_ && !source_ && runtime_->pointer().inside())
+        deliver({0, K::Leave, {}, rt::Key::Other});
       break;
     case SDL_WINDOWEVENT_CLOSE:
       quit_ = true;
@@ -399,7 +467,8 @@ void Host::drawFrame(bool exact) {
   needRedraw_ = false;
   if (!options_.headless) SDL_RenderPresent(renderer_.get());
   lastDrawTicks_ = SDL_GetTicks64();
-  ++framesDrawn_;
+  // The player sees the first frame without waiting for the audio device.
+  if (++framesDrawn_ == 1) sound_.openDevice();
 }
 
 void Host::updateCursor() {
@@ -417,23 +486,36 @@ void Host::updateCursor() {
   SDL_SetCursor(hand ? hand_.get() : arrow_.get());
 }
 
+// Drawn again from the last list, crisp, and read back before anything is presented.
+SurfacePtr Host::readStage() {
+  Letterbox box = currentBox();
+  drawer_->render(runtime_->drawList(), box, true);
+  SurfacePtr shot;
+  if (options_.headless) {
+    shot.reset(SDL_DuplicateSurface(offscreen_.get()));
+  } else {
+    Letterbox::PixelRect px = box.stagePixels();
+    shot.reset(SDL_CreateRGBSurfaceWithFormat(0, px.w, px.h, 32, SDL_PIXELFORMAT_RGBA32));
+    SDL_Rect r{px.x, px.y, px.w, px.h};
+    if (shot && SDL_RenderReadPixels(renderer_.get(), &r, SDL_PIXELFORMAT_RGBA32, shot->pixels,
+                                     shot->pitch) != 0)
+      shot.reset();
+  }
+  return shot;
+}
+
+SurfacePtr Host::stagePicture() {
+  runtime_->refreshDrawList();
+  SurfacePtr shot = readStage();
+  // The picture was drawn over the frame in the making: draw the next one in full.
+  needRedraw_ = true;
+  return shot;
+}
+
 bool Host::finish() {
   bool ok = true;
   if (!options_.screenshotPath.empty()) {
-    // Drawn again from the last list, crisp, and read back before anything is presented.
-    Letterbox box = currentBox();
-    drawer_->render(runtime_->drawList(), box, true);
-    SurfacePtr shot;
-    if (options_.headless) {
-      shot.reset(SDL_DuplicateSurface(offscreen_.get()));
-    } else {
-      Letterbox::PixelRect px = box.stagePixels();
-      shot.reset(SDL_CreateRGBSurfaceWithFormat(0, px.w, px.h, 32, SDL_PIXELFORMAT_RGBA32));
-      SDL_Rect r{px.x, px.y, px.w, px.h};
-      if (shot && SDL_RenderReadPixels(renderer_.get(), &r, SDL_PIXELFORMAT_RGBA32, shot->pixels,
-                                       shot->pitch) != 0)
-        shot.reset();
-    }
+    SurfacePtr shot = readStage();
     std::string why = shot ? "" : SDL_GetError();
     if (!shot || !savePng(*shot, options_.screenshotPath, why)) {
       std::fprintf(stderr, "starlight-salon: %s: cannot write the screenshot: %s\n",
@@ -444,6 +526,7 @@ bool Host::finish() {
   if (!options_.dumpTreePath.empty()) {
     std::ofstream out(options_.dumpTreePath, std::ios::trunc);
     out << rt::dumpTree(runtime_->stage()) << '\n';
+    out.close();  // a write that fails shows only once the buffer goes out
     if (!out) {
       std::fprintf(stderr, "starlight-salon: %s: cannot write the tree dump\n",
                    options_.dumpTreePath.c_str());

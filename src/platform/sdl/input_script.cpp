@@ -43,6 +43,7 @@ std::string usageOf(std::string_view verb) {
   if (verb == "down" || verb == "move" || verb == "up")
     return "\"<ms> " + std::string(verb) + " <x> <y>\"";
   if (verb == "key") return "\"<ms> key back|menu|search\"";
+  if (verb == "resize") return "\"<ms> resize <width> <height>\" (80x48 to 16384x16384)";
   return "\"<ms> " + std::string(verb) + "\"";
 }
 
@@ -90,6 +91,20 @@ std::optional<InputEvent> parseLine(const std::vector<std::string_view>& w, std:
     }
     return e;
   }
+  if (verb == "resize") {
+    e.kind = K::Resize;
+    int64_t width = 0, height = 0;
+    if (w.size() == 4) {
+      width = wholeNumber(w[2]).value_or(0);
+      height = wholeNumber(w[3]).value_or(0);
+    }
+    if (width < 80 || height < 48 || width > 16384 || height > 16384) {
+      error = "expected " + usageOf(verb);
+      return std::nullopt;
+    }
+    e.point = {static_cast<double>(width), static_cast<double>(height)};
+    return e;
+  }
   if (verb == "leave" || verb == "deactivate" || verb == "activate") {
     e.kind = verb == "leave" ? K::Leave : verb == "deactivate" ? K::Deactivate : K::Activate;
     if (w.size() != 2) {
@@ -99,7 +114,7 @@ std::optional<InputEvent> parseLine(const std::vector<std::string_view>& w, std:
     return e;
   }
   error = "unknown event \"" + std::string(verb) +
-          "\" (expected down, move, up, leave, key, deactivate or activate)";
+          "\" (expected down, move, up, leave, key, deactivate, activate or resize)";
   return std::nullopt;
 }
 
@@ -195,6 +210,9 @@ std::string formatInputEvent(const InputEvent& e) {
       return out + "deactivate";
     case K::Activate:
       return out + "activate";
+    case K::Resize:
+      return out + "resize " + std::to_string(std::lround(e.point.x)) + " " +
+             std::to_string(std::lround(e.point.y));
   }
   return out;
 }

@@ -16,7 +16,11 @@ class MusicChannel final : public rt::Channel {
   void stop() override {
     auto s = state_.lock();
     // A later play replaced this music: stopping this handle must not stop that one.
-    if (s && s->open && s->musicStart == start_) Mix_HaltMusic();
+    if (!s || s->musicStart != start_) return;
+    if (s->open)
+      Mix_HaltMusic();
+    else
+      s->pendingMusic.clear();
   }
 
  private:
@@ -54,40 +58,61 @@ bool MixerSound::isMusicFile(const std::string& path) {
   return lowerExtension(path) == "ogg";
 }
 
-MixerSound::MixerSound(const rt::Library& library, rt::Log& log, bool enabled)
+MixerSound::MixerSound(const rt::Library& library, rt::Log& log, Start start)
     : library_(library), log_(log) {
-  if (!enabled) {
+  if (start == Start::Off) {
     log_.line("sound: off (headless run)");
     return;
   }
+  deviceWanted_ = true;
+  if (start == Start::Now) openDevice();
+}
+
+void MixerSound::openDevice() {
+  if (!deviceWanted_) return;
+  deviceWanted_ = false;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     log_.line(std::string("sound: off, no audio: ") + SDL_GetError());
+    state_->pendingMusic.clear();
     return;
   }
+  // Shutting the subsystem down waits for SDL's device-watching thread (about a tenth of a
+  // second with ALSA): that wait belongs to the end of the run, not to a frame.
+  audioStarted_ = true;
   Mix_Init(MIX_INIT_OGG);
   if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
     log_.line(std::string("sound: off, no audio device: ") + Mix_GetError());
     Mix_Quit();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    state_->pendingMusic.clear();
     return;
   }
   Mix_QuerySpec(&frequency_, &format_, &channels_);
   Mix_AllocateChannels(kMixChannels);
   state_->channelStarts.assign(kMixChannels, 0);
   state_->open = true;
+  if (volumeSet_) applyVolume();
+  std::string pending = std::move(state_->pendingMusic);
+  state_->pendingMusic.clear();
+  if (!pending.empty()) {
+    uint64_t start = state_->musicStart;
+    // The channel handed out before the device opened goes on governing this music.
+    if (startMusic(pending, state_->pendingStartMs, state_->pendingLoops))
+      state_->musicStart = start;
+  }
 }
 
 MixerSound::~MixerSound() {
-  if (!state_->open) return;
-  state_->open = false;
-  Mix_HaltMusic();
-  Mix_HaltChannel(-1);
-  music_.clear();
-  offsetChunks_.clear();
-  chunks_.clear();
-  Mix_CloseAudio();
-  Mix_Quit();
-  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  if (state_->open) {
+    state_->open = false;
+    Mix_HaltMusic();
+    Mix_HaltChannel(-1);
+    music_.clear();
+    offsetChunks_.clear();
+    chunks_.clear();
+    Mix_CloseAudio();
+    Mix_Quit();
+  }
+  if (audioStarted_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 Mix_Music* MixerSound::music(const std::string& className, const std::string& path) {
@@ -132,9 +157,18 @@ Mix_Chunk* MixerSound::chunk(const std::string& className, const std::string& pa
   return o->second.get();
 }
 
+bool MixerSound::startMusic(const std::string& className, double startMs, int loops) {
+  Mix_Music* m = music(className, library_.sounds().at(className).string());
+  // Mix_PlayMusic counts plays, as the game does.
+  if (!m || Mix_PlayMusic(m, std::max(loops, 1)) != 0) return false;
+  if (startMs > 0) Mix_SetMusicPosition(startMs / 1000.0);
+  state_->musicStart = ++state_->starts;
+  return true;
+}
+
 std::unique_ptr<rt::Channel> MixerSound::play(std::string_view className, double startMs,
                                               int loops) {
-  if (!state_->open) return std::make_unique<rt::SilentChannel>();
+  if (!state_->open && !deviceWanted_) return std::make_unique<rt::SilentChannel>();
   std::string name(className);
   auto entry = library_.sounds().find(name);
   if (entry == library_.sounds().end()) {
@@ -144,13 +178,17 @@ std::unique_ptr<rt::Channel> MixerSound::play(std::string_view className, double
   std::string path = entry->second.string();
   int plays = std::max(loops, 1);
   if (isMusicFile(path)) {
-    Mix_Music* m = music(name, path);
-    // Mix_PlayMusic counts plays, as the game does.
-    if (!m || Mix_PlayMusic(m, plays) != 0) return std::make_unique<rt::SilentChannel>();
-    if (startMs > 0) Mix_SetMusicPosition(startMs / 1000.0);
-    state_->musicStart = ++state_->starts;
+    if (!state_->open) {
+      state_->pendingMusic = name;
+      state_->pendingStartMs = startMs;
+      state_->pendingLoops = loops;
+      state_->musicStart = ++state_->starts;
+      return std::make_unique<MusicChannel>(state_, state_->musicStart);
+    }
+    if (!startMusic(name, startMs, loops)) return std::make_unique<rt::SilentChannel>();
     return std::make_unique<MusicChannel>(state_, state_->musicStart);
   }
+  if (!state_->open) return std::make_unique<rt::SilentChannel>();
   Mix_Chunk* c = chunk(name, path, startMs);
   if (!c) return std::make_unique<rt::SilentChannel>();
   // Mix_PlayChannel counts repeats after the first play.
@@ -162,7 +200,14 @@ std::unique_ptr<rt::Channel> MixerSound::play(std::string_view className, double
 }
 
 void MixerSound::setGlobalVolume(double volume, double pan) {
-  if (!state_->open) return;
+  volume_ = volume;
+  pan_ = pan;
+  volumeSet_ = true;
+  if (state_->open) applyVolume();
+}
+
+void MixerSound::applyVolume() {
+  double volume = volume_, pan = pan_;
   int v = static_cast<int>(std::lround(std::clamp(volume, 0.0, 1.0) * MIX_MAX_VOLUME));
   // Chunks and music have separate volumes in SDL_mixer.
   Mix_Volume(-1, v);

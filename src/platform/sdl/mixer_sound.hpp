@@ -20,8 +20,15 @@ namespace ssdl {
 // so; the game goes on.
 class MixerSound final : public rt::Sound {
  public:
-  // `enabled` false (headless runs) opens no device at all.
-  MixerSound(const rt::Library& library, rt::Log& log, bool enabled);
+  enum class Start {
+    Now,    // the device opens in the constructor
+    Later,  // the device opens in openDevice(): the first frame need not wait for audio
+    Off,    // no device at all (headless runs)
+  };
+  MixerSound(const rt::Library& library, rt::Log& log, Start start);
+  // `enabled` false is Start::Off, true Start::Now.
+  MixerSound(const rt::Library& library, rt::Log& log, bool enabled)
+      : MixerSound(library, log, enabled ? Start::Now : Start::Off) {}
   ~MixerSound() override;
   MixerSound(const MixerSound&) = delete;
   MixerSound& operator=(const MixerSound&) = delete;
@@ -29,6 +36,9 @@ class MixerSound final : public rt::Sound {
   std::unique_ptr<rt::Channel> play(std::string_view className, double startMs, int loops) override;
   void setGlobalVolume(double volume, double pan) override;
   bool open() const { return state_->open; }
+  // Opens the device of Start::Later (once; later calls do nothing). The music asked for
+  // before then starts now, at the volume and pan last set; earlier chunks are not played.
+  void openDevice();
 
   // Whether a file of the sound table streams as music.
   static bool isMusicFile(const std::string& path);
@@ -39,15 +49,25 @@ class MixerSound final : public rt::Sound {
     uint64_t musicStart = 0;              // which play() of music is current
     std::vector<uint64_t> channelStarts;  // per mixing channel, which play() is on it
     uint64_t starts = 0;
+    // Before the device opens: the music to start once it does (musicStart tells it).
+    std::string pendingMusic;
+    double pendingStartMs = 0;
+    int pendingLoops = 0;
   };
 
  private:
   Mix_Chunk* chunk(const std::string& className, const std::string& path, double startMs);
   Mix_Music* music(const std::string& className, const std::string& path);
+  bool startMusic(const std::string& className, double startMs, int loops);
+  void applyVolume();
 
   const rt::Library& library_;
   rt::Log& log_;
   std::shared_ptr<State> state_ = std::make_shared<State>();
+  bool deviceWanted_ = false;  // Start::Later until openDevice() is called
+  bool audioStarted_ = false;  // SDL's audio subsystem is up
+  double volume_ = 1, pan_ = 0;
+  bool volumeSet_ = false;
   int frequency_ = 0, channels_ = 0;
   Uint16 format_ = 0;
   std::map<std::string, ChunkPtr> chunks_;

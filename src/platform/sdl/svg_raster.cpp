@@ -3,50 +3,19 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string_view>
+#include <thread>
+#include <vector>
 
 namespace ssdl {
 
 SurfacePtr toRgba32(SurfacePtr surface) {
   if (!surface || surface->format->format == SDL_PIXELFORMAT_RGBA32) return surface;
   return SurfacePtr(SDL_ConvertSurfaceFormat(surface.get(), SDL_PIXELFORMAT_RGBA32, 0));
-}
-
-double rasterShrink(double w, double h) {
-  double shrink = 1;
-  if (w * h > kMaxRasterPixels) shrink = std::sqrt(kMaxRasterPixels / (w * h));
-  if (std::max(w, h) * shrink > kMaxRasterSide) shrink = kMaxRasterSide / std::max(w, h);
-  return shrink;
-}
-
-Raster rasteriseShape(const rt::ShapeArt& shape, double scale, std::string& error) {
-  Raster r;
-  if (shape.width <= 0 || shape.height <= 0 || !(scale > 0)) {
-    error = "empty shape";
-    return r;
-  }
-  scale *= rasterShrink(shape.width * scale, shape.height * scale);
-  // SDL_image picks its scale from the size asked for: min(w / width, h / height). Asking for
-  // the longer side alone makes the scale exactly pixels / length, and keeps the picture
-  // within half a pixel of the scale asked for on both sides.
-  bool wide = shape.width >= shape.height;
-  double length = wide ? shape.width : shape.height;
-  int pixels = std::max(1, static_cast<int>(std::lround(length * scale)));
-  SDL_RWops* rw = SDL_RWFromConstMem(shape.svg.data(), static_cast<int>(shape.svg.size()));
-  if (!rw) {
-    error = SDL_GetError();
-    return r;
-  }
-  r.surface = toRgba32(SurfacePtr(IMG_LoadSizedSVG_RW(rw, wide ? pixels : 0, wide ? 0 : pixels)));
-  SDL_RWclose(rw);
-  if (!r.surface) {
-    error = std::string("SVG not rasterised: ") + SDL_GetError();
-    return r;
-  }
-  r.scale = pixels / length;
-  return r;
 }
 
 namespace {
@@ -64,7 +33,149 @@ bool viewBoxOf(std::string_view rootTag, double (&box)[4]) {
          box[2] > 0 && box[3] > 0;
 }
 
+// A shape's picture to be made: `transform` (an SVG transform list) takes art units to the
+// pixels of a w x h surface.
+struct Picture {
+  std::string_view inner;  // the content of the shape's <svg> element
+  std::string fit;         // the shape's viewBox onto its width and height, if it has one
+  std::string transform;
+  int w = 0, h = 0;
+};
+
+bool pictureOf(const rt::ShapeArt& shape, Picture& p, std::string& error) {
+  std::string_view svg = shape.svg;
+  size_t open = svg.find("<svg");
+  size_t openEnd = open == std::string_view::npos ? open : svg.find('>', open);
+  size_t close = svg.rfind("</svg>");
+  if (openEnd == std::string_view::npos || close == std::string_view::npos || close < openEnd) {
+    error = "no <svg> element";
+    return false;
+  }
+  p.inner = svg.substr(openEnd + 1, close - openEnd - 1);
+  double box[4];
+  if (viewBoxOf(svg.substr(open, openEnd - open), box)) {
+    char fit[160];
+    std::snprintf(fit, sizeof fit, " scale(%.6f %.6f) translate(%.4f %.4f)", shape.width / box[2],
+                  shape.height / box[3], -box[0], -box[1]);
+    p.fit = fit;
+  }
+  return true;
+}
+
+// Rows [y0, y0 + h) of the picture.
+SurfacePtr rasteriseRows(const Picture& p, int y0, int h, std::string& error) {
+  char head[320];
+  std::snprintf(head, sizeof head,
+                "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%d\" height=\"%d\" "
+                "viewBox=\"0 0 %d %d\"><g transform=\"translate(0 %d) %s",
+                p.w, h, p.w, h, -y0, p.transform.c_str());
+  std::string doc = head;
+  doc += p.fit;
+  doc += "\">";
+  doc.append(p.inner);
+  doc += "</g></svg>";
+  SDL_RWops* rw = SDL_RWFromConstMem(doc.data(), static_cast<int>(doc.size()));
+  if (!rw) {
+    error = SDL_GetError();
+    return nullptr;
+  }
+  SurfacePtr s = toRgba32(SurfacePtr(IMG_LoadSizedSVG_RW(rw, p.w, h)));
+  SDL_RWclose(rw);
+  if (!s) error = std::string("SVG not rasterised: ") + SDL_GetError();
+  return s;
+}
+
+// Rasterising costs about as much per pixel as it takes to start: large pictures are made in
+// bands of about this many pixels, side by side on several threads.
+constexpr int kBandPixels = 96 * 1024;
+constexpr unsigned kMaxThreads = 8;
+
+// Runs job(0) .. job(count - 1) on up to kMaxThreads threads, this one included.
+template <typename Job>
+void runSideBySide(size_t count, const Job& job) {
+  unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+  size_t threads = std::min<size_t>({count, cores, kMaxThreads});
+  std::atomic<size_t> next{0};
+  auto work = [&] {
+    for (size_t i = next++; i < count; i = next++) job(i);
+  };
+  std::vector<std::thread> helpers;
+  for (size_t t = 1; t < threads; ++t) helpers.emplace_back(work);
+  work();
+  for (auto& t : helpers) t.join();
+}
+
+SurfacePtr rasterisePicture(const Picture& p, std::string& error) {
+  int bands = std::clamp(static_cast<int>(static_cast<int64_t>(p.w) * p.h / kBandPixels), 1,
+                         static_cast<int>(kMaxThreads) * 2);
+  if (bands == 1) return rasteriseRows(p, 0, p.h, error);
+  std::vector<SurfacePtr> parts(static_cast<size_t>(bands));
+  std::vector<std::string> errors(static_cast<size_t>(bands));
+  auto rowOf = [&](int band) { return static_cast<int>(static_cast<int64_t>(p.h) * band / bands); };
+  runSideBySide(parts.size(), [&](size_t i) {
+    int b = static_cast<int>(i);
+    parts[i] = rasteriseRows(p, rowOf(b), rowOf(b + 1) - rowOf(b), errors[i]);
+  });
+  SurfacePtr whole(SDL_CreateRGBSurfaceWithFormat(0, p.w, p.h, 32, SDL_PIXELFORMAT_RGBA32));
+  if (!whole) {
+    error = SDL_GetError();
+    return nullptr;
+  }
+  for (int b = 0; b < bands; ++b) {
+    const SDL_Surface* part = parts[static_cast<size_t>(b)].get();
+    if (!part || part->w != p.w || part->h != rowOf(b + 1) - rowOf(b)) {
+      error = errors[static_cast<size_t>(b)].empty() ? "SVG band not rasterised"
+                                                     : errors[static_cast<size_t>(b)];
+      return nullptr;
+    }
+    for (int y = 0; y < part->h; ++y)
+      std::memcpy(
+          static_cast<uint8_t*>(whole->pixels) +
+              static_cast<ptrdiff_t>(rowOf(b) + y) * whole->pitch,
+          static_cast<const uint8_t*>(part->pixels) + static_cast<ptrdiff_t>(y) * part->pitch,
+          static_cast<size_t>(p.w) * 4);
+    parts[static_cast<size_t>(b)].reset();
+  }
+  return whole;
+}
+
 }  // namespace
+
+// How much a raster of w x h pixels must shrink to keep within the raster limits.
+double rasterShrink(double w, double h) {
+  double shrink = 1;
+  if (w * h > kMaxRasterPixels) shrink = std::sqrt(kMaxRasterPixels / (w * h));
+  if (std::max(w, h) * shrink > kMaxRasterSide) shrink = kMaxRasterSide / std::max(w, h);
+  return shrink;
+}
+
+Raster rasteriseShape(const rt::ShapeArt& shape, double scale, std::string& error) {
+  Raster r;
+  if (shape.width <= 0 || shape.height <= 0 || !(scale > 0)) {
+    error = "empty shape";
+    return r;
+  }
+  scale *= rasterShrink(shape.width * scale, shape.height * scale);
+  Picture p;
+  if (!pictureOf(shape, p, error)) return r;
+  // The longer side in whole pixels sets the scale exactly (pixels / length), and keeps the
+  // picture within half a pixel of the scale asked for on both sides.
+  bool wide = shape.width >= shape.height;
+  double length = wide ? shape.width : shape.height;
+  int pixels = std::max(1, static_cast<int>(std::lround(length * scale)));
+  double exact = pixels / length;
+  int other =
+      std::max(1, static_cast<int>(std::ceil((wide ? shape.height : shape.width) * exact - 1e-6)));
+  p.w = wide ? pixels : other;
+  p.h = wide ? other : pixels;
+  char transform[64];
+  std::snprintf(transform, sizeof transform, "scale(%.9f)", exact);
+  p.transform = transform;
+  r.surface = rasterisePicture(p, error);
+  if (!r.surface) return r;
+  r.scale = exact;
+  return r;
+}
 
 Raster rasteriseShapeTurned(const rt::ShapeArt& shape, double scale, double degrees,
                             std::string& error) {
@@ -73,11 +184,8 @@ Raster rasteriseShapeTurned(const rt::ShapeArt& shape, double scale, double degr
     error = "empty shape";
     return r;
   }
-  std::string_view svg = shape.svg;
-  size_t open = svg.find("<svg");
-  size_t openEnd = open == std::string_view::npos ? open : svg.find('>', open);
-  size_t close = svg.rfind("</svg>");
-  if (openEnd == std::string_view::npos || close == std::string_view::npos || close < openEnd) {
+  Picture p;
+  if (!pictureOf(shape, p, error)) {
     error = "no <svg> element to turn";
     return r;
   }
@@ -95,36 +203,14 @@ Raster rasteriseShapeTurned(const rt::ShapeArt& shape, double scale, double degr
     maxX = std::max(maxX, c.x), maxY = std::max(maxY, c.y);
   }
   minX = std::floor(minX), minY = std::floor(minY);
-  int w = std::max(1, static_cast<int>(std::ceil(maxX - minX)));
-  int h = std::max(1, static_cast<int>(std::ceil(maxY - minY)));
-  char head[256];
-  std::snprintf(head, sizeof head,
-                "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%d\" height=\"%d\" "
-                "viewBox=\"0 0 %d %d\"><g transform=\"translate(%.4f %.4f) rotate(%.4f) "
-                "scale(%.6f)",
-                w, h, w, h, -minX, -minY, degrees, scale);
-  std::string doc = head;
-  double box[4];
-  if (viewBoxOf(svg.substr(open, openEnd - open), box)) {
-    char fit[160];
-    std::snprintf(fit, sizeof fit, " scale(%.6f %.6f) translate(%.4f %.4f)", shape.width / box[2],
-                  shape.height / box[3], -box[0], -box[1]);
-    doc += fit;
-  }
-  doc += "\">";
-  doc.append(svg.substr(openEnd + 1, close - openEnd - 1));
-  doc += "</g></svg>";
-  SDL_RWops* rw = SDL_RWFromConstMem(doc.data(), static_cast<int>(doc.size()));
-  if (!rw) {
-    error = SDL_GetError();
-    return r;
-  }
-  r.surface = toRgba32(SurfacePtr(IMG_LoadSizedSVG_RW(rw, w, h)));
-  SDL_RWclose(rw);
-  if (!r.surface) {
-    error = std::string("SVG not rasterised: ") + SDL_GetError();
-    return r;
-  }
+  p.w = std::max(1, static_cast<int>(std::ceil(maxX - minX)));
+  p.h = std::max(1, static_cast<int>(std::ceil(maxY - minY)));
+  char transform[160];
+  std::snprintf(transform, sizeof transform, "translate(%.4f %.4f) rotate(%.4f) scale(%.6f)", -minX,
+                -minY, degrees, scale);
+  p.transform = transform;
+  r.surface = rasterisePicture(p, error);
+  if (!r.surface) return r;
   r.scale = scale;
   r.angle = degrees;
   rt::Point centre = turned(shape.width / 2, shape.height / 2);

@@ -11,7 +11,8 @@ namespace ssdl {
 // Rasterises an SVG shape through SDL_image at `scale` pixels per unit, aspect kept. The
 // longer side in pixels is whole, so the scale achieved (Raster::scale) may differ slightly
 // from the one asked for: by at most half a pixel over the picture. On failure the surface is null
-// and `error` says why.
+// and `error` says why. A large picture is made in bands on several threads at once (its
+// cost is mostly per pixel), joined into one surface before the call returns.
 Raster rasteriseShape(const rt::ShapeArt& shape, double scale, std::string& error);
 
 // The same, turned by `degrees` clockwise about the shape's origin, on a surface just large

@@ -52,14 +52,129 @@ int TextureCache::scaleKey(double scale) {
   return static_cast<int>(std::lround(std::min(scale, 1e5) * 4096));
 }
 
-bool TextureCache::upload(CachedTexture& entry, SDL_Surface& surface) {
-  entry.texture.reset(SDL_CreateTextureFromSurface(renderer_, &surface));
-  if (!entry.texture) return false;
-  SDL_SetTextureBlendMode(entry.texture.get(), SDL_BLENDMODE_BLEND);
-  SDL_SetTextureScaleMode(entry.texture.get(), SDL_ScaleModeLinear);
+TextureCache::TextureCache(SDL_Renderer* renderer, size_t budgetBytes)
+    : renderer_(renderer), budget_(budgetBytes) {
+  // The output's channel order: software rendering blends from it with its fast paths, and
+  // opaque art without an alpha channel fades as one alpha for the whole picture, several
+  // times faster than per pixel. Headless output is RGBA32.
+  Uint32 output = SDL_PIXELFORMAT_RGBA32;
+  if (SDL_Window* window = SDL_RenderGetWindow(renderer)) output = SDL_GetWindowPixelFormat(window);
+  SDL_RendererInfo info{};
+  software_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+  int bpp = 0;
+  Uint32 r = 0, g = 0, b = 0, a = 0;
+  if (SDL_PixelFormatEnumToMasks(output, &bpp, &r, &g, &b, &a) && bpp == 32 && r && g && b) {
+    Uint32 alpha = ~(r | g | b);
+    Uint32 withAlpha = SDL_MasksToPixelFormatEnum(32, r, g, b, alpha);
+    Uint32 without = SDL_MasksToPixelFormatEnum(32, r, g, b, 0);
+    if (withAlpha != SDL_PIXELFORMAT_UNKNOWN && without != SDL_PIXELFORMAT_UNKNOWN) {
+      alphaFormat_ = withAlpha;
+      opaqueFormat_ = without;
+    }
+  }
+}
+
+// In software rendering a texture is pixels in memory that a streaming texture lends out:
+// converting straight into them saves a copy of the picture, and its memory.
+TexturePtr TextureCache::convertedInto(SDL_Surface& surface, Uint32 format) {
+  if (!software_ || SDL_MUSTLOCK(&surface)) return nullptr;
+  TexturePtr t(
+      SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, surface.w, surface.h));
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (!t || SDL_LockTexture(t.get(), nullptr, &pixels, &pitch) != 0) return nullptr;
+  int ok = SDL_ConvertPixels(surface.w, surface.h, surface.format->format, surface.pixels,
+                             surface.pitch, format, pixels, pitch);
+  SDL_UnlockTexture(t.get());
+  return ok == 0 ? std::move(t) : nullptr;
+}
+
+TexturePtr TextureCache::textureOf(SDL_Surface& surface, bool opaque) {
+  Uint32 format = opaque ? opaqueFormat_ : alphaFormat_;
+  TexturePtr texture = convertedInto(surface, format);
+  if (!texture) {
+    SurfacePtr converted;
+    SDL_Surface* source = &surface;
+    if (surface.format->format != format) {
+      converted.reset(SDL_ConvertSurfaceFormat(&surface, format, 0));
+      if (converted) source = converted.get();
+    }
+    texture.reset(SDL_CreateTextureFromSurface(renderer_, source));
+  }
+  if (!texture) return nullptr;
+  SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
+  return texture;
+}
+
+namespace {
+
+// Whether any pixel of the rectangle of an RGBA32 surface is not fully transparent.
+bool anyPixel(const SDL_Surface& s, int x0, int y0, int w, int h, bool& opaque) {
+  bool any = false;
+  opaque = true;
+  for (int y = y0; y < y0 + h; ++y) {
+    const auto* row = static_cast<const uint8_t*>(s.pixels) + static_cast<ptrdiff_t>(y) * s.pitch;
+    for (int x = x0; x < x0 + w; ++x) {
+      uint8_t a = row[x * 4 + 3];
+      any = any || a != 0;
+      opaque = opaque && a == 255;
+    }
+  }
+  return any;
+}
+
+}  // namespace
+
+bool TextureCache::uploadTiles(CachedTexture& entry, SDL_Surface& surface) {
+  if (surface.format->format != SDL_PIXELFORMAT_RGBA32 || SDL_MUSTLOCK(&surface) ||
+      surface.w * surface.h < kTileMinPixels)
+    return false;
+  struct Found {
+    int x, y, w, h;
+    bool opaque;
+  };
+  std::vector<Found> found;
+  int cols = (surface.w + kTile - 1) / kTile, rows = (surface.h + kTile - 1) / kTile;
+  size_t most = static_cast<size_t>(cols) * static_cast<size_t>(rows) / 4;
+  for (int ty = 0; ty < rows; ++ty) {
+    for (int tx = 0; tx < cols; ++tx) {
+      int x = tx * kTile, y = ty * kTile;
+      int w = std::min(kTile, surface.w - x), h = std::min(kTile, surface.h - y);
+      bool opaque = false;
+      if (!anyPixel(surface, x, y, w, h, opaque)) continue;
+      found.push_back({x, y, w, h, opaque});
+      if (found.size() > most) return false;
+    }
+  }
+  for (const Found& f : found) {
+    SurfacePtr part(SDL_CreateRGBSurfaceWithFormatFrom(
+        static_cast<uint8_t*>(surface.pixels) + static_cast<ptrdiff_t>(f.y) * surface.pitch +
+            f.x * 4,
+        f.w, f.h, 32, surface.pitch, SDL_PIXELFORMAT_RGBA32));
+    TexturePtr t = part ? textureOf(*part, f.opaque) : nullptr;
+    if (!t) {
+      entry.tiles.clear();
+      entry.bytes = 0;
+      return false;
+    }
+    entry.tiles.push_back({std::move(t), f.x, f.y, f.w, f.h, f.opaque});
+    entry.bytes += static_cast<size_t>(f.w) * static_cast<size_t>(f.h) * 4;
+  }
   entry.w = surface.w;
   entry.h = surface.h;
+  entry.opaque = false;
+  bytes_ += entry.bytes;
+  return true;
+}
+
+bool TextureCache::upload(CachedTexture& entry, SDL_Surface& surface, bool mayTile) {
+  if (mayTile && uploadTiles(entry, surface)) return true;
   entry.opaque = allOpaque(surface);
+  entry.texture = textureOf(surface, entry.opaque);
+  if (!entry.texture) return false;
+  entry.w = surface.w;
+  entry.h = surface.h;
   entry.bytes = static_cast<size_t>(surface.w) * static_cast<size_t>(surface.h) * 4;
   bytes_ += entry.bytes;
   return true;
@@ -82,10 +197,10 @@ CachedTexture* TextureCache::nearestArt(const rt::Symbol* symbol, int key, uint6
   auto same = [&](const ArtKey& k) { return k.symbol == symbol && k.angle == angle; };
   auto above = art_.lower_bound({symbol, angle, key});
   CachedTexture* best = nullptr;
-  if (above != art_.end() && same(above->first) && above->second.texture) best = &above->second;
+  if (above != art_.end() && same(above->first) && above->second.drawable()) best = &above->second;
   if (above != art_.begin()) {
     auto below = std::prev(above);
-    if (same(below->first) && below->second.texture &&
+    if (same(below->first) && below->second.drawable() &&
         (!best || key - below->first.scale < above->first.scale - key))
       best = &below->second;
   }
@@ -106,7 +221,12 @@ CachedTexture* TextureCache::addArt(const rt::Symbol* symbol, int key, Raster ra
   entry.artCentreY = raster.artCentreY;
   entry.lastUsed = frame;
   // An entry without a texture remembers that the art cannot be drawn at this scale.
-  if (raster.surface) upload(entry, *raster.surface);
+  if (raster.surface) {
+    // Room first, so that old and new pictures are not all held at once.
+    makeRoom(static_cast<size_t>(raster.surface->w) * static_cast<size_t>(raster.surface->h) * 4,
+             frame);
+    upload(entry, *raster.surface, true);
+  }
   auto it = art_.find({symbol, angle, key});
   if (it != art_.end()) {
     bytes_ -= it->second.bytes;
@@ -150,14 +270,18 @@ void TextureCache::trim(uint64_t frame) {
       ++it;
     }
   }
-  if (bytes_ <= budget_) return;
+  makeRoom(0, frame);
+}
+
+void TextureCache::makeRoom(size_t incoming, uint64_t frame) {
+  if (bytes_ + incoming <= budget_) return;
   // Oldest first; what this frame drew stays.
   std::vector<std::pair<uint64_t, ArtKey>> order;
   for (const auto& [key, e] : art_)
     if (e.lastUsed < frame) order.push_back({e.lastUsed, key});
   std::sort(order.begin(), order.end());
   for (const auto& [used, key] : order) {
-    if (bytes_ <= budget_) break;
+    if (bytes_ + incoming <= budget_) break;
     auto it = art_.find(key);
     bytes_ -= it->second.bytes;
     art_.erase(it);

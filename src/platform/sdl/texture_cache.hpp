@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <utility>
+#include <vector>
 
 #include "platform/image.hpp"
 #include "platform/library.hpp"
@@ -12,7 +13,16 @@ namespace ssdl {
 
 // A texture made from art at one scale, with what is needed to place it.
 struct CachedTexture {
-  TexturePtr texture;
+  // Art that is mostly transparent (a layer of scattered stars over the whole stage) keeps
+  // only its tiles that have pixels: less memory, and much less blending on every frame.
+  struct Tile {
+    TexturePtr texture;
+    int x = 0, y = 0, w = 0, h = 0;  // texels of the whole picture
+    bool opaque = false;
+  };
+  TexturePtr texture;  // null when the picture is in tiles
+  std::vector<Tile> tiles;
+  bool drawable() const { return texture || !tiles.empty(); }
   int w = 0, h = 0;
   double scale = 1;                 // pixels per art unit
   double originX = 0, originY = 0;  // art units of the top-left pixel
@@ -34,9 +44,12 @@ class TextureCache {
  public:
   static constexpr size_t kDefaultBudget = 256u << 20;
   static constexpr uint64_t kBitmapFrames = 120;
+  // Art of at least kTileMinPixels is kept in kTile x kTile tiles when at most a quarter of
+  // them have any pixel.
+  static constexpr int kTile = 32;
+  static constexpr int kTileMinPixels = 512 * 512;
 
-  TextureCache(SDL_Renderer* renderer, size_t budgetBytes = kDefaultBudget)
-      : renderer_(renderer), budget_(budgetBytes) {}
+  explicit TextureCache(SDL_Renderer* renderer, size_t budgetBytes = kDefaultBudget);
 
   // Scales are keyed at 1/4096 of a pixel per unit, angles at 1/100 of a degree (0 unturned).
   static int scaleKey(double scale);
@@ -53,6 +66,8 @@ class TextureCache {
 
   // After a frame: keeps the cache within its budget.
   void trim(uint64_t frame);
+  void setBudget(size_t bytes) { budget_ = bytes; }
+  size_t budget() const { return budget_; }
   void clear();
   // Drops art textures not drawn in `frame`.
   void dropArtUnusedIn(uint64_t frame);
@@ -60,11 +75,19 @@ class TextureCache {
   size_t size() const { return art_.size() + bitmaps_.size(); }
 
  private:
-  bool upload(CachedTexture& entry, SDL_Surface& surface);
+  bool upload(CachedTexture& entry, SDL_Surface& surface, bool mayTile = false);
+  // Drops the least recently used art not drawn in `frame` until `incoming` more bytes fit.
+  void makeRoom(size_t incoming, uint64_t frame);
+  TexturePtr textureOf(SDL_Surface& surface, bool opaque);
+  bool uploadTiles(CachedTexture& entry, SDL_Surface& surface);
+  TexturePtr convertedInto(SDL_Surface& surface, Uint32 format);
 
   SDL_Renderer* renderer_;
   size_t budget_;
   size_t bytes_ = 0;
+  Uint32 alphaFormat_ = SDL_PIXELFORMAT_ARGB8888;
+  Uint32 opaqueFormat_ = SDL_PIXELFORMAT_RGB888;
+  bool software_ = false;
   struct ArtKey {
     const rt::Symbol* symbol;
     int angle;

@@ -138,8 +138,11 @@ void setUp(makeover::StageVisit& level) {
     if (s.stage == level.stage()) stage = &s;
   if (!stage) return;
   auto v = std::make_shared<Visit>(Visit{level, *stage, {}, std::string(stage->word) + "_fun"});
-  for (int k = 1; k <= stage->kind.choices; ++k)
-    v->choices.push_back(level.clip(std::string(stage->word) + std::to_string(k)));
+  for (int k = 1; k <= stage->kind.choices; ++k) {
+    rt::Clip* choice = level.clip(std::string(stage->word) + std::to_string(k));
+    if (choice) choice->setHitsWholeBox(true);  // a finger picks the look, not a stroke of it
+    v->choices.push_back(choice);
+  }
   level.setVisible("next1", false);
   if (stage->kind.menuButton.empty()) {
     armChoices(v);

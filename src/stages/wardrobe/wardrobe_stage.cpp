@@ -90,6 +90,7 @@ void setUp(makeover::StageVisit& level) {
   for (int k = 1; k <= kItems; ++k) {
     rt::Clip* item = level.clip(v->word + std::to_string(k));
     v->items[static_cast<size_t>(k)] = item;
+    if (item) item->setHitsWholeBox(true);  // shoes are one target, the gap between them too
     if (item && k <= kFlyingItems) {
       v->startX_r[static_cast<size_t>(k)] = item->x();
       v->startY_r[static_cast<size_t>(k)] = item->y();

@@ -1,0 +1,53 @@
+#include <gtest/gtest.h>
+
+#include "platform/sdl/svg_raster.hpp"
+#include "sdl_fixture.hpp"
+
+namespace {
+
+using sdl_test::pixelAt;
+using sdl_test::Rgba;
+
+constexpr Rgba kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255},
+    kYellow{255, 255, 0, 255};
+
+struct BandCase {
+  const char* name;
+  double degrees;
+  Rgba topLeft, topRight, bottomLeft, bottomRight;
+};
+
+// Large pictures are made in bands side by side: every row of the 40 x 40 quad fixture
+// (red, green / blue, yellow) at 20 pixels a unit must be whole, with no seam, gap or shift
+// where two bands meet.
+TEST(Raster, ALargePictureMadeInBandsIsWholeOnEveryRow) {
+  rt::Library library = sdl_test::fixtureLibrary();
+  const rt::Symbol* quad = library.find("f_quad");
+  ASSERT_NE(quad, nullptr);
+  const BandCase cases[] = {
+      {"upright", 0, kRed, kGreen, kBlue, kYellow},
+      {"turned a quarter clockwise", 90, kBlue, kRed, kYellow, kGreen},
+  };
+  for (const auto& c : cases) {
+    std::string error;
+    ssdl::Raster r = c.degrees == 0 ? ssdl::rasteriseShape(quad->shape, 20, error)
+                                    : ssdl::rasteriseShapeTurned(quad->shape, 20, c.degrees, error);
+    ASSERT_TRUE(r.surface) << c.name << ": " << error;
+    SDL_Surface& s = *r.surface;
+    ASSERT_GE(s.w, 800) << c.name;
+    ASSERT_GE(s.h, 800) << c.name;
+    for (int y = 2; y < 798; ++y) {
+      bool top = y<398, bottom = y> 402;
+      if (!top && !bottom) continue;
+      Rgba left = pixelAt(s, 200, y), right = pixelAt(s, 600, y);
+      Rgba wantLeft = top ? c.topLeft : c.bottomLeft, wantRight = top ? c.topRight : c.bottomRight;
+      auto same = [](Rgba a, Rgba b) {
+        return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+      };
+      ASSERT_TRUE(same(left, wantLeft) && same(right, wantRight))
+          << c.name << ": row " << y << " is not whole";
+    }
+  }
+}
+
+}  // namespace
