@@ -35,6 +35,8 @@ class SalonGame final : public Game {
     }
   }
 
+  size_t adSubscriptions() const override { return ads_.subscriptions(); }
+
   ~SalonGame() override {
     // The game's objects reach the services (a fetch still under way, ad subscriptions):
     // take them down while the services still exist.

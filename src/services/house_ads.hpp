@@ -68,6 +68,8 @@ class HouseAds final : public AdService {
   // child "art".
   rt::DisplayObject* banner() const { return banner_.get(); }
   rt::DisplayObject* interstitial() const { return shown_.get(); }
+  // Handlers subscribed now: a figure that must stay flat over many plays.
+  size_t subscriptions() const { return subscribers_.size(); }
 
  private:
   class Interstitial;

@@ -75,6 +75,10 @@ struct BreakCase {
   When when;
 };
 
+void PrintTo(const BreakCase& c, std::ostream* os) {
+  *os << "break toward " << c.target;
+}
+
 class Breaks : public Level, public testing::WithParamInterface<BreakCase> {};
 
 TEST_P(Breaks, EachEndsAtItsOwnTarget) {

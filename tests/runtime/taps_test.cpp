@@ -36,6 +36,10 @@ struct Gesture {
   int otherClicks;  // clicks on "other"
 };
 
+void PrintTo(const Gesture& g, std::ostream* os) {
+  *os << g.what;
+}
+
 class Taps : public testing::TestWithParam<Gesture> {};
 
 TEST_P(Taps, ClickTheDeepestObjectThatBothPressAndReleaseLandedIn) {

@@ -27,6 +27,10 @@ const std::vector<Row> kRows = {
     {15, "pardoi", 15, "pardoi_holder", "", 0, 0},
 };
 
+void PrintTo(const Row& r, std::ostream* os) {
+  *os << "stage " << r.stage;
+}
+
 class Cosmetics : public testing_support::LevelTest {
  protected:
   void open(const Row& r) {

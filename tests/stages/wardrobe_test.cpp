@@ -21,6 +21,10 @@ const std::vector<Member> kMembers = {
     {20, "lanturidoi", true},
 };
 
+void PrintTo(const Member& m, std::ostream* os) {
+  *os << m.word;
+}
+
 class Wardrobe : public testing_support::LevelTest {
  protected:
   void enter(int n) {

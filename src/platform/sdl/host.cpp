@@ -201,13 +201,20 @@ int Host::run() {
   log_.line("run: " + std::to_string(runtime_->tickCount()) + " ticks, " +
             std::to_string(framesDrawn_) + " frames drawn, game time " +
             std::to_string(clock_->nowMs()) + " ms");
-  return finish() ? 0 : 2;
+  log_.line("draw: " + std::to_string(rasterised_) + " pictures rasterised, " +
+            std::to_string(drawer_->cache().bytes() >> 20) + " MB of textures at the end");
+  if (frameStats_.count() > 0) log_.line("frames: " + frameStats_.summary());
+  int status = finish() ? 0 : 2;
+  if (source_ && status == 0) status = source_->exitStatus().value_or(0);
+  return status;
 }
 
 // One pass: ticks that are due, then input that is due (so a replay meets the same ticks
 // before each event as the play it was recorded from), pollers, and a frame if the picture
 // changed.
 void Host::step() {
+  uint64_t started = SDL_GetPerformanceCounter();
+  uint64_t drawnBefore = framesDrawn_;
   loop_->runDue();
   deliverDueInput();
   std::vector<SDL_Event> events = std::move(pending_);
@@ -221,13 +228,21 @@ void Host::step() {
   if (system_.exitRequested()) quit_ = true;
 
   bool changed = runtime_->refreshDrawList();
-  if (changed || needRedraw_) {
+  // Headless, the autoplayer's frames are seen by nobody: only the pictures it keeps (and
+  // the screenshot) are drawn.
+  if (options_.headless && source_) {
+    needRedraw_ = false;
+  } else if (changed || needRedraw_) {
     drawFrame(false);
   } else if (approximate_ && !options_.headless && SDL_GetTicks64() - lastDrawTicks_ >= kSettleMs) {
     drawFrame(true);
   }
   updateCursor();
+  if (framesDrawn_ != drawnBefore)
+    frameStats_.add(static_cast<double>(SDL_GetPerformanceCounter() - started) * 1000.0 /
+                    static_cast<double>(SDL_GetPerformanceFrequency()));
   if (options_.quitAfterMs && clock_->nowMs() >= *options_.quitAfterMs) quit_ = true;
+  if (source_ && source_->exitStatus()) quit_ = true;
 }
 
 int64_t Host::runPollers() {
@@ -242,6 +257,8 @@ void Host::waitForWork() {
   wait = earliest(wait, pollerWait_);
   if (nextInput_ < options_.input.size())
     wait = earliest(wait, std::max<int64_t>(0, options_.input[nextInput_].ms - now));
+  if (int64_t turn = source_ ? source_->nextTurnMs() : -1; turn >= 0)
+    wait = earliest(wait, std::max<int64_t>(0, turn - now));
   if (options_.quitAfterMs)
     wait = earliest(wait, std::max<int64_t>(0, *options_.quitAfterMs - now));
   if (approximate_) {
@@ -261,6 +278,8 @@ void Host::advanceHeadlessClock() {
   int64_t wait = loop_->msUntilWork();
   int64_t target = wait < 0 ? -1 : now + wait;
   if (nextInput_ < options_.input.size()) target = earliest(target, options_.input[nextInput_].ms);
+  if (int64_t turn = source_ ? source_->nextTurnMs() : -1; turn >= 0)
+    target = earliest(target, std::max(turn, now));
   if (options_.quitAfterMs) target = earliest(target, *options_.quitAfterMs);
   if (target < 0) {
     log_.line("headless: nothing is running, due or waiting to be replayed; ending the run");
@@ -274,6 +293,8 @@ void Host::deliverDueInput() {
   int64_t now = clock_->nowMs();
   while (!quit_ && nextInput_ < options_.input.size() && options_.input[nextInput_].ms <= now)
     deliver(options_.input[nextInput_++]);
+  if (source_ && !quit_)
+    for (const InputEvent& e : source_->due(now)) deliver(e);
 }
 
 void Host::deliver(InputEvent e) {
@@ -325,6 +346,8 @@ void Host::deliver(InputEvent e) {
 // A pointer event at a stage point, or nullopt for a point in the bars or off the window:
 // that is a miss, and the pointer has left the stage.
 void Host::pointerAt(InputEvent::Kind kind, std::optional<rt::Point> stagePoint) {
+  // The autoplayer's finger is the only pointer while it plays.
+  if (source_) return;
   InputEvent e;
   if (!stagePoint) {
     if (!runtime_->pointer().inside()) return;
@@ -392,7 +415,7 @@ void Host::handle(const SDL_Event& e) {
         finger_.reset();
         pointerAt(K::Up, p);
         // A lifted finger is nowhere: nothing stays hovered.
-        if (runtime_->pointer().inside()) deliver({0, K::Leave, {}, rt::Key::Other});
+        if (!source_ && runtime_->pointer().inside()) deliver({0, K::Leave, {}, rt::Key::Other});
       }
       break;
     }
@@ -431,7 +454,8 @@ void Host::handleWindowEvent(const SDL_WindowEvent& w) {
       deliver({0, K::Activate, {}, rt::Key::Other});
       break;
     case SDL_WINDOWEVENT_LEAVE:
-      if (!finger_ && runtime_->pointer().inside()) deliver({0, K::Leave, {}, rt::Key::Other});
+      if (!finger_ && !source_ && runtime_->pointer().inside())
+        deliver({0, K::Leave, {}, rt::Key::Other});
       break;
     case SDL_WINDOWEVENT_CLOSE:
       quit_ = true;
@@ -444,6 +468,7 @@ void Host::handleWindowEvent(const SDL_WindowEvent& w) {
 void Host::drawFrame(bool exact) {
   auto stats = drawer_->render(runtime_->drawList(), currentBox(), exact);
   approximate_ = stats.approximate;
+  rasterised_ += static_cast<uint64_t>(stats.rasterised);
   needRedraw_ = false;
   if (!options_.headless) SDL_RenderPresent(renderer_.get());
   lastDrawTicks_ = SDL_GetTicks64();
@@ -466,23 +491,36 @@ void Host::updateCursor() {
   SDL_SetCursor(hand ? hand_.get() : arrow_.get());
 }
 
+// Drawn again from the last list, crisp, and read back before anything is presented.
+SurfacePtr Host::readStage() {
+  Letterbox box = currentBox();
+  drawer_->render(runtime_->drawList(), box, true);
+  SurfacePtr shot;
+  if (options_.headless) {
+    shot.reset(SDL_DuplicateSurface(offscreen_.get()));
+  } else {
+    Letterbox::PixelRect px = box.stagePixels();
+    shot.reset(SDL_CreateRGBSurfaceWithFormat(0, px.w, px.h, 32, SDL_PIXELFORMAT_RGBA32));
+    SDL_Rect r{px.x, px.y, px.w, px.h};
+    if (shot && SDL_RenderReadPixels(renderer_.get(), &r, SDL_PIXELFORMAT_RGBA32, shot->pixels,
+                                     shot->pitch) != 0)
+      shot.reset();
+  }
+  return shot;
+}
+
+SurfacePtr Host::stagePicture() {
+  runtime_->refreshDrawList();
+  SurfacePtr shot = readStage();
+  // The picture was drawn over the frame in the making: draw the next one in full.
+  needRedraw_ = true;
+  return shot;
+}
+
 bool Host::finish() {
   bool ok = true;
   if (!options_.screenshotPath.empty()) {
-    // Drawn again from the last list, crisp, and read back before anything is presented.
-    Letterbox box = currentBox();
-    drawer_->render(runtime_->drawList(), box, true);
-    SurfacePtr shot;
-    if (options_.headless) {
-      shot.reset(SDL_DuplicateSurface(offscreen_.get()));
-    } else {
-      Letterbox::PixelRect px = box.stagePixels();
-      shot.reset(SDL_CreateRGBSurfaceWithFormat(0, px.w, px.h, 32, SDL_PIXELFORMAT_RGBA32));
-      SDL_Rect r{px.x, px.y, px.w, px.h};
-      if (shot && SDL_RenderReadPixels(renderer_.get(), &r, SDL_PIXELFORMAT_RGBA32, shot->pixels,
-                                       shot->pitch) != 0)
-        shot.reset();
-    }
+    SurfacePtr shot = readStage();
     std::string why = shot ? "" : SDL_GetError();
     if (!shot || !savePng(*shot, options_.screenshotPath, why)) {
       std::fprintf(stderr, "starlight-salon: %s: cannot write the screenshot: %s\n",

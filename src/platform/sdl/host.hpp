@@ -14,6 +14,7 @@
 #include "platform/random.hpp"
 #include "platform/runtime.hpp"
 #include "platform/sdl/draw_list_renderer.hpp"
+#include "platform/sdl/frame_stats.hpp"
 #include "platform/sdl/input_script.hpp"
 #include "platform/sdl/letterbox.hpp"
 #include "platform/sdl/links.hpp"
@@ -68,6 +69,16 @@ class Host {
   using Poller = std::function<int64_t()>;
   void addPoller(Poller poller) { pollers_.push_back(std::move(poller)); }
 
+  // Input made as the game runs; it must outlive run().
+  void setInputSource(InputSource* source) { source_ = source; }
+
+  // The stage as it stands now, drawn crisply at the output's pixel size (800 x 480 when
+  // headless); null, with SDL's error, when it cannot be read back.
+  SurfacePtr stagePicture();
+
+  // The work of the frames drawn so far; the run's last log line sums up what is left in it.
+  FrameStats& frameStats() { return frameStats_; }
+
   // Runs until the game exits, the back key goes unhandled, the window closes or
   // --quit-after's time comes; then writes the screenshot and tree dump. Returns the exit
   // status.
@@ -85,6 +96,7 @@ class Host {
   void deliverDueInput();
   int64_t runPollers();
   void drawFrame(bool exact);
+  SurfacePtr readStage();
   void updateCursor();
   bool finish();
   Letterbox currentBox() const;
@@ -112,6 +124,8 @@ class Host {
   std::unique_ptr<rt::Runtime> runtime_;
   std::unique_ptr<rt::Loop> loop_;
   std::vector<Poller> pollers_;
+  InputSource* source_ = nullptr;
+  FrameStats frameStats_;
 
   bool quit_ = false;
   bool active_ = true;
@@ -122,6 +136,7 @@ class Host {
   bool cursorHidden_ = false;
   uint64_t lastDrawTicks_ = 0;  // real time of the last frame drawn
   uint64_t framesDrawn_ = 0;
+  uint64_t rasterised_ = 0;  // pictures made for drawing, over the run
   int64_t pollerWait_ = -1;
   size_t nextInput_ = 0;
   std::optional<SDL_FingerID> finger_;

@@ -32,6 +32,19 @@ struct InputEvent {
 // from where milliseconds in 64 bits overflow when the loop adds to them.
 constexpr int64_t kMaxGameTimeMs = 1'000'000'000'000;
 
+// Input made while the game runs rather than read from a file (the autoplayer). The host asks
+// it on every pass for the events due by then and delivers them as it delivers live input.
+class InputSource {
+ public:
+  virtual ~InputSource() = default;
+  // The events due at game time `nowMs`, in order.
+  virtual std::vector<InputEvent> due(int64_t nowMs) = 0;
+  // Game time at which the source next wants a turn, or -1 when it wants none.
+  virtual int64_t nextTurnMs() const = 0;
+  // Set once the source is done: the run ends with this exit status.
+  virtual std::optional<int> exitStatus() const = 0;
+};
+
 struct InputScript {
   std::vector<InputEvent> events;
   std::string error;  // "<name>:<line>: what is wrong", empty when the text is good
