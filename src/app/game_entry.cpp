@@ -1,7 +1,10 @@
 #include "app/game_entry.hpp"
 
+#include <algorithm>
+
 #include "app/art_grid.hpp"
 #include "game_settings.hpp"
+#include "services/background_decoder.hpp"
 #include "services/curl_fetcher.hpp"
 #include "services/house_ads.hpp"
 #include "services/sdl/sdl_image_decoder.hpp"
@@ -15,11 +18,13 @@ class SalonGame final : public Game {
   explicit SalonGame(AppContext& context)
       : runtime_(context.runtime),
         ads_(runtime_, std::string(settings::publisherPageUrl), runtime_.links()),
-        services_{ads_, {fetcher_, decoder_}} {
+        services_{ads_, {fetcher_, background_}} {
     shell::registerGame(runtime_.classes(), services_);
     context.addPoller([this] {
       fetcher_.poll();
-      return fetcher_.msUntilPoll();
+      background_.poll();
+      int64_t fetch = fetcher_.msUntilPoll(), decode = background_.msUntilPoll();
+      return fetch < 0 ? decode : decode < 0 ? fetch : std::min(fetch, decode);
     });
     if (!runtime_.library().find(shell::kRootClass)) {
       runtime_.log().line("the art has no " + std::string(shell::kRootClass) +
@@ -29,6 +34,8 @@ class SalonGame final : public Game {
       runtime_.stage().addChild(std::move(root));
     }
   }
+
+  size_t adSubscriptions() const override { return ads_.subscriptions(); }
 
   ~SalonGame() override {
     // The game's objects reach the services (a fetch still under way, ad subscriptions):
@@ -41,6 +48,8 @@ class SalonGame final : public Game {
   rt::Runtime& runtime_;
   services::CurlFetcher fetcher_;
   services::SdlImageDecoder decoder_;
+  // Pictures are decoded off the loop: a costly one must not hold up a frame.
+  services::BackgroundDecoder background_{decoder_};
   services::HouseAds ads_;
   shell::GameServices services_;
 };

@@ -22,6 +22,8 @@ struct AppContext {
 class Game {
  public:
   virtual ~Game() = default;
+  // Subscriptions to the advertising layer that exist now.
+  virtual size_t adSubscriptions() const = 0;
 };
 
 // Puts the game's root on the stage; from then on the game runs on the runtime's events and

@@ -8,9 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "app/autoplayer.hpp"
 #include "app/game_entry.hpp"
 #include "platform/sdl/host.hpp"
 #include "platform/sdl/options.hpp"
+#include "platform/sdl/storyboard.hpp"
 
 namespace {
 
@@ -37,12 +39,43 @@ int main(int argc, char* argv[]) {
     return *parsed.exitCode;
   }
   try {
+    const ssdl::Options options = parsed.options;
     ssdl::Host host(std::move(parsed.options));
     app::AppContext context{host.runtime(),
                             [&host](app::Poller poller) { host.addPoller(std::move(poller)); }};
     // Declared after the host, so the game and its services go before the runtime does.
     std::unique_ptr<app::Game> game = app::startGame(context);
-    return host.run();
+    if (!options.autoplaySeed) return host.run();
+
+    ssdl::Storyboard storyboard(std::filesystem::path(options.assetDir) / "fonts" /
+                                "Quicksand-Bold.ttf");
+    app::Autoplayer::Hooks hooks;
+    if (!options.storyboardPath.empty())
+      hooks.picture = [&host, &storyboard](int stage, const std::string& caption) {
+        if (ssdl::SurfacePtr picture = host.stagePicture())
+          storyboard.add(stage, caption, *picture);
+      };
+    hooks.adSubscriptions = [&game] { return game->adSubscriptions(); };
+    // Frame work is summed up for the intro and for each round apart.
+    hooks.atTitle = [&host](int restarts) {
+      ssdl::FrameStats& stats = host.frameStats();
+      if (stats.count() > 0)
+        host.log().line(
+            "frames: " +
+            (restarts == 0 ? std::string("the intro") : "round " + std::to_string(restarts)) +
+            ": " + stats.summary());
+      stats = {};
+    };
+    app::Autoplayer player(host.runtime(), *options.autoplaySeed, options.rounds, std::move(hooks));
+    host.setInputSource(&player);
+    int status = host.run();
+    std::string why;
+    if (!options.storyboardPath.empty() && !storyboard.save(options.storyboardPath, why)) {
+      std::fprintf(stderr, "starlight-salon: %s: cannot write the storyboard: %s\n",
+                   options.storyboardPath.c_str(), why.c_str());
+      if (status == 0) status = 2;
+    }
+    return status;
   } catch (const ssdl::StartupError& e) {
     std::fprintf(stderr, "starlight-salon: %s\n", e.what());
     return e.exitCode();

@@ -40,6 +40,9 @@ void Clip::gotoAndStop(int frame) {
 
 void Clip::gotoAndPlay(int frame) {
   play();
+  // Frame N must be drawn before the clip moves on: hold it through the tick that runs now
+  // (when called from a tick) or the next one (when called between ticks, from input).
+  playingSince_ = runtime().drawnTick();
   enter(frame, true);
 }
 

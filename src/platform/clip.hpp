@@ -15,7 +15,8 @@ namespace rt {
 //   before the call returns. Going to the frame the clip is on changes nothing.
 // - A clip of more than one frame plays from the moment it is built, unless its art (a
 //   "stop" action) or its code stops it. A playing clip moves one frame per tick, from the
-//   tick after play() on, and wraps from the last frame to the first.
+//   tick after play() on, and wraps from the last frame to the first. gotoAndPlay(N) shows
+//   frame N on the next drawn frame: the clip moves on from the tick after that one.
 // - Entering a frame runs the art's actions for it (stop, send a signal), then the game's
 //   script for it.
 // - A new clip's first-frame script runs once its construction is complete (see

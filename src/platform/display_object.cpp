@@ -11,6 +11,7 @@ struct DisplayObject::Listener {
   std::string event;
   std::string handler;
   Handler fn;
+  const void* owner = nullptr;
   bool active = true;
 };
 
@@ -99,18 +100,39 @@ bool DisplayObject::onStage() const {
   return top == &runtime_->stage();
 }
 
-void DisplayObject::on(std::string_view event, std::string_view handler, Handler fn) {
-  if (hasListener(event, handler)) return;
+bool DisplayObject::on(std::string_view event, std::string_view handler, Handler fn,
+                       const void* owner) {
+  for (const auto& l : listeners_) {
+    if (l->event != event || l->handler != handler) continue;
+    if (owner == nullptr || l->owner != owner)
+      runtime_->log().line("listener " + std::string(event) + "/" + std::string(handler) + " on " +
+                           (name_.empty() ? std::string(className()) : name_) +
+                           " is already taken: the new handler is not added");
+    return false;
+  }
   auto l = std::make_shared<Listener>();
   l->event = event;
   l->handler = handler;
   l->fn = std::move(fn);
+  l->owner = owner;
   listeners_.push_back(std::move(l));
+  return true;
 }
 
 void DisplayObject::off(std::string_view event, std::string_view handler) {
   for (auto it = listeners_.begin(); it != listeners_.end(); ++it) {
     if ((*it)->event == event && (*it)->handler == handler) {
+      (*it)->active = false;
+      listeners_.erase(it);
+      return;
+    }
+  }
+}
+
+void DisplayObject::offOwned(std::string_view event, std::string_view handler, const void* owner) {
+  for (auto it = listeners_.begin(); it != listeners_.end(); ++it) {
+    if ((*it)->event == event && (*it)->handler == handler) {
+      if ((*it)->owner != owner) return;
       (*it)->active = false;
       listeners_.erase(it);
       return;

@@ -56,6 +56,10 @@ class DisplayObject {
   // The pointer passes through the object and everything in it to what lies beneath.
   void setPointerTransparent(bool on) { pointerEnabled_ = childrenPointerEnabled_ = !on; }
   bool pointerTransparent() const { return !pointerEnabled_ && !childrenPointerEnabled_; }
+  // The pointer hits the object anywhere inside its box, not only where it draws: a pair of
+  // shoes or a necklace is one target for a finger, gaps and all.
+  bool hitsWholeBox() const { return hitsWholeBox_; }
+  void setHitsWholeBox(bool on) { hitsWholeBox_ = on; }
   // Shows the hand cursor while the pointer is over the object.
   bool buttonMode() const { return buttonMode_; }
   void setButtonMode(bool on) { buttonMode_ = on; }
@@ -89,11 +93,17 @@ class DisplayObject {
   bool onStage() const;
   bool retired() const { return retired_; }
 
-  // Listeners are keyed by event and handler name: adding a key twice keeps the first.
-  // Removing is safe at any time, also during dispatch; one added during a dispatch does not
-  // get the event being dispatched.
-  void on(std::string_view event, std::string_view handler, Handler fn);
+  // Listeners are keyed by event and handler name: adding a key twice keeps the first, and
+  // on() returns whether it added anything. An owner (a Scope, through Scope::listen) may
+  // re-add its own key as a no-op; a key taken by anyone else is a fault of the caller's
+  // design (a stage visit reusing an element that kept an earlier visit's handler), so it is
+  // written to the log. Removing is safe at any time, also during dispatch; one added during
+  // a dispatch does not get the event being dispatched.
+  bool on(std::string_view event, std::string_view handler, Handler fn,
+          const void* owner = nullptr);
   void off(std::string_view event, std::string_view handler);
+  // Removes the listener only when `owner` added it.
+  void offOwned(std::string_view event, std::string_view handler, const void* owner);
   bool hasListener(std::string_view event, std::string_view handler) const;
   size_t listenerCount(std::string_view event) const;
 
@@ -133,6 +143,7 @@ class DisplayObject {
   bool pointerEnabled_ = true;
   bool childrenPointerEnabled_ = true;
   bool buttonMode_ = false;
+  bool hitsWholeBox_ = false;
   bool retired_ = false;
   DisplayObject* parent_ = nullptr;
   std::vector<std::unique_ptr<DisplayObject>> children_;

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
@@ -37,24 +38,117 @@ int Layer::keyframeAt(int frame) const {
 
 using Json = nlohmann::json;
 
+namespace {
+
+struct DepthScan {
+  std::string text;  // the file, with each symbol nested too deeply replaced by null
+  std::set<std::string> deepSymbols;
+  bool deepElsewhere = false;
+};
+
+// One pass over the text, without parsing it: how deep its arrays and objects nest, and
+// which members of the top-level "symbols" go deeper than Library::kMaxJsonDepth.
+DepthScan scanDepth(const std::string& text) {
+  DepthScan scan;
+  auto keyAt = [&](size_t quote, size_t end) {
+    Json key = Json::parse(text.substr(quote, end - quote + 1), nullptr, false);
+    return key.is_string() ? key.get<std::string>() : std::string();
+  };
+  std::vector<std::pair<size_t, size_t>> blanked;  // value ranges of deep symbols
+  int depth = 0;
+  size_t quote = 0, stringEnd = 0;
+  bool inString = false, inSymbols = false, inSymbol = false, symbolDeep = false;
+  size_t valueStart = 0;
+  std::string symbol;
+  for (size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (inString) {
+      if (c == '\\')
+        ++i;
+      else if (c == '"')
+        inString = false, stringEnd = i;
+      continue;
+    }
+    auto endSymbol = [&] {
+      if (inSymbol && symbolDeep) {
+        scan.deepSymbols.insert(symbol);
+        blanked.emplace_back(valueStart, i);
+      }
+      inSymbol = symbolDeep = false;
+    };
+    switch (c) {
+      case '"':
+        inString = true;
+        quote = i;
+        break;
+      case ':':
+        if (depth == 1) inSymbols = keyAt(quote, stringEnd) == "symbols";
+        if (depth == 2 && inSymbols) {
+          symbol = keyAt(quote, stringEnd);
+          inSymbol = true;
+          valueStart = i + 1;
+        }
+        break;
+      case '{':
+      case '[':
+        if (++depth > Library::kMaxJsonDepth) {
+          if (inSymbol && depth > 2)
+            symbolDeep = true;
+          else
+            scan.deepElsewhere = true;
+        }
+        break;
+      case '}':
+      case ']':
+        if (depth == 2) endSymbol();
+        --depth;
+        break;
+      case ',':
+        if (depth == 2) endSymbol();
+        break;
+      default:
+        break;
+    }
+  }
+  size_t from = 0;
+  for (auto [start, end] : blanked) {
+    scan.text.append(text, from, start - from);
+    scan.text += " null ";
+    from = end;
+  }
+  scan.text.append(text, from, std::string::npos);
+  return scan;
+}
+
+}  // namespace
+
 // Turns library files into symbols, collecting every fault with its file, symbol and frame.
 class LibraryLoader {
  public:
   explicit LibraryLoader(std::filesystem::path root) : root_(std::move(root)) {}
 
   void loadText(const std::string& fileName, const std::string& text) {
-    Json doc = Json::parse(text, nullptr, false);
+    // A symbol nested too deeply is blanked before parsing and left out; nesting too deep
+    // elsewhere leaves the file out.
+    DepthScan scan = scanDepth(text);
+    std::string tooDeep =
+        "nested more than " + std::to_string(Library::kMaxJsonDepth) + " levels deep";
+    if (scan.deepElsewhere) {
+      fail(fileName, "", 0, tooDeep);
+      return;
+    }
+    Json doc = Json::parse(scan.text, nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) {
       fail(fileName, "", 0, "not a JSON object (malformed JSON)");
       return;
     }
     std::filesystem::path dir = (root_ / fileName).parent_path();
     if (doc.contains("frameRate")) {
-      const Json& fr = doc["frameRate"];
-      if (!fr.is_number_integer() || fr.get<int>() < 1 || fr.get<int>() > 240)
+      auto fr = wholeIn(doc["frameRate"], 1, 240);
+      if (!fr)
         fail(fileName, "", 0, "frameRate must be a whole number from 1 to 240");
       else
-        lib_.frameRate_ = fr.get<int>();
+        lib_.frameRate_ = *fr;
     }
     readPaths(fileName, doc, "fonts", dir, lib_.fonts_);
     readPaths(fileName, doc, "sounds", dir, lib_.sounds_);
@@ -64,6 +158,10 @@ class LibraryLoader {
       return;
     }
     for (const auto& [name, def] : doc["symbols"].items()) {
+      if (scan.deepSymbols.count(name)) {
+        fail(fileName, name, 0, tooDeep);
+        continue;
+      }
       if (lib_.symbols_.count(name)) {
         fail(fileName, name, 0, "defined twice");
         continue;
@@ -114,6 +212,29 @@ class LibraryLoader {
       }
       out[k] = p;
     }
+  }
+
+  // A whole number from lo to hi; nullopt for anything else, however large.
+  static std::optional<int> wholeIn(const Json& v, int lo, int hi) {
+    if (v.is_number_unsigned()) {
+      auto u = v.get<uint64_t>();
+      if (u > static_cast<uint64_t>(hi) || static_cast<int64_t>(u) < lo) return std::nullopt;
+      return static_cast<int>(u);
+    }
+    if (!v.is_number_integer()) return std::nullopt;
+    auto i = v.get<int64_t>();
+    if (i < lo || i > hi) return std::nullopt;
+    return static_cast<int>(i);
+  }
+
+  // A short form of a value for a message.
+  static std::string shown(const Json& v) {
+    std::string text = v.dump();
+    return text.size() > 40 ? text.substr(0, 37) + "..." : text;
+  }
+
+  static std::string side() {
+    return std::to_string(static_cast<int>(Library::kMaxSide)) + " units";
   }
 
   static std::optional<double> num(const Json& obj, const char* key, double fallback) {
@@ -175,6 +296,11 @@ class LibraryLoader {
       fail(file, sym.className, 0, sym.shape.file.filename().string() + ": " + why);
       return false;
     }
+    if (facts->width > Library::kMaxSide || facts->height > Library::kMaxSide) {
+      fail(file, sym.className, 0,
+           sym.shape.file.filename().string() + ": larger than " + side() + " on a side");
+      return false;
+    }
     sym.shape.width = facts->width;
     sym.shape.height = facts->height;
     return true;
@@ -189,10 +315,22 @@ class LibraryLoader {
     }
     t.text = def["text"].get<std::string>();
     t.font = def["font"].get<std::string>();
+    if (t.text.size() > Library::kMaxTextLength) {
+      fail(file, sym.className, 0,
+           "a text of more than " + std::to_string(Library::kMaxTextLength) + " bytes");
+      return false;
+    }
     auto size = num(def, "size", 16), w = num(def, "width", 0), h = num(def, "height", 0),
          outline = num(def, "outline", 0);
     if (!size || !w || !h || !outline || *size <= 0 || *w <= 0 || *h <= 0 || *outline < 0) {
       fail(file, sym.className, 0, "a text needs a positive size, width and height");
+      return false;
+    }
+    if (*size > Library::kMaxTextSize || *w > Library::kMaxSide || *h > Library::kMaxSide ||
+        *outline > *size) {
+      fail(file, sym.className, 0,
+           "a text's size is at most " + std::to_string(static_cast<int>(Library::kMaxTextSize)) +
+               ", its box at most " + side() + " on a side, its outline at most its size");
       return false;
     }
     t.size = *size;
@@ -208,6 +346,10 @@ class LibraryLoader {
         return false;
       }
       *out = *c;
+    }
+    if (def.contains("align") && !def["align"].is_string()) {
+      fail(file, sym.className, 0, "align must be left, center or right");
+      return false;
     }
     std::string align = def.value("align", std::string("center"));
     if (align == "left")
@@ -227,11 +369,13 @@ class LibraryLoader {
     sym.kind = Symbol::Kind::Clip;
     const std::string& name = sym.className;
     if (def.contains("frames")) {
-      if (!def["frames"].is_number_integer() || def["frames"].get<int>() < 1) {
-        fail(file, name, 0, "frames must be a whole number of at least 1");
+      auto frames = wholeIn(def["frames"], 1, Library::kMaxFrames);
+      if (!frames) {
+        fail(file, name, 0,
+             "frames must be a whole number from 1 to " + std::to_string(Library::kMaxFrames));
         return false;
       }
-      sym.frames = def["frames"].get<int>();
+      sym.frames = *frames;
     }
     if (def.contains("button")) {
       if (!def["button"].is_boolean()) {
@@ -258,6 +402,11 @@ class LibraryLoader {
         ok = false;
         continue;
       }
+      if (jl.contains("name") && !jl["name"].is_string()) {
+        fail(file, name, 0, "a layer's name must be a string");
+        ok = false;
+        continue;
+      }
       layer.name = jl.value("name", std::string());
       int previous = 0;
       for (const Json& jk : jl["keyframes"]) {
@@ -267,13 +416,17 @@ class LibraryLoader {
           continue;
         }
         Keyframe k;
-        k.frame = jk["frame"].get<int>();
-        if (k.frame < 1 || k.frame > sym.frames) {
-          fail(file, name, k.frame,
-               "layer " + layer.name + ": frame out of range 1.." + std::to_string(sym.frames));
+        auto frame = wholeIn(jk["frame"], 1, sym.frames);
+        if (!frame) {
+          // A frame number too large to name as one is shown in the message instead.
+          auto named = wholeIn(jk["frame"], 1, std::numeric_limits<int>::max());
+          fail(file, name, named.value_or(0),
+               "layer " + layer.name + ": frame " + (named ? "" : shown(jk["frame"]) + " ") +
+                   "out of range 1.." + std::to_string(sym.frames));
           ok = false;
           continue;
         }
+        k.frame = *frame;
         if (k.frame <= previous) {
           fail(file, name, k.frame, "layer " + layer.name + ": keyframes must ascend");
           ok = false;
@@ -329,7 +482,7 @@ class LibraryLoader {
           list.push_back({FrameAction::Kind::Signal, text.substr(7)});
         } else {
           fail(file, sym.className, frames.front(),
-               "an action is \"stop\" or \"signal NAME\", not " + item.dump());
+               "an action is \"stop\" or \"signal NAME\", not " + shown(item));
           return false;
         }
       }
@@ -441,26 +594,80 @@ class LibraryLoader {
             k.place.reset();
           }
     }
-    std::map<std::string_view, int> state;  // 1 visiting, 2 done
-    std::function<void(Symbol&)> visit = [&](Symbol& s) {
-      state[s.className] = 1;
-      for (Layer& l : s.layers)
-        for (Keyframe& k : l.keyframes) {
-          if (!k.place) continue;
-          Symbol& child = lib_.symbols_.find(k.place->symbol)->second;
-          int st = state[child.className];
-          if (st == 1) {
-            fail(s.file.string(), s.className, k.frame,
-                 "placing " + child.className + " here would contain itself");
-            k.place.reset();
-          } else if (st == 0) {
-            visit(child);
-          }
-        }
-      state[s.className] = 2;
+    checkNesting();
+  }
+
+  // Walks the placements depth first, without recursion, children before their parents. A
+  // placement is dropped, with a message, if it would make a clip contain itself, nest clips
+  // more than kMaxNesting deep, or hold more than kMaxObjects objects at once.
+  void checkNesting() {
+    struct Built {
+      int depth = 1;          // clips within clips, this one included
+      long long objects = 1;  // objects it holds at once, itself included
     };
-    for (auto& [name, sym] : lib_.symbols_)
-      if (state[name] == 0) visit(sym);
+    struct Visit {
+      Symbol* symbol;
+      size_t layer = 0, key = 0;
+      long long layerMost = 0;  // the most objects one keyframe of the layer places
+      Built built;
+    };
+    enum State { Unseen, Visiting, Done };
+    std::map<std::string_view, State> state;
+    std::map<std::string_view, Built> built;
+    for (auto& [rootName, rootSymbol] : lib_.symbols_) {
+      if (state[rootName] != Unseen) continue;
+      state[rootName] = Visiting;
+      std::vector<Visit> stack{Visit{&rootSymbol, 0, 0, 0, {}}};
+      while (!stack.empty()) {
+        Visit& v = stack.back();
+        Symbol& s = *v.symbol;
+        if (v.layer == s.layers.size()) {
+          state[s.className] = Done;
+          built[s.className] = v.built;
+          stack.pop_back();
+          continue;
+        }
+        Layer& l = s.layers[v.layer];
+        if (v.key == l.keyframes.size()) {
+          v.built.objects += v.layerMost;
+          v.layerMost = 0;
+          ++v.layer;
+          v.key = 0;
+          continue;
+        }
+        Keyframe& k = l.keyframes[v.key];
+        if (!k.place) {
+          ++v.key;
+          continue;
+        }
+        Symbol& child = lib_.symbols_.find(k.place->symbol)->second;
+        State st = state[child.className];
+        if (st == Unseen) {
+          // Visited first; this keyframe is looked at again when it is done.
+          state[child.className] = Visiting;
+          stack.push_back(Visit{&child, 0, 0, 0, {}});
+          continue;
+        }
+        ++v.key;
+        std::string why;
+        const Built& c = built[child.className];
+        if (st == Visiting)
+          why = "placing " + child.className + " here would contain itself";
+        else if (c.depth + 1 > Library::kMaxNesting)
+          why = "placing " + child.className + " here nests clips more than " +
+                std::to_string(Library::kMaxNesting) + " deep";
+        else if (v.built.objects + std::max(v.layerMost, c.objects) > Library::kMaxObjects)
+          why = "placing " + child.className + " here makes more than " +
+                std::to_string(Library::kMaxObjects) + " objects";
+        if (!why.empty()) {
+          fail(s.file.string(), s.className, k.frame, why);
+          k.place.reset();
+          continue;
+        }
+        v.built.depth = std::max(v.built.depth, c.depth + 1);
+        v.layerMost = std::max(v.layerMost, c.objects);
+      }
+    }
   }
 
   std::filesystem::path root_;

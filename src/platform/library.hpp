@@ -86,6 +86,16 @@ struct Symbol {
 
 class Library {
  public:
+  // Bounds that no shipped art comes near, so that a damaged file can neither overflow the
+  // stack nor take gigabytes. What goes past one is left out with a message.
+  static constexpr int kMaxJsonDepth = 64;          // nested JSON arrays and objects
+  static constexpr int kMaxFrames = 100'000;        // frames of a clip
+  static constexpr int kMaxNesting = 32;            // clips within clips, the clip itself included
+  static constexpr long long kMaxObjects = 20'000;  // objects one clip holds at once, within
+  static constexpr double kMaxSide = 4096;          // a shape's or a text box's side, in units
+  static constexpr double kMaxTextSize = 512;       // a text's size, in units
+  static constexpr size_t kMaxTextLength = 4096;    // bytes of a text
+
   struct Result;
   // Reads every *.json of `folder` in name order. A file or symbol with a fault is left out
   // and its fault reported; everything else loads.

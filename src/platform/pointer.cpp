@@ -1,5 +1,6 @@
 #include "platform/pointer.hpp"
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/display_object.hpp"
@@ -18,6 +19,7 @@ bool hitChain(DisplayObject& o, const Affine& m, Point p, std::vector<DisplayObj
   }
   if (!o.localContentBounds().empty() && m.invertible() && o.hitsContent(m.inverse().apply(p)))
     return true;
+  if (o.hitsWholeBox() && o.stageBounds().contains(p)) return true;
   chain.pop_back();
   return false;
 }
@@ -88,18 +90,31 @@ void Pointer::updateHover() {
   send(now, events::pointerOver);
 }
 
+void Pointer::settleHover() {
+  // An over handler may swap the parts under the pointer (a hover frame); the new part then
+  // gets its own over. A few rounds settle any sane art; the bound keeps a control whose
+  // frames keep swapping from spinning.
+  for (int round = 0; round < 4; ++round) {
+    DisplayObject* before = hover_.get();
+    updateHover();
+    if (hover_.get() == before) return;
+  }
+}
+
 void Pointer::move(Point p) {
   position_ = p;
   inside_ = true;
   follow();
-  updateHover();
+  auto guard = runtime_.dispatchGuard();
+  settleHover();
 }
 
 void Pointer::down(Point p) {
   auto guard = runtime_.dispatchGuard();
   move(p);
   DisplayObject* t = hover_.get();
-  pressed_.set(t);
+  pressed_.clear();
+  for (DisplayObject* o = t; o; o = o->parent()) pressed_.emplace_back().set(o);
   send(t, events::pointerDown);
 }
 
@@ -107,25 +122,51 @@ void Pointer::up(Point p) {
   auto guard = runtime_.dispatchGuard();
   move(p);
   DisplayObject* t = hover_.get();
-  DisplayObject* pressed = pressed_.get();
-  pressed_.set(nullptr);
+  std::vector<Ref> released;
+  for (DisplayObject* o = t; o; o = o->parent()) released.emplace_back().set(o);
+  std::vector<Ref> pressed = std::move(pressed_);
+  pressed_.clear();
   send(t, events::pointerUp);
-  if (t && t == pressed && !t->retired()) send(t, events::click);
+  // The deepest object of the release's chain that the press's chain holds too, and that is
+  // still in play after the up handlers ran. The stage itself never gets a click.
+  DisplayObject* stage = &runtime_.stage();
+  for (const Ref& r : released) {
+    DisplayObject* o = r.get();
+    if (!o || o == stage || o->retired()) continue;
+    bool alsoPressed =
+        std::any_of(pressed.begin(), pressed.end(), [o](const Ref& pr) { return pr.get() == o; });
+    if (!alsoPressed || !o->pointerEnabled() || o->isLeaf()) continue;
+    send(o, events::click);
+    return;
+  }
 }
 
 void Pointer::leave() {
   inside_ = false;
-  pressed_.set(nullptr);
+  pressed_.clear();
+  auto guard = runtime_.dispatchGuard();
   updateHover();
 }
 
-void Pointer::startDrag(DisplayObject& object) {
+void Pointer::startDrag(DisplayObject& object, bool hideCursor) {
   drag_.set(&object);
+  hideCursor_ = hideCursor;
   follow();
 }
 
 void Pointer::stopDrag() {
   drag_.set(nullptr);
+  hideCursor_ = false;
+}
+
+bool Pointer::cursorHidden() const {
+  DisplayObject* d = drag_.get();
+  if (!hideCursor_ || !d || d->retired() || !d->onStage() || !d->visible()) return false;
+  // Over something above the tool's own layer (a dialog, an advertisement) the cursor is
+  // needed again.
+  for (DisplayObject* o = hover_.get(); o; o = o->parent())
+    if (o == d->parent()) return true;
+  return hover_.get() == nullptr;
 }
 
 }  // namespace rt

@@ -91,7 +91,7 @@ void Runtime::flushRetired() {
   }
 }
 
-TimerId Runtime::startTimer(int64_t delayMs, std::function<void()> fn) {
+TimerId Runtime::startUnscopedTimer(int64_t delayMs, std::function<void()> fn) {
   return timers_.start(now(), delayMs, [this, fn = std::move(fn)] {
     auto guard = dispatchGuard();
     fn();
@@ -114,6 +114,13 @@ void Runtime::forgetClip(Clip& clip) {
 void Runtime::tick() {
   auto guard = dispatchGuard();
   ++tickCount_;
+  struct InTick {
+    bool& flag;
+    explicit InTick(bool& f) : flag(f) { flag = true; }
+    ~InTick() { flag = false; }
+    InTick(const InTick&) = delete;
+    InTick& operator=(const InTick&) = delete;
+  } inTick(inTick_);
   // Clips that start playing during this pass wait for the next tick (Clip::advance checks).
   std::vector<Clip*> snapshot = playing_;
   for (Clip* clip : snapshot) {

@@ -63,6 +63,9 @@ class Runtime {
 
   int64_t now() const { return clock_.nowMs(); }
   uint64_t tickCount() const { return tickCount_; }
+  // The tick after which the tree will next be drawn: the running one during a tick, the next
+  // one between ticks.
+  uint64_t drawnTick() const { return inTick_ ? tickCount_ : tickCount_ + 1; }
   int frameRate() const { return library_.frameRate(); }
 
   // Builds the class of that name (a registered game class, else the plain kind of its
@@ -88,7 +91,9 @@ class Runtime {
   // event being dispatched (or the tick) has finished.
   void retire(std::unique_ptr<DisplayObject> object);
 
-  TimerId startTimer(int64_t delayMs, std::function<void()> fn);
+  // A timer that no scope owns: it fires even after whatever started it is gone. Game code
+  // uses Scope::after instead, which ends its timers with their owner.
+  TimerId startUnscopedTimer(int64_t delayMs, std::function<void()> fn);
   TweenId startTween(DisplayObject& object, double seconds, const TweenTo& to);
 
   void tick();
@@ -145,6 +150,7 @@ class Runtime {
   std::unique_ptr<DisplayObject> stage_;
   Pointer pointer_;
   uint64_t tickCount_ = 0;
+  bool inTick_ = false;
   int dispatchDepth_ = 0;
   std::vector<std::unique_ptr<DisplayObject>> retired_;
   std::vector<Clip*> playing_;

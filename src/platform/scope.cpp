@@ -21,7 +21,7 @@ TimerId Scope::after(int64_t delayMs, std::function<void()> fn) {
   // Fired timers leave stale ids here; cancelling those is a no-op, so they are pruned lazily.
   if (timers_.size() > 64)
     std::erase_if(timers_, [&](TimerId id) { return !runtime_.timers().pending(id); });
-  TimerId id = runtime_.startTimer(delayMs, std::move(fn));
+  TimerId id = runtime_.startUnscopedTimer(delayMs, std::move(fn));
   timers_.push_back(id);
   return id;
 }
@@ -33,6 +33,27 @@ TweenId Scope::tween(DisplayObject& object, double seconds, const TweenTo& to) {
   TweenId id = runtime_.startTween(object, seconds, to);
   tweens_.push_back(id);
   return id;
+}
+
+void Scope::stopTweensOf(DisplayObject& object) {
+  runtime_.tweens().stopOn(object);
+}
+
+bool Scope::listen(DisplayObject& target, std::string_view event, std::string_view handler,
+                   Handler fn) {
+  if (ended_) return false;
+  if (!target.on(event, handler, std::move(fn), this)) return false;
+  // Entries of objects gone or keys removed by hand are pruned now and then.
+  if (listening_.size() > 256)
+    std::erase_if(listening_, [](const Listening& l) {
+      return l.life.expired() || !l.target->hasListener(l.event, l.handler);
+    });
+  listening_.push_back({&target, target.lifeToken(), std::string(event), std::string(handler)});
+  return true;
+}
+
+void Scope::unlisten(DisplayObject& target, std::string_view event, std::string_view handler) {
+  target.offOwned(event, handler, this);
 }
 
 void Scope::onEnd(std::function<void()> cleanup) {
@@ -50,6 +71,10 @@ void Scope::end() {
   for (TweenId id : tweens_) runtime_.tweens().kill(id);
   timers_.clear();
   tweens_.clear();
+  auto listening = std::move(listening_);
+  listening_.clear();
+  for (const Listening& l : listening)
+    if (!l.life.expired()) l.target->offOwned(l.event, l.handler, this);
   auto cleanups = std::move(cleanups_);
   cleanups_.clear();
   for (auto& c : cleanups) c();

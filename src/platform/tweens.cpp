@@ -24,6 +24,10 @@ void Tweens::kill(TweenId id) {
       tweens_.end());
 }
 
+void Tweens::stopOn(const DisplayObject& object) {
+  std::erase_if(tweens_, [&](const Tween& t) { return t.object == &object; });
+}
+
 bool Tweens::runningOn(const DisplayObject& object) const {
   return std::any_of(tweens_.begin(), tweens_.end(),
                      [&](const Tween& t) { return t.object == &object && !t.life.expired(); });

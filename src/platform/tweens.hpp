@@ -28,6 +28,8 @@ class Tweens {
  public:
   TweenId start(DisplayObject& object, int64_t nowMs, double seconds, const TweenTo& to);
   void kill(TweenId id);
+  // Ends every tween of the object where it stands (no end visibility is applied).
+  void stopOn(const DisplayObject& object);
   void step(int64_t nowMs);
   size_t size() const { return tweens_.size(); }
   bool runningOn(const DisplayObject& object) const;

@@ -31,6 +31,10 @@ LevelSelection::LevelSelection(rt::Runtime& runtime, const rt::Symbol& symbol)
   wireControl(
       element(*this, "back_btn"), "back_to_title",
       [](rt::Event&) { load(shell::Config::SPLASH_SCREEN); }, true);
+  // The locked levels are no controls, but a press on one shows it was felt.
+  shell::pressedLook(element(*this, "locked1"));
+  shell::pressedLook(element(*this, "locked2"));
+  shell::settleBeforeInput(*this, scope_);
 }
 
 }  // namespace screens

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/clip.hpp"
+#include "platform/scope.hpp"
 
 namespace screens {
 
@@ -10,6 +11,9 @@ namespace screens {
 class LevelSelection final : public rt::Clip {
  public:
   LevelSelection(rt::Runtime& runtime, const rt::Symbol& symbol);
+
+ private:
+  rt::Scope scope_{*this};
 };
 
 }  // namespace screens

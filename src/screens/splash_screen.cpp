@@ -20,6 +20,7 @@ SplashScreen::SplashScreen(rt::Runtime& runtime, const rt::Symbol& symbol) : Cli
               true);
   wireControl(element(*this, "privacy_policy"), "privacy_policy_fun",
               on(&SplashScreen::privacy_policy_fun), false);
+  shell::settleBeforeInput(*this, scope_);
 }
 
 void SplashScreen::OnCarGame(rt::Event& e) {

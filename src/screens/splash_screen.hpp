@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/clip.hpp"
+#include "platform/scope.hpp"
 
 namespace screens {
 
@@ -14,6 +15,9 @@ class SplashScreen final : public rt::Clip {
   void btnLogoMore(rt::Event& e);
   void btnLogoMore5(rt::Event& e);
   void privacy_policy_fun(rt::Event& e);
+
+ private:
+  rt::Scope scope_{*this};
 };
 
 }  // namespace screens

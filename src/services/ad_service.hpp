@@ -1,12 +1,25 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
 
+namespace rt {
+class Scope;
+}
+
 namespace services {
 
-enum class AdEvent { InterstitialClosed, InterstitialShown, InterstitialShowFailed, InterstitialClicked };
+// Names one subscription; 0 when nothing was subscribed.
+using SubscriptionId = uint64_t;
+
+enum class AdEvent {
+  InterstitialClosed,
+  InterstitialShown,
+  InterstitialShowFailed,
+  InterstitialClicked
+};
 
 // The event's name as the advertising layer reports it ("interstitialClicked", ...).
 std::string_view adEventName(AdEvent event);
@@ -34,9 +47,19 @@ class AdService {
   // Default placement. Answers with shown then closed, or with show failed.
   virtual void showInterstitial() = 0;
 
-  // Subscribing a name twice for one event keeps the first handler.
-  virtual void subscribe(AdEvent event, std::string_view handlerName, Handler handler) = 0;
+  // Subscribing a name twice for one event keeps the first handler; the second call returns
+  // 0. Game code subscribes through subscribeIn(), so that a subscription ends with its owner.
+  virtual SubscriptionId subscribe(AdEvent event, std::string_view handlerName,
+                                   Handler handler) = 0;
   virtual void unsubscribe(AdEvent event, std::string_view handlerName) = 0;
+  // Ends that subscription only; one made later under the same name is kept.
+  virtual void unsubscribeById(SubscriptionId id) = 0;
 };
+
+// Subscribes for as long as `scope` lives: the subscription ends with it (a screen retired, a
+// level restarted), so a leftover handler can never answer for a newer one. A name already
+// taken for the event is refused with a log line; the result is then 0.
+SubscriptionId subscribeIn(rt::Scope& scope, AdService& ads, AdEvent event,
+                           std::string_view handlerName, AdService::Handler handler);
 
 }  // namespace services

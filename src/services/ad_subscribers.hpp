@@ -15,13 +15,24 @@ namespace services {
 // handler being run; a handler subscribed while an event is delivered does not get it.
 class AdSubscribers {
  public:
-  // False when the name was already subscribed for the event.
-  bool add(AdEvent event, std::string_view name, AdService::Handler handler) {
-    if (has(event, name)) return false;
+  // 0 when the name was already subscribed for the event.
+  SubscriptionId add(AdEvent event, std::string_view name, AdService::Handler handler) {
+    if (has(event, name)) return 0;
+    SubscriptionId id = next_++;
     entries_.push_back(
-        std::make_shared<Entry>(Entry{event, std::string(name), std::move(handler)}));
+        std::make_shared<Entry>(Entry{event, std::string(name), std::move(handler), id}));
+    return id;
+  }
+
+  bool removeId(SubscriptionId id) {
+    auto it =
+        std::find_if(entries_.begin(), entries_.end(), [&](const auto& e) { return e->id == id; });
+    if (it == entries_.end()) return false;
+    (*it)->active = false;
+    entries_.erase(it);
     return true;
   }
+  size_t size() const { return entries_.size(); }
 
   bool remove(AdEvent event, std::string_view name) {
     auto it = std::find_if(entries_.begin(), entries_.end(),
@@ -58,9 +69,11 @@ class AdSubscribers {
     AdEvent event;
     std::string name;
     AdService::Handler handler;
+    SubscriptionId id = 0;
     bool active = true;
   };
   std::vector<std::shared_ptr<Entry>> entries_;
+  SubscriptionId next_ = 1;
 };
 
 }  // namespace services

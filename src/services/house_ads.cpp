@@ -94,6 +94,19 @@ void HouseAds::initialise(std::string_view appKey) {
   initialised_ = true;
   appKey_ = appKey;
   overlay();
+  // While the interstitial is up the back key is its own, as it is on an advertising
+  // network's own screen: it closes the advertisement once the close button is active and
+  // does nothing before that; the game never hears it. Listening from here on puts this
+  // ahead of the game's key handler, which is added once the title screen is shown.
+  // Named by the instance, so that a second ad layer on one stage keeps a key of its own.
+  std::string handler = "houseAdsBack@" + std::to_string(reinterpret_cast<std::uintptr_t>(this));
+  scope_.listen(runtime_.stage(), rt::events::keyDown, handler, [this](rt::Event& e) {
+    Interstitial* view = dynamic_cast<Interstitial*>(shown_.get());
+    if (!view || e.key != rt::Key::Back) return;
+    e.preventDefault();
+    e.stopImmediatePropagation();
+    if (view->closeActive) close(*view);
+  });
   runtime_.log().line("ads: initialised");
 }
 
@@ -234,10 +247,7 @@ void HouseAds::onInterstitialClick(Interstitial& view, rt::Event& e) {
   e.stopPropagation();
   if (view.retired()) return;
   if (landedOn(e, view.closeButton())) {
-    if (!view.closeActive) return;
-    shown_.set(nullptr);
-    runtime_.retire(view.parent()->removeChild(view));
-    post(AdEvent::InterstitialClosed, std::string(kPlacement));
+    if (view.closeActive) close(view);
     return;
   }
   if (landedOn(e, view.promo())) {
@@ -246,13 +256,23 @@ void HouseAds::onInterstitialClick(Interstitial& view, rt::Event& e) {
   }
 }
 
+void HouseAds::close(Interstitial& view) {
+  shown_.set(nullptr);
+  runtime_.retire(view.parent()->removeChild(view));
+  post(AdEvent::InterstitialClosed, std::string(kPlacement));
+}
+
 void HouseAds::post(AdEvent event, std::string payload) {
   scope_.after(
       0, [this, data = AdEventData{event, std::move(payload)}] { subscribers_.deliver(data); });
 }
 
-void HouseAds::subscribe(AdEvent event, std::string_view handlerName, Handler handler) {
-  subscribers_.add(event, handlerName, std::move(handler));
+SubscriptionId HouseAds::subscribe(AdEvent event, std::string_view handlerName, Handler handler) {
+  return subscribers_.add(event, handlerName, std::move(handler));
+}
+
+void HouseAds::unsubscribeById(SubscriptionId id) {
+  subscribers_.removeId(id);
 }
 
 void HouseAds::unsubscribe(AdEvent event, std::string_view handlerName) {

@@ -21,7 +21,9 @@ namespace services {
 // The interstitial covers the whole stage and takes every touch while it is up. Its close
 // button ("close_btn", frame 1 waiting, frame 2 active) works only after a delay; its promo
 // art ("promo") sends clicked and opens the publisher page, leaving the interstitial up.
-// A tap on the banner opens the publisher page as well.
+// A tap on the banner opens the publisher page as well. While the interstitial is up, the
+// back key belongs to it: it closes it once the close button is active, and the game never
+// hears it.
 //
 // Must not outlive the runtime.
 class HouseAds final : public AdService {
@@ -46,8 +48,9 @@ class HouseAds final : public AdService {
   void hideBanner() override;
   void loadInterstitial() override;
   void showInterstitial() override;
-  void subscribe(AdEvent event, std::string_view handlerName, Handler handler) override;
+  SubscriptionId subscribe(AdEvent event, std::string_view handlerName, Handler handler) override;
   void unsubscribe(AdEvent event, std::string_view handlerName) override;
+  void unsubscribeById(SubscriptionId id) override;
 
   // Moves the ads' layer back above everything on the stage. Showing a banner or an
   // interstitial does this too; call it after adding a screen while a banner is up.
@@ -65,6 +68,8 @@ class HouseAds final : public AdService {
   // child "art".
   rt::DisplayObject* banner() const { return banner_.get(); }
   rt::DisplayObject* interstitial() const { return shown_.get(); }
+  // Handlers subscribed now: a figure that must stay flat over many plays.
+  size_t subscriptions() const { return subscribers_.size(); }
 
  private:
   class Interstitial;
@@ -86,6 +91,7 @@ class HouseAds final : public AdService {
   void bannerArrived();
   void interstitialArrived();
   void onInterstitialClick(Interstitial& view, rt::Event& e);
+  void close(Interstitial& view);
   void post(AdEvent event, std::string payload);
 
   rt::Runtime& runtime_;

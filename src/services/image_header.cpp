@@ -52,6 +52,37 @@ std::optional<ImageSize> jpegSize(std::string_view b) {
 
 }  // namespace
 
+int jpegScanCount(std::string_view b) {
+  if (sniffImage(b) != ImageKind::Jpeg) return 0;
+  int scans = 0;
+  size_t at = 2;  // after SOI
+  while (at + 4 <= b.size()) {
+    if (static_cast<uint8_t>(b[at]) != 0xff) return scans;
+    uint8_t marker = static_cast<uint8_t>(b[at + 1]);
+    if (marker == 0xff) {  // fill byte
+      ++at;
+      continue;
+    }
+    if (marker == 0x01 || (marker >= 0xd0 && marker <= 0xd8)) {  // no length field
+      at += 2;
+      continue;
+    }
+    if (marker == 0xd9) return scans;
+    at += 2 + bigEndian(b, at + 2, 2);
+    if (marker != 0xda) continue;
+    ++scans;
+    // The entropy-coded data runs to the next marker: 0xff followed by neither a stuffed 0
+    // nor a restart marker.
+    while (at + 1 < b.size()) {
+      uint8_t next = static_cast<uint8_t>(b[at + 1]);
+      if (static_cast<uint8_t>(b[at]) == 0xff && next != 0 && !(next >= 0xd0 && next <= 0xd7))
+        break;
+      ++at;
+    }
+  }
+  return scans;
+}
+
 ImageKind sniffImage(std::string_view bytes) {
   if (bytes.substr(0, kPngSignature.size()) == kPngSignature) return ImageKind::Png;
   if (bytes.size() >= 3 && bytes.substr(0, 3) == "\xff\xd8\xff") return ImageKind::Jpeg;

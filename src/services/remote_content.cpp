@@ -1,5 +1,7 @@
 #include "services/remote_content.hpp"
 
+#include <algorithm>
+#include <limits>
 #include <utility>
 
 #include "platform/leaves.hpp"
@@ -8,13 +10,33 @@
 
 namespace services {
 
+namespace {
+
+// The top-left `width` x `height` of an image.
+rt::Image cropped(const rt::Image& image, int width, int height) {
+  rt::Image out;
+  out.width = std::min(image.width, width);
+  out.height = std::min(image.height, height);
+  size_t row = static_cast<size_t>(out.width) * 4, from = static_cast<size_t>(image.width) * 4;
+  out.rgba.resize(row * static_cast<size_t>(out.height));
+  for (size_t y = 0; y < static_cast<size_t>(out.height); ++y)
+    std::copy_n(image.rgba.begin() + static_cast<ptrdiff_t>(y * from), row,
+                out.rgba.begin() + static_cast<ptrdiff_t>(y * row));
+  return out;
+}
+
+}  // namespace
+
 struct RemoteContent::State {
   State(RemoteContent& owner, RemoteDeps d) : deps(d), scope(owner) {}
   RemoteDeps deps;
   std::string url;
+  int slotW = std::numeric_limits<int>::max(), slotH = std::numeric_limits<int>::max();
   bool ended = false;
-  // Declared before the scope: the scope's end, which drops the fetch, may run as it dies.
+  // Declared before the scope: the scope's end, which drops the fetch and the decode, may
+  // run as it dies.
   std::unique_ptr<FetchHandle> fetch;
+  std::unique_ptr<FetchHandle> decode;
   rt::Scope scope;
 };
 
@@ -25,6 +47,7 @@ RemoteContent::RemoteContent(rt::Runtime& runtime, RemoteDeps deps)
   state_->scope.onEnd([s = state_.get()] {
     s->ended = true;
     s->fetch.reset();
+    s->decode.reset();
   });
 }
 
@@ -32,9 +55,15 @@ RemoteContent::~RemoteContent() {
   state_->scope.end();
 }
 
+void RemoteContent::setSlot(int width, int height) {
+  state_->slotW = std::max(0, width);
+  state_->slotH = std::max(0, height);
+}
+
 void RemoteContent::load(std::string url) {
   State& s = *state_;
   s.fetch.reset();
+  s.decode.reset();
   while (numChildren() > 0) runtime().retire(removeChildAt(numChildren() - 1));
   if (s.ended || retired()) return;
   s.url = url;
@@ -51,14 +80,34 @@ void RemoteContent::arrived(const FetchResult& result) {
     runtime().log().line("remote content: " + s.url + ": " + result.error);
     return;
   }
-  std::string error;
-  std::optional<rt::Image> image = s.deps.decoder.decode(result.body, error);
-  if (!image) {
-    runtime().log().line("remote content: " + s.url + ": " + error);
+  std::weak_ptr<void> life = lifeToken();
+  auto handle = s.deps.decoder.decodeThen(result.body, [this, life](DecodeResult decoded) {
+    if (life.expired() || state_->ended) return;
+    decodedImage(decoded);
+  });
+  // A decoder that answered at once has already shown the picture.
+  if (!s.ended) s.decode = std::move(handle);
+}
+
+void RemoteContent::decodedImage(DecodeResult& decoded) {
+  State& s = *state_;
+  if (!decoded.image) {
+    runtime().log().line("remote content: " + s.url + ": " + decoded.error);
     return;
   }
+  rt::Image& image = *decoded.image;
+  if (image.width > s.slotW || image.height > s.slotH) image = cropped(image, s.slotW, s.slotH);
+  if (image.width == 0 || image.height == 0) return;
   addChild(std::make_unique<rt::BitmapLeaf>(runtime(),
-                                            std::make_shared<const rt::Image>(std::move(*image))));
+                                            std::make_shared<const rt::Image>(std::move(image))));
+}
+
+std::unique_ptr<FetchHandle> ImageDecoder::decodeThen(std::string bytes,
+                                                      std::function<void(DecodeResult)> done) {
+  DecodeResult result;
+  result.image = decode(bytes, result.error);
+  done(std::move(result));
+  return nullptr;
 }
 
 }  // namespace services

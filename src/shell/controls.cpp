@@ -1,5 +1,8 @@
 #include "shell/controls.hpp"
 
+#include <memory>
+#include <optional>
+
 #include "platform/runtime.hpp"
 
 namespace shell {
@@ -26,10 +29,39 @@ void butons_out(rt::Event& e) {
   }
 }
 
+void pressedLook(rt::DisplayObject* control) {
+  if (!control) return;
+  if (auto* clip = dynamic_cast<rt::Clip*>(control); clip && clip->symbol().button) return;
+  // The alpha it had before the press, while it is held.
+  auto held = std::make_shared<std::optional<double>>();
+  control->on(rt::events::pointerDown, "pressed_look", [held](rt::Event& e) {
+    if (*held) return;
+    *held = e.currentTarget->alpha();
+    e.currentTarget->setAlpha(**held * kPressedAlpha);
+  });
+  auto release = [held](rt::Event& e) {
+    if (!*held) return;
+    e.currentTarget->setAlpha(**held);
+    held->reset();
+  };
+  control->on(rt::events::pointerUp, "released_look", release);
+  control->on(rt::events::pointerOut, "released_look", release);
+}
+
+void settleBeforeInput(rt::DisplayObject& screen, rt::Scope& scope) {
+  bool self = screen.pointerEnabled(), children = screen.childrenPointerEnabled();
+  screen.setPointerTransparent(true);
+  scope.after(kSettleMs, [&screen, self, children] {
+    screen.setPointerEnabled(self);
+    screen.setChildrenPointerEnabled(children);
+  });
+}
+
 void wireControl(rt::DisplayObject* control, std::string_view handlerName, rt::Handler onClick,
                  bool withHover) {
   if (!control) return;
   control->on(rt::events::click, handlerName, std::move(onClick));
+  pressedLook(control);
   if (!withHover) return;
   control->on(rt::events::pointerOver, "butons_over", butons_over);
   control->on(rt::events::pointerOut, "butons_out", butons_out);

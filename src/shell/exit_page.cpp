@@ -1,5 +1,7 @@
 #include "shell/exit_page.hpp"
 
+#include <algorithm>
+
 #include "game_settings.hpp"
 #include "platform/runtime.hpp"
 #include "shell/controls.hpp"
@@ -7,13 +9,23 @@
 
 namespace shell {
 
+namespace {
+constexpr std::string_view kControls[] = {"Yes_btn",   "No_btn",    "moreGame1",
+                                          "moreGame2", "moreGame3", "moreGame4"};
+}  // namespace
+
 Exit_page::Exit_page(rt::Runtime& runtime, const rt::Symbol& symbol, services::RemoteDeps remote)
     : Clip(runtime, symbol), remote_(remote) {
   addFrameScript(1, [this] {
     auto myLoader = std::make_unique<services::RemoteContent>(this->runtime(), remote_);
     myLoader->setName("myLoader");
+    myLoader->setSlot(kPromoSlotWidth, kPromoSlotHeight);
     myLoader->load(std::string(settings::exitPromoContentUrl));
-    addChild(std::move(myLoader)).setPosition(0, 0);
+    // Beneath the controls: whatever arrives never hides one that still takes taps.
+    size_t below = numChildren();
+    for (std::string_view control : kControls)
+      if (DisplayObject* c = childByName(control)) below = std::min(below, indexOf(*c));
+    insertChild(below, std::move(myLoader));
   });
 }
 

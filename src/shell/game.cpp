@@ -1,6 +1,6 @@
 #include "shell/game.hpp"
 
-#include "makeover/level_placeholder.hpp"
+#include "makeover/level.hpp"
 #include "platform/runtime.hpp"
 #include "screens/level_selection.hpp"
 #include "screens/splash_screen.hpp"
@@ -20,7 +20,9 @@ void registerGame(rt::ClassRegistry& classes, GameServices& services) {
   classes.add<Symbol3copy3_1>("Symbol3copy3_1");
   classes.add<screens::SplashScreen>("SplashScreen");
   classes.add<screens::LevelSelection>("LevelSelection");
-  classes.add<makeover::LevelPlaceholder>("Level_1");
+  classes.add("Level_1", [&services](rt::Runtime& rt, const rt::Symbol& s) {
+    return std::make_unique<makeover::Level_1>(rt, s, services);
+  });
 }
 
 }  // namespace shell

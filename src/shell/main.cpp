@@ -22,7 +22,6 @@ Main::Main(rt::Runtime& runtime, const rt::Symbol& symbol, GameServices& service
     showSplash();
   });
   _instance = this;
-  // The on-stage hook of the original design has no work to do, so none is subscribed.
 }
 
 Main::~Main() {
@@ -74,6 +73,7 @@ void Main::playBgSound(std::string_view className) {
   if (!songs_btn) return;
   songs_btn->on(rt::events::click, "onsongs", [this](rt::Event& e) { onsongs(e); });
   songs_btn->setButtonMode(true);
+  pressedLook(songs_btn);
 }
 
 void Main::onsongs(rt::Event&) {

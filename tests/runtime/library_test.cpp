@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "runtime/fixture.hpp"
 #include "support/harness.hpp"
 
@@ -16,6 +18,35 @@ struct Rejection {
   std::string message;  // the error must contain this
   friend void PrintTo(const Rejection& r, std::ostream* os) { *os << r.what; }
 };
+
+// `depth` arrays, one inside the other.
+std::string nestedArrays(int depth) {
+  return std::string(static_cast<size_t>(depth), '[') +
+         std::string(static_cast<size_t>(depth), ']');
+}
+
+// C00000 places C00001, which places C00002 ... and the last places Box.
+std::string chainOfPlacements(int length) {
+  std::string out;
+  char name[16], next[16];
+  for (int i = 0; i < length; ++i) {
+    std::snprintf(name, sizeof name, "C%05d", i);
+    std::snprintf(next, sizeof next, "C%05d", i + 1);
+    out += std::string(i ? ",\n" : "") + "\"" + name +
+           "\": {\"layers\": [{\"keyframes\": " + "[{\"frame\": 1, \"symbol\": \"" +
+           (i + 1 < length ? next : "Box") + "\"}]}]}";
+  }
+  return out;
+}
+
+// `symbol` with `layers` layers, each placing `child`.
+std::string fanOut(const std::string& symbol, int layers, const std::string& child) {
+  std::string out = "\"" + symbol + "\": {\"layers\": [";
+  for (int i = 0; i < layers; ++i)
+    out += std::string(i ? "," : "") + "{\"keyframes\": [{\"frame\": 1, \"symbol\": \"" + child +
+           "\"}]}";
+  return out + "]}";
+}
 
 class LibraryRejects : public testing::TestWithParam<Rejection> {};
 
@@ -69,13 +100,61 @@ INSTANTIATE_TEST_SUITE_P(
                   R"("T": {"text": "Hi", "font": "nope", "width": 10, "height": 10})",
                   "symbol T, unknown font nope"},
         Rejection{"plain button without three frames", R"("B": {"button": true, "frames": 2})",
-                  "a plain button has exactly 3 frames"}),
+                  "a plain button has exactly 3 frames"},
+        // Damaged files: wrong types, sizes and depths that would throw, overflow the stack
+        // or take gigabytes.
+        Rejection{"layer name that is not a string",
+                  R"("A": {"layers": [{"name": 7, "keyframes": []}]})",
+                  "symbol A, a layer's name must be a string"},
+        Rejection{"text alignment that is not a string",
+                  R"("T": {"text": "Hi", "font": "f", "width": 10, "height": 10, "align": 1})",
+                  "symbol T, align must be left, center or right"},
+        Rejection{"deeply nested action",
+                  R"("A": {"frames": 2, "actions": {"1": )" + nestedArrays(100000) + "}}",
+                  "symbol A, nested more than 64 levels deep"},
+        Rejection{"chain of placements too deep", chainOfPlacements(40),
+                  "symbol C00008, frame 1, placing C00009 here nests clips more than 32 deep"},
+        // F0 holds 201 objects; the hundredth of them in F1 passes 20000.
+        Rejection{"fan-out of placements",
+                  fanOut("F0", 200, "Box") + ",\n" + fanOut("F1", 100, "F0"),
+                  "symbol F1, frame 1, placing F0 here makes more than 20000 objects"},
+        Rejection{"frames past what a clip may have", R"("A": {"frames": 2147483647})",
+                  "symbol A, frames must be a whole number from 1 to 100000"},
+        Rejection{"frames that would narrow", R"("A": {"frames": 4294967299})",
+                  "symbol A, frames must be a whole number from 1 to 100000"},
+        Rejection{"keyframe that would narrow",
+                  R"("A": {"frames": 3, "layers": [{"keyframes": [{"frame": 4294967297}]}]})",
+                  "symbol A, layer : frame 4294967297 out of range 1..3"},
+        Rejection{"huge text box",
+                  R"("T": {"text": "Hi", "font": "f", "width": 30000, "height": 30000})",
+                  "symbol T, a text's size is at most 512"},
+        Rejection{"long text",
+                  R"("T": {"text": ")" + std::string(200000, 'a') +
+                      R"(", "font": "f", "width": 10, "height": 10})",
+                  "symbol T, a text of more than 4096 bytes"},
+        Rejection{"huge svg", R"("A": {"svg": "svg/huge.svg"})",
+                  "symbol A, huge.svg: larger than 4096 units on a side"}),
     [](const testing::TestParamInfo<Rejection>& info) {
       std::string n = info.param.what;
       for (char& ch : n)
         if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
       return n;
     });
+
+// A chain far longer than the stack could follow: every 32nd link is cut, and the clip
+// at its head builds 32 deep.
+TEST(Library, ALongChainOfPlacementsIsCutIntoLinksThatNestNoDeeperThanTheBound) {
+  constexpr int kLength = 20000;
+  Harness h(fixtureLibrary(chainOfPlacements(kLength)));
+  const auto& errors = h.loadErrors();
+  ASSERT_EQ(errors.size(), static_cast<size_t>(kLength / rt::Library::kMaxNesting));
+  for (const std::string& e : errors)
+    ASSERT_NE(e.find("nests clips more than 32 deep"), std::string::npos) << e;
+  rt::DisplayObject* at = h.addToStage("C00000");
+  int depth = 0;
+  for (; at && at->numChildren() > 0; at = at->childAt(0)) ++depth;
+  EXPECT_LE(depth, rt::Library::kMaxNesting);
+}
 
 TEST(Library, MalformedJsonLeavesOtherFilesLoading) {
   auto files = fixtureLibrary("");

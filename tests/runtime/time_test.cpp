@@ -13,7 +13,7 @@ using testing_support::Harness;
 TEST(Timers, FireWhenDueAndNotBefore) {
   Harness h(fixtureLibrary(""));
   bool fired = false;
-  h.rt().startTimer(500, [&] { fired = true; });
+  h.rt().startUnscopedTimer(500, [&] { fired = true; });
   h.advanceMs(499);
   EXPECT_FALSE(fired);
   h.advanceMs(40);  // the first tick at or after 500 ms
@@ -23,8 +23,8 @@ TEST(Timers, FireWhenDueAndNotBefore) {
 TEST(Timers, EqualDelaysFireInStartOrderAndEarlierDueFirst) {
   Harness h(fixtureLibrary(""));
   std::vector<int> order;
-  for (int i = 0; i < 5; ++i) h.rt().startTimer(500, [&, i] { order.push_back(i); });
-  h.rt().startTimer(400, [&] { order.push_back(-1); });
+  for (int i = 0; i < 5; ++i) h.rt().startUnscopedTimer(500, [&, i] { order.push_back(i); });
+  h.rt().startUnscopedTimer(400, [&] { order.push_back(-1); });
   h.advanceMs(600);
   EXPECT_EQ(order, (std::vector<int>{-1, 0, 1, 2, 3, 4}));
 }
@@ -32,11 +32,11 @@ TEST(Timers, EqualDelaysFireInStartOrderAndEarlierDueFirst) {
 TEST(Timers, ATimerStartedWhileTimersFireWaitsForTheNextPass) {
   Harness h(fixtureLibrary(""));
   std::vector<std::string> order;
-  h.rt().startTimer(100, [&] {
+  h.rt().startUnscopedTimer(100, [&] {
     order.push_back("first");
-    h.rt().startTimer(0, [&] { order.push_back("started inside"); });
+    h.rt().startUnscopedTimer(0, [&] { order.push_back("started inside"); });
   });
-  h.rt().startTimer(100, [&] { order.push_back("second"); });
+  h.rt().startUnscopedTimer(100, [&] { order.push_back("second"); });
   h.advanceMs(110);
   EXPECT_EQ(order, (std::vector<std::string>{"first", "second"}));
   h.tick();
@@ -134,7 +134,7 @@ TEST(Lifetime, RetiringEndsScopesAtOnceEvenBeforeDestruction) {
   auto* screen = h.addAs<Screen>("Screen");
   bool fired = false;
   // The same tick: an earlier timer retires the screen, the screen's own timer is due too.
-  h.rt().startTimer(100, [&] { h.rt().retire(h.rt().stage().removeChildAt(0)); });
+  h.rt().startUnscopedTimer(100, [&] { h.rt().retire(h.rt().stage().removeChildAt(0)); });
   screen->scope.after(100, [&] { fired = true; });
   h.advanceMs(200);
   EXPECT_FALSE(fired);
@@ -154,7 +154,7 @@ TEST(Loop, AStillScreenWaitsForInputOrTheNextTimer) {
   Harness h(fixtureLibrary(R"("Anim": {"frames": 4})"));
   rt::Loop loop(h.rt(), h.clock);
   EXPECT_EQ(loop.msUntilWork(), -1);
-  h.rt().startTimer(1000, [] {});
+  h.rt().startUnscopedTimer(1000, [] {});
   EXPECT_GE(loop.msUntilWork(), 999);
   auto* anim = h.addAs<rt::Clip>("Anim");
   anim->play();

@@ -19,7 +19,8 @@ TEST(InputScript, ReadsEveryEventCommentsAndBlankLines) {
       "200 key menu\n"
       "210 key search\n"
       "300 deactivate\n"
-      "400 activate",
+      "400 activate\n"
+      "500 resize 1024 600",
       "play.txt");
   ASSERT_EQ(s.error, "");
   const std::vector<InputEvent> expected = {
@@ -32,6 +33,7 @@ TEST(InputScript, ReadsEveryEventCommentsAndBlankLines) {
       {210, K::Key, {}, rt::Key::Search},
       {300, K::Deactivate, {}, rt::Key::Other},
       {400, K::Activate, {}, rt::Key::Other},
+      {500, K::Resize, {1024, 600}, rt::Key::Other},
   };
   EXPECT_EQ(s.events, expected);
 }
@@ -52,9 +54,15 @@ TEST(InputScript, NamesTheLineAndWhatWasExpected) {
       {"30 key", "in.txt:1: expected \"<ms> key back|menu|search\""},
       {"30 deactivate now", "in.txt:1: expected \"<ms> deactivate\""},
       {"30 leave 1 2", "in.txt:1: expected \"<ms> leave\""},
+      {"30 resize 800",
+       "in.txt:1: expected \"<ms> resize <width> <height>\" (80x48 to 16384x16384)"},
+      {"30 resize 20 20",
+       "in.txt:1: expected \"<ms> resize <width> <height>\" (80x48 to 16384x16384)"},
+      {"30 resize 800.5 600",
+       "in.txt:1: expected \"<ms> resize <width> <height>\" (80x48 to 16384x16384)"},
       {"30 jump 1 2",
-       "in.txt:1: unknown event \"jump\" (expected down, move, up, leave, key, deactivate or "
-       "activate)"},
+       "in.txt:1: unknown event \"jump\" (expected down, move, up, leave, key, deactivate, "
+       "activate or resize)"},
       {"abc move 1 2", "in.txt:1: expected a time in whole milliseconds at the start, got \"abc\""},
       {"-5 move 1 2", "in.txt:1: expected a time in whole milliseconds at the start, got \"-5\""},
       {"1.5 move 1 2", "in.txt:1: expected a time in whole milliseconds at the start, got \"1.5\""},
@@ -77,6 +85,7 @@ TEST(InputScript, WrittenEventsReadBackAsTheSameNumbers) {
       {40, K::Leave, {}, rt::Key::Other},
       {41, K::Key, {}, rt::Key::Search},
       {99, K::Deactivate, {}, rt::Key::Other},
+      {120, K::Resize, {1600, 900}, rt::Key::Other},
   };
   std::string text;
   for (const auto& e : events) text += ssdl::formatInputEvent(e) + "\n";

@@ -10,8 +10,9 @@ using Args = std::vector<std::string>;
 
 TEST(Options, ReadsEveryFlag) {
   auto p = ssdl::parseOptions(
-      {"--headless", "--quit-after", "1500", "--screenshot", "a.png", "--dump-tree", "t.json",
-       "--record", "r.txt", "--seed", "42", "--assets", "/x", "--size", "1000x1000"},
+      {"--headless", "--quit-after", "1500",   "--screenshot", "a.png",    "--dump-tree",  "t.json",
+       "--record",   "r.txt",        "--seed", "42",           "--assets", "/x",           "--size",
+       "1000x1000",  "--autoplay",   "9",      "--rounds",     "2",        "--storyboard", "s.png"},
       "/default");
   ASSERT_FALSE(p.exitCode) << p.message;
   const auto& o = p.options;
@@ -24,7 +25,12 @@ TEST(Options, ReadsEveryFlag) {
   EXPECT_EQ(o.assetDir, "/x");
   EXPECT_EQ(o.windowW, 1000);
   EXPECT_EQ(o.windowH, 1000);
+  EXPECT_EQ(o.autoplaySeed, 9u);
+  EXPECT_EQ(o.rounds, 2);
+  EXPECT_EQ(o.storyboardPath, "s.png");
   EXPECT_EQ(ssdl::parseOptions({}, "/default").options.assetDir, "/default");
+  // Without --seed the autoplayer's seed makes the whole run repeatable.
+  EXPECT_EQ(ssdl::parseOptions({"--autoplay", "9"}, "/default").options.seed, 9u);
 }
 
 struct BadCase {
@@ -46,6 +52,11 @@ TEST(Options, BadFlagsEndTheRunWithStatus2AndSayWhy) {
       {{"--screenshot", ""}, "--screenshot needs a non-empty value"},
       {{"--input", "/nonexistent/in.txt"}, "/nonexistent/in.txt: cannot read the file"},
       {{"--input", bad}, ":2: unknown event \"tap\""},
+      {{"--autoplay", "x"}, "--autoplay needs a whole number, not \"x\""},
+      {{"--autoplay", "1", "--rounds", "0"}, "--rounds needs a whole number from 1, not \"0\""},
+      {{"--rounds", "2"}, "--rounds needs --autoplay"},
+      {{"--storyboard", "s.png"}, "--storyboard needs --autoplay"},
+      {{"--autoplay", "1", "--input", bad}, "--input and --autoplay cannot be used together"},
   };
   for (const auto& c : cases) {
     auto p = ssdl::parseOptions(c.args, "/default");

@@ -42,8 +42,9 @@ class GameRun : public testing::Test {
     std::ofstream(path(name)) << text;
     return path(name);
   }
-  Result game(const std::vector<std::string>& args) {
-    std::string cmd = shellQuoted(SS_GAME_BINARY);
+  // `prefix` goes before the command: an environment, a time limit.
+  Result game(const std::vector<std::string>& args, const std::string& prefix = "") {
+    std::string cmd = prefix + shellQuoted(SS_GAME_BINARY);
     for (const auto& a : args) cmd += " " + shellQuoted(a);
     cmd += " >" + shellQuoted(path("stdout")) + " 2>" + shellQuoted(path("stderr"));
     Result r;
@@ -159,6 +160,10 @@ struct CliCase {
 
 TEST_F(GameRun, BadArgumentsAndFilesExitWith2) {
   std::string bad = write("bad.txt", "0 move 1 2\n\n10 down 5\n");
+  std::string late = write("late.txt", "9223372036854775000 key back\n");
+  std::string fifo = path("fifo");
+  std::system(("rm -f " + shellQuoted(fifo) + " && mkfifo " + shellQuoted(fifo)).c_str());
+  std::system(("mkdir -p " + shellQuoted(dir + "/art")).c_str());
   const CliCase cases[] = {
       {{"--bogus"}, 2, "unknown option \"--bogus\""},
       {{"--quit-after", "x"}, 2, "--quit-after needs whole milliseconds"},
@@ -168,15 +173,41 @@ TEST_F(GameRun, BadArgumentsAndFilesExitWith2) {
       {{"--headless", "--quit-after", "10", "--screenshot", "/nonexistent/dir/s.png"},
        2,
        "cannot write the screenshot"},
+      // Opening the file succeeds; writing to it does not.
+      {{"--headless", "--quit-after", "10", "--screenshot", "/dev/full"},
+       2,
+       "/dev/full: cannot write the screenshot"},
+      {{"--headless", "--quit-after", "10", "--dump-tree", "/dev/full"},
+       2,
+       "/dev/full: cannot write the tree dump"},
+      // Neither a folder, nor a pipe that may never end, nor an endless device is read.
+      {{"--input", dir}, 2, "cannot read the file: not a regular file"},
+      {{"--input", fifo}, 2, "cannot read the file: not a regular file"},
+      {{"--input", "/dev/zero"}, 2, "cannot read the file: not a regular file"},
+      // Game time so near the largest number that the loop's sums would overflow.
+      {{"--headless", "--quit-after", "9223372036854775807"}, 2, "past the latest game time"},
+      {{"--input", late}, 2, "late.txt:1: time 9223372036854775000 is past the latest game time"},
+      {{"--headless", "--assets", path("nowhere")}, 2, "nowhere/art: no art folder there"},
+      {{"--headless", "--assets", dir}, 2, "no art could be loaded from it"},
   };
   for (const auto& c : cases) {
     Result r = game(c.args);
-    EXPECT_EQ(r.status, c.status) << c.args[0];
+    EXPECT_EQ(r.status, c.status) << c.args[0] << " " << c.args[1];
     EXPECT_NE(r.err.find(c.stderrHas), std::string::npos) << r.err;
   }
   Result help = game({"--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.out.find("Usage: starlight-salon"), std::string::npos);
+}
+
+// A window needs a display; without one the game must not run unseen for ever.
+TEST_F(GameRun, WithoutADisplayAWindowedRunSaysSoAndExitsWith1) {
+  const std::string noDisplay = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 20 ";
+  Result r = game({"--quit-after", "100000"}, noDisplay);
+  EXPECT_EQ(r.status, 1) << r.err;
+  EXPECT_NE(r.err.find("no display found"), std::string::npos) << r.err;
+  Result headless = game({"--headless", "--quit-after", "100"}, noDisplay);
+  EXPECT_EQ(headless.status, 0) << headless.err;
 }
 
 TEST_F(GameRun, ArtErrorsAreLoggedAndTheRestLoads) {

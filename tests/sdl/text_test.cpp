@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "platform/sdl/svg_raster.hpp"
 #include "platform/sdl/text_raster.hpp"
 #include "sdl_fixture.hpp"
 
@@ -86,6 +89,69 @@ TEST_F(TextTest, TheOutlineIsDrawnUnderTheFill) {
     }
   EXPECT_GT(fill, 300) << "white fill on top";
   EXPECT_GT(outline, 300) << "purple outline around it";
+}
+
+// Text scaled over time opens a font per size. The fonts kept are bounded, and a render that
+// opens its outline font when the fill font it holds has just filled the cache keeps both.
+TEST_F(TextTest, ManySizesKeepTheOpenFontsBoundedAndEveryRenderWhole) {
+  constexpr int kBound = static_cast<int>(ssdl::TextRasteriser::kMaxOpenFonts);
+  const double plainSize = library.find("left_label")->text.size;
+  const double outlinedSize = library.find("c_label")->text.size;
+  // Plain text at kBound - 1 sizes, one font each: one short of the bound.
+  for (int px = 8; px < 8 + kBound - 1; ++px) render("left_label", px / plainSize);
+  for (int px = 200; px < 200 + 2 * kBound; px += 2) {
+    double scale = px / outlinedSize;
+    auto r = render("c_label", scale);
+    ASSERT_TRUE(r.surface) << "scale " << scale;
+    int fill = 0, outline = 0;
+    for (int y = 0; y < r.surface->h; ++y)
+      for (int x = 0; x < r.surface->w; ++x) {
+        auto p = pixelAt(*r.surface, x, y);
+        if (p.a < 250) continue;
+        fill += near(p, {255, 255, 255, 255}, 10);
+        outline += near(p, {0x6a, 0x1b, 0x7e, 255}, 10);
+      }
+    ASSERT_GT(fill, 100) << "scale " << scale;
+    ASSERT_GT(outline, 100) << "scale " << scale;
+    ASSERT_LE(text.openFonts(), ssdl::TextRasteriser::kMaxOpenFonts);
+  }
+}
+
+// Art at a size that would take gigabytes at the scale asked for is rasterised smaller, within
+// the bounds, and says at which scale.
+TEST_F(TextTest, ArtTooLargeForTheRasterBoundsIsRasterisedSmaller) {
+  rt::TextArt big = library.find("c_label")->text;
+  big.width = big.height = rt::Library::kMaxSide;
+  big.size = rt::Library::kMaxTextSize;
+  rt::TextArt longLine = library.find("left_label")->text;
+  longLine.text = std::string(rt::Library::kMaxTextLength, 'W');
+  const std::filesystem::path font = library.fonts().at(big.font);
+
+  rt::ShapeArt hugeShape;
+  hugeShape.width = hugeShape.height = rt::Library::kMaxSide;
+  hugeShape.svg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="4096" height="4096">)"
+                  R"(<rect width="4096" height="4096" fill="#f6a"/></svg>)";
+  std::string error;
+  struct Case {
+    const char* what;
+    double asked;
+    std::function<ssdl::Raster(double)> rasterise;
+  };
+  const Case cases[] = {
+      {"text box", 4, [&](double s) { return text.render(big, font, s); }},
+      {"long line", 2, [&](double s) { return text.render(longLine, font, s); }},
+      {"shape", 3, [&](double s) { return ssdl::rasteriseShape(hugeShape, s, error); }},
+      {"turned shape", 3,
+       [&](double s) { return ssdl::rasteriseShapeTurned(hugeShape, s, 30, error); }},
+  };
+  for (const Case& c : cases) {
+    ssdl::Raster raster = c.rasterise(c.asked);
+    ASSERT_TRUE(raster.surface) << c.what << " " << error;
+    double pixels = static_cast<double>(raster.surface->w) * raster.surface->h;
+    EXPECT_LE(pixels, ssdl::kMaxRasterPixels * 1.01) << c.what;
+    EXPECT_LE(std::max(raster.surface->w, raster.surface->h), ssdl::kMaxRasterSide) << c.what;
+    EXPECT_LT(raster.scale, c.asked) << c.what;
+  }
 }
 
 }  // namespace

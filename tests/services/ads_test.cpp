@@ -164,6 +164,25 @@ TEST_F(HouseAdsTest, CloseButtonWorksOnlyAfterTheDelay) {
   EXPECT_TRUE(h.journal.only("link").empty());
 }
 
+TEST_F(HouseAdsTest, TheBackKeyBelongsToTheInterstitialWhileItIsUp) {
+  int gameHeard = 0;
+  h.rt().stage().on(rt::events::keyDown, "game", [&](rt::Event&) { ++gameHeard; });
+  EXPECT_FALSE(h.key(rt::Key::Back));  // no interstitial: the game's, and the platform's
+  EXPECT_EQ(gameHeard, 1);
+  showLoadedInterstitial();
+  EXPECT_TRUE(h.key(rt::Key::Back));  // before the close button is active: nothing
+  h.tick();
+  EXPECT_TRUE(ads.interstitialShowing());
+  h.advanceMs(2000);
+  EXPECT_TRUE(h.key(rt::Key::Back));
+  EXPECT_FALSE(ads.interstitialShowing());
+  h.tick();
+  EXPECT_EQ(heard, (std::vector<std::string>{"interstitialClosed"}));
+  EXPECT_EQ(gameHeard, 1);
+  EXPECT_FALSE(h.key(rt::Key::Menu));
+  EXPECT_EQ(gameHeard, 2);
+}
+
 TEST_F(HouseAdsTest, TappingThePromoOpensThePublisherPageAndKeepsTheInterstitialUp) {
   showLoadedInterstitial();
   click(kOnPromo);

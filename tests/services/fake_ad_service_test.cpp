@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/scope.hpp"
+#include "runtime/fixture.hpp"
+#include "support/harness.hpp"
+
 namespace {
 
 using services::AdEvent;
@@ -78,6 +82,30 @@ TEST(FakeAdService, HandlersMayChangeTheSubscriptionsWhileAnEventIsDelivered) {
   heard.clear();
   ads.send(AdEvent::InterstitialClosed);
   EXPECT_EQ(heard, (std::vector<std::string>{"third", "late"}));
+}
+
+TEST(AdSubscriptions, EndWithTheirScopeAndSpareANewerOneOfTheSameName) {
+  testing_support::Harness h(testing_support::fixtureLibrary(""));
+  testing_support::FakeAdService ads(h.journal);
+  using services::AdEvent;
+  std::vector<std::string> heard;
+  auto level = std::make_unique<rt::Scope>(h.rt());
+  EXPECT_NE(services::subscribeIn(*level, ads, AdEvent::InterstitialClosed, "onClosed",
+                                  [&](const auto&) { heard.push_back("old"); }),
+            0u);
+  EXPECT_EQ(services::subscribeIn(*level, ads, AdEvent::InterstitialClosed, "onClosed",
+                                  [&](const auto&) { heard.push_back("twice"); }),
+            0u);
+  EXPECT_EQ(h.journal.only("log ads:").size(), 1u);
+  ads.unsubscribe(AdEvent::InterstitialClosed, "onClosed");  // the break ended by name
+  rt::Scope next(h.rt());
+  services::subscribeIn(next, ads, AdEvent::InterstitialClosed, "onClosed",
+                        [&](const auto&) { heard.push_back("new"); });
+  level.reset();  // the old owner ends after the new one subscribed
+  ads.send(AdEvent::InterstitialClosed);
+  EXPECT_EQ(heard, std::vector<std::string>{"new"});
+  next.end();
+  EXPECT_EQ(ads.subscriptions(), 0u);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "services/image_header.hpp"
 #include "services/sdl/sdl_image_decoder.hpp"
 #include "test_files.hpp"
 
@@ -28,6 +29,25 @@ std::string jpegClaiming(uint16_t width, uint16_t height) {
   return jpg;
 }
 
+// good.jpg with its one scan repeated to make `scans` of them.
+std::string jpegOfScans(int scans) {
+  std::string jpg = serviceFixture("good.jpg");
+  size_t sos = jpg.find("\xff\xda"), eoi = jpg.rfind("\xff\xd9");
+  std::string scan = jpg.substr(sos, eoi - sos), out = jpg.substr(0, sos);
+  for (int i = 0; i < scans; ++i) out += scan;
+  return out + "\xff\xd9";
+}
+
+TEST(JpegScans, AreCountedFromTheMarkers) {
+  EXPECT_EQ(services::jpegScanCount(serviceFixture("good.jpg")), 1);
+  // Written by jpegtran: its usual progressive scans, and a script of 97.
+  EXPECT_EQ(services::jpegScanCount(serviceFixture("progressive.jpg")), 10);
+  EXPECT_EQ(services::jpegScanCount(serviceFixture("many-scans.jpg")), 97);
+  EXPECT_EQ(services::jpegScanCount(jpegOfScans(3)), 3);
+  EXPECT_EQ(services::jpegScanCount(jpegOfScans(2000)), 2000);
+  EXPECT_EQ(services::jpegScanCount(serviceFixture("good.png")), 0);
+}
+
 TEST(SdlImageDecoder, DecodesPngToStraightRgba) {
   services::SdlImageDecoder decoder;
   std::string error;
@@ -45,6 +65,15 @@ TEST(SdlImageDecoder, DecodesPngToStraightRgba) {
   EXPECT_EQ(blue[0], 0);
   EXPECT_EQ(blue[2], 255);
   EXPECT_NEAR(blue[3], 128, 1);
+}
+
+TEST(SdlImageDecoder, DecodesAProgressiveJpeg) {
+  services::SdlImageDecoder decoder;
+  std::string error;
+  auto image = decoder.decode(serviceFixture("progressive.jpg"), error);
+  ASSERT_TRUE(image) << error;
+  EXPECT_EQ(image->width, 64);
+  EXPECT_EQ(image->height, 64);
 }
 
 TEST(SdlImageDecoder, DecodesJpeg) {
@@ -89,7 +118,9 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{"PngClaimingHugeSize", pngClaiming(60000, 60000), "too large"},
         Refused{"PngTooWide", pngClaiming(5000, 10), "too large"},
         Refused{"PngOverThePixelBudget", pngClaiming(3000, 3000), "too large"},
-        Refused{"JpegClaimingHugeSize", jpegClaiming(65000, 65000), "too large"}),
+        Refused{"JpegClaimingHugeSize", jpegClaiming(65000, 65000), "too large"},
+        Refused{"JpegOfThousandsOfScans", jpegOfScans(2000), "2000 scans"},
+        Refused{"ProgressiveJpegOfTooManyScans", serviceFixture("many-scans.jpg"), "97 scans"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

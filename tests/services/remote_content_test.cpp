@@ -76,6 +76,26 @@ TEST_F(RemoteContentTest, ShowsAFetchedImageAsOneBitmapOfItsSize) {
   EXPECT_EQ(fetcher->msUntilPoll(), -1);
 }
 
+TEST_F(RemoteContentTest, APictureLargerThanTheSlotIsCutToIt) {
+  server.route("/good.png", {LoopbackServer::response(200, serviceFixture("good.png"))});
+  element().setSlot(2, 1);
+  content->load(server.url("/good.png"));
+  runUntilIdle();
+  ASSERT_EQ(content->numChildren(), 1u);
+  auto* bitmap = dynamic_cast<rt::BitmapLeaf*>(content->childAt(0));
+  ASSERT_NE(bitmap, nullptr);
+  EXPECT_EQ(bitmap->localContentBounds().w, 2);
+  EXPECT_EQ(bitmap->localContentBounds().h, 1);
+  rt::DrawList list;
+  bitmap->appendContent(list, rt::Affine{}, 1);
+  ASSERT_EQ(list.size(), 1u);
+  const rt::Image& shown = *list[0].image;
+  ASSERT_EQ(shown.rgba.size(), 2u * 1 * 4);
+  EXPECT_EQ(std::vector<int>(shown.rgba.begin(), shown.rgba.begin() + 4),
+            (std::vector<int>{255, 0, 0, 255}))
+      << "the top-left pixel, red";
+}
+
 TEST_F(RemoteContentTest, PointerPassesThroughTheContentToTheControlBeneath) {
   server.route("/good.png", {LoopbackServer::response(200, serviceFixture("good.png"))});
   auto button = std::make_unique<rt::BitmapLeaf>(
@@ -144,31 +164,31 @@ std::string truncatedPng() {
   return png.substr(0, png.size() / 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, RemoteContentFailure,
-    ::testing::Values(
-        FailureCase{
-            "NotFound", "/missing.png", {LoopbackServer::response(404, "gone")}, "HTTP 404"},
-        FailureCase{"ServerError", "/broken", {LoopbackServer::response(500, "")}, "HTTP 500"},
-        FailureCase{"NotAnImage",
-                    "/page.html",
-                    {LoopbackServer::response(200, "<html>hello</html>")},
-                    "not an image"},
-        FailureCase{"TruncatedImage",
-                    "/cut.png",
-                    {LoopbackServer::response(200, truncatedPng())},
-                    "corrupt image"},
-        FailureCase{"OverTheCapWithoutLength",
-                    "/big",
-                    {LoopbackServer::response(200, bigBody(), false)},
-                    "too large"},
-        FailureCase{"OverTheCapWithLength",
-                    "/big-declared",
-                    {LoopbackServer::response(200, bigBody())},
-                    "too large"},
-        FailureCase{"Stalls", "/stall", {"", true}, "timed out", 300},
-        FailureCase{"RedirectToPlainHttp", "/redirect", {}, "redirect refused"}),
-    [](const auto& info) { return std::string(info.param.name); });
+// Built in a function, one case at a time: GCC 12 at -O3 takes the replies of a braced list
+// of these for uninitialised (a false -Wmaybe-uninitialized).
+std::vector<FailureCase> failureCases() {
+  std::vector<FailureCase> cases;
+  auto add = [&](const char* name, std::string path, LoopbackServer::Reply reply,
+                 std::string expected, int64_t totalTimeoutMs = 10'000) {
+    cases.push_back({name, std::move(path), std::move(reply), std::move(expected), totalTimeoutMs});
+  };
+  add("NotFound", "/missing.png", {LoopbackServer::response(404, "gone")}, "HTTP 404");
+  add("ServerError", "/broken", {LoopbackServer::response(500, "")}, "HTTP 500");
+  add("NotAnImage", "/page.html", {LoopbackServer::response(200, "<html>hello</html>")},
+      "not an image");
+  add("TruncatedImage", "/cut.png", {LoopbackServer::response(200, truncatedPng())},
+      "corrupt image");
+  add("OverTheCapWithoutLength", "/big", {LoopbackServer::response(200, bigBody(), false)},
+      "too large");
+  add("OverTheCapWithLength", "/big-declared", {LoopbackServer::response(200, bigBody())},
+      "too large");
+  add("Stalls", "/stall", {"", true}, "timed out", 300);
+  add("RedirectToPlainHttp", "/redirect", {}, "redirect refused");
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RemoteContentFailure, ::testing::ValuesIn(failureCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct RefusedCase {
   const char* name;
@@ -237,7 +257,7 @@ TEST_P(RemoteContentEnding, BeforeTheFetchEndsCancelsIt) {
       h.rt().retire(h.rt().stage().removeChild(*gone));
       break;
     case Ending::RetiredDuringDispatch:
-      h.rt().startTimer(0, [&] { h.rt().retire(h.rt().stage().removeChild(*gone)); });
+      h.rt().startUnscopedTimer(0, [&] { h.rt().retire(h.rt().stage().removeChild(*gone)); });
       h.tick();
       break;
     case Ending::Destroyed:

@@ -37,6 +37,8 @@ const Need kNeeds[] = {
     {"LevelSelection", "Morebtn", 1, 1},
     {"LevelSelection", "yourLogoSmll", 1, 2},
     {"LevelSelection", "level1_btn", 1, 2},
+    {"LevelSelection", "locked1", 1, 1},
+    {"LevelSelection", "locked2", 1, 1},
     {"LevelSelection", "back_btn", 1, 2},
     {"Level_1", "Restart_btn", 1, 1},
     {"HouseBanner", "", 0, 1},

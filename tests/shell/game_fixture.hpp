@@ -4,6 +4,7 @@
 
 #include "platform/clip.hpp"
 #include "services/remote_content.hpp"
+#include "shell/controls.hpp"
 #include "shell/exit_page.hpp"
 #include "shell/game.hpp"
 #include "shell/main.hpp"
@@ -40,9 +41,19 @@ class GameTest : public testing::Test {
  protected:
   static constexpr int kTicksToTitle = 302;  // intro frames 2..301, then root frames 2 and 3
 
-  GameTest() : h(Harness::assetDir() / "art") {
+  GameTest() : GameTest(fetcher, decoder) {}
+  // With other doubles for the remote content; they must be built before this.
+  GameTest(services::ContentFetcher& remoteFetcher, services::ImageDecoder& remoteDecoder)
+      : h(Harness::assetDir() / "art"), services{ads, {remoteFetcher, remoteDecoder}} {
     shell::registerGame(h.rt().classes(), services);
     root = h.addAs<shell::Main>(shell::kRootClass);
+  }
+
+  ~GameTest() override {
+    // The game's objects reach the services (ad subscriptions end with their screens): take
+    // them down while the doubles still exist, as the app does.
+    rt::DisplayObject& stage = h.rt().stage();
+    while (stage.numChildren() > 0) stage.removeChildAt(stage.numChildren() - 1).reset();
   }
 
   void startUp() {
@@ -50,7 +61,10 @@ class GameTest : public testing::Test {
     ASSERT_NE(root->screen(), nullptr);
   }
   rt::DisplayObject* screen() { return root->screen(); }
+  // A control of the current screen, once the screen takes input: a screen that has just
+  // come in waits shell::kSettleMs first.
   rt::DisplayObject& onScreen(std::string_view name) {
+    for (int i = 0; i < 60 && screen() && screen()->pointerTransparent(); ++i) h.tick();
     rt::DisplayObject* o = screen() ? screen()->childByName(name) : nullptr;
     EXPECT_NE(o, nullptr) << name;
     return o ? *o : h.rt().stage();
@@ -64,7 +78,7 @@ class GameTest : public testing::Test {
   FakeAdService ads{h.journal};
   SilentFetcher fetcher{h.journal};
   NoDecoder decoder;
-  shell::GameServices services{ads, {fetcher, decoder}};
+  shell::GameServices services;
   shell::Main* root = nullptr;
 };
 

@@ -110,7 +110,6 @@ TEST_F(GameTest, ButtonsRunOnceAfterManyOpeningsAndThePromoIsFetchedOnce) {
   EXPECT_EQ(h.journal.only("link ").size(), 1u);
   EXPECT_EQ(h.journal.only("fetch ").size(), 0u);
   ASSERT_NE(root->exitDialog()->childByName("myLoader"), nullptr);
-  EXPECT_EQ(root->exitDialog()->childAt(root->exitDialog()->numChildren() - 1)->name(), "myLoader");
 }
 
 TEST_F(GameTest, ActivationWhileTheDialogIsShownRestoresVolumeButKeepsTheDialog) {

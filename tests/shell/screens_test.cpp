@@ -114,4 +114,58 @@ TEST_F(GameTest, ManyRoundsLeaveNothingBehind) {
   EXPECT_EQ(screenClass(), "SplashScreen");
 }
 
+// Every control answers a press visibly: it dims while held, and comes back when the press
+// ends, on it or after the pointer has slid off it.
+TEST_F(GameTest, EveryControlAnswersAPressAndComesBackAfter) {
+  ASSERT_NO_FATAL_FAILURE(startUp());
+  struct Case {
+    const char* screen;
+    const char* control;
+  };
+  const Case cases[] = {{"SplashScreen", "Level_btn"},     {"SplashScreen", "privacy_policy"},
+                        {"SplashScreen", "playBtn"},       {"SplashScreen", "songs_btn"},
+                        {"LevelSelection", "locked1"},     {"LevelSelection", "locked2"},
+                        {"LevelSelection", "level1_btn"},  {"LevelSelection", "back_btn"},
+                        {"LevelSelection", "yourLogoSmll"}};
+  for (const Case& c : cases) {
+    if (screenClass() != c.screen) h.clickOn(onScreen("Level_btn"));
+    ASSERT_EQ(screenClass(), c.screen);
+    bool onRoot = std::string_view(c.control) == "songs_btn";
+    rt::DisplayObject& control = onRoot ? *root->soundToggle() : onScreen(c.control);
+    rt::Rect b = control.stageBounds();
+    h.move(b.x + b.w / 2, b.y + b.h / 2);
+    h.down(b.x + b.w / 2, b.y + b.h / 2);
+    EXPECT_NEAR(control.alpha(), shell::kPressedAlpha, 1e-9) << c.control << " held";
+    h.move(799, 300);  // nothing of these screens is there
+    h.up(799, 300);
+    EXPECT_EQ(control.alpha(), 1) << c.control << " slid off";
+  }
+  h.clickOn(onScreen("back_btn"));
+  rt::DisplayObject& privacy = onScreen("privacy_policy");
+  h.journal.clear();
+  h.clickOn(privacy);
+  EXPECT_EQ(privacy.alpha(), 1) << "released on it";
+  EXPECT_EQ(h.journal.only("link ").size(), 1u);
+}
+
+// The second tap of a double tap on the level selection's back arrow does not reach the
+// privacy link that the title screen has at the same place.
+TEST_F(GameTest, ANewScreenDoesNotTakeTheSecondTapOfADoubleTap) {
+  ASSERT_NO_FATAL_FAILURE(startUp());
+  h.clickOn(onScreen("Level_btn"));
+  onScreen("back_btn");         // settled
+  const double x = 48, y = 26;  // on the back arrow; on the title, on the privacy link
+  h.journal.clear();
+  h.click(x, y);
+  ASSERT_EQ(screenClass(), "SplashScreen");
+  h.advanceMs(150);
+  h.click(x, y);
+  EXPECT_TRUE(h.journal.only("link ").empty());
+  h.advanceMs(shell::kSettleMs);
+  h.click(x, y);
+  EXPECT_EQ(h.journal.only("link "),
+            std::vector<std::string>{"link " + std::string(settings::privacyPolicyUrl)})
+      << "a tap once the screen has settled counts";
+}
+
 }  // namespace

@@ -2,7 +2,8 @@
 """Draws one frame of a library symbol to PNG, to look at the art without the game.
 
     python3 tools/art/preview.py SYMBOL FRAME out.png [--over SYMBOL[:FRAME]]
-                                 [--set NAME=FRAME ...] [--size 800x480] [--scale 1]
+                                 [--set NAME=FRAME ...] [--hide NAME ...] [--size 800x480]
+                                 [--scale 1]
 
 The frame is composed into one SVG (children as transformed groups, texts as SVG text in the
 library's fonts) and rasterised with rsvg-convert (Debian package librsvg2-bin). --set picks
@@ -36,7 +37,7 @@ FIELDS = (("x", 0), ("y", 0), ("sx", 1), ("sy", 1), ("rot", 0), ("alpha", 1))
 
 
 class Preview:
-    def __init__(self, art_dir, states):
+    def __init__(self, art_dir, states, hidden=()):
         self.dir = art_dir
         self.symbols, self.fonts = {}, {}
         for path in sorted(glob.glob(os.path.join(art_dir, "*.json"))):
@@ -46,6 +47,7 @@ class Preview:
                 self.fonts[key] = Font(os.path.normpath(os.path.join(art_dir, rel)))
             self.symbols.update(doc.get("symbols", {}))
         self.states = states
+        self.hidden = set(hidden)
         self.shapes = {}
 
     def shape(self, name, sym):
@@ -130,6 +132,8 @@ class Preview:
         return f
 
     def place(self, k, v, elapsed):
+        if k.get("name") in self.hidden:
+            return ""
         child = self.symbols[k["symbol"]]
         frames = child.get("frames", 1) if "svg" not in child and "text" not in child else 1
         if k.get("name") in self.states:
@@ -165,6 +169,7 @@ def main():
     ap.add_argument("out")
     ap.add_argument("--over", help="draw SYMBOL[:FRAME] first, full size, under the symbol")
     ap.add_argument("--set", action="append", default=[], help="NAME=FRAME for a named child")
+    ap.add_argument("--hide", action="append", default=[], help="NAME of a child to leave out")
     ap.add_argument("--size", default="800x480")
     ap.add_argument("--scale", type=float, default=1)
     ap.add_argument("--art", default=ART_DIR)
@@ -174,7 +179,7 @@ def main():
     for item in args.set:
         name, _, value = item.partition("=")
         states[name] = int(value)
-    pv = Preview(args.art, states)
+    pv = Preview(args.art, states, args.hide)
     w, h = (int(v) for v in args.size.split("x"))
     body = ""
     if args.over:

@@ -13,6 +13,7 @@
 
 #include "platform/sdl/keys.hpp"
 #include "platform/sdl/lookahead.hpp"
+#include "platform/sdl/png_file.hpp"
 #include "platform/tree_dump.hpp"
 
 namespace ssdl {
@@ -26,9 +27,15 @@ constexpr uint64_t kSettleMs = 150;
 
 rt::Library loadLibrary(const std::string& assetDir, rt::Log& log) {
   std::string folder = assetDir + "/art";
+  std::error_code ec;
+  if (!std::filesystem::is_directory(folder, ec))
+    throw StartupError(folder + ": no art folder there (--assets names the folder that holds art/)",
+                       2);
   auto result = rt::Library::loadFolder(folder);
   for (const auto& e : result.errors) log.line("art: " + e);
   log.line("art: " + std::to_string(result.library.symbols().size()) + " symbols from " + folder);
+  if (result.library.symbols().empty())
+    throw StartupError(folder + ": no art could be loaded from it", 2);
   return std::move(result.library);
 }
 
@@ -85,7 +92,20 @@ SdlSession::SdlSession(bool headless) {
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
     throw StartupError(std::string("cannot start SDL video: ") + SDL_GetError());
-  IMG_Init(IMG_INIT_PNG);
+  // Without a display SDL falls back to drivers that show nothing: a window there would run
+  // unseen for ever. A driver named in SDL_VIDEODRIVER is what the user asked for.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  if (!headless && driver && (!asked || !*asked) &&
+      (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+    SDL_Quit();
+    throw StartupError(
+        "no display found (DISPLAY and WAYLAND_DISPLAY lead nowhere); "
+        "--headless runs without one");
+  }
+  // Both loaders start here, on the loop: pictures are decoded on a thread of their own, which
+  // must not be the one to start a loader.
+  IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
   if (TTF_Init() != 0) {
     std::string why = TTF_GetError();
     IMG_Quit();
@@ -187,13 +207,18 @@ int Host::run() {
             std::to_string(clock_->nowMs()) + " ms");
   log_.line("draw: " + std::to_string(rasterised_) + " pictures rasterised, " +
             std::to_string(drawer_->cache().bytes() >> 20) + " MB of textures at the end");
-  return finish() ? 0 : 2;
+  if (frameStats_.count() > 0) log_.line("frames: " + frameStats_.summary());
+  int status = finish() ? 0 : 2;
+  if (source_ && status == 0) status = source_->exitStatus().value_or(0);
+  return status;
 }
 
 // One pass: ticks that are due, then input that is due (so a replay meets the same ticks
 // before each event as the play it was recorded from), pollers, and a frame if the picture
 // changed.
 void Host::step() {
+  uint64_t started = SDL_GetPerformanceCounter();
+  uint64_t drawnBefore = framesDrawn_;
   loop_->runDue();
   deliverDueInput();
   std::vector<SDL_Event> events = std::move(pending_);
@@ -207,13 +232,21 @@ void Host::step() {
   if (system_.exitRequested()) quit_ = true;
 
   bool changed = runtime_->refreshDrawList();
-  if (changed || needRedraw_) {
+  // Headless, the autoplayer's frames are seen by nobody: only the pictures it keeps (and
+  // the screenshot) are drawn.
+  if (options_.headless && source_) {
+    needRedraw_ = false;
+  } else if (changed || needRedraw_) {
     drawFrame(false);
   } else if (approximate_ && !options_.headless && SDL_GetTicks64() - lastDrawTicks_ >= kSettleMs) {
     drawFrame(true);
   }
   updateCursor();
+  if (framesDrawn_ != drawnBefore)
+    frameStats_.add(static_cast<double>(SDL_GetPerformanceCounter() - started) * 1000.0 /
+                    static_cast<double>(SDL_GetPerformanceFrequency()));
   if (options_.quitAfterMs && clock_->nowMs() >= *options_.quitAfterMs) quit_ = true;
+  if (source_ && source_->exitStatus()) quit_ = true;
 }
 
 int64_t Host::runPollers() {
@@ -228,6 +261,8 @@ void Host::waitForWork() {
   wait = earliest(wait, pollerWait_);
   if (nextInput_ < options_.input.size())
     wait = earliest(wait, std::max<int64_t>(0, options_.input[nextInput_].ms - now));
+  if (int64_t turn = source_ ? source_->nextTurnMs() : -1; turn >= 0)
+    wait = earliest(wait, std::max<int64_t>(0, turn - now));
   if (options_.quitAfterMs)
     wait = earliest(wait, std::max<int64_t>(0, *options_.quitAfterMs - now));
   if (approximate_) {
@@ -268,15 +303,9 @@ void Host::advanceHeadlessClock() {
   int64_t wait = loop_->msUntilWork();
   int64_t target = wait < 0 ? -1 : now + wait;
   if (nextInput_ < options_.input.size()) target = earliest(target, options_.input[nextInput_].ms);
+  if (int64_t turn = source_ ? source_->nextTurnMs() : -1; turn >= 0)
+    target = earliest(target, std::max(turn, now));
   if (options_.quitAfterMs) target = earliest(target, *options_.quitAfterMs);
-  if (pollerWait_ >= 0) {
-    // Work under way outside the game (a fetch): let game time pass with real time.
-    int64_t sleep = std::max<int64_t>(1, pollerWait_);
-    if (target >= 0) sleep = std::min(sleep, std::max<int64_t>(0, target - now));
-    SDL_Delay(static_cast<Uint32>(std::min<int64_t>(sleep, 50)));
-    manualClock_.advance(std::min<int64_t>(sleep, 50));
-    return;
-  }
   if (target < 0) {
     log_.line("headless: nothing is running, due or waiting to be replayed; ending the run");
     quit_ = true;
@@ -289,6 +318,8 @@ void Host::deliverDueInput() {
   int64_t now = clock_->nowMs();
   while (!quit_ && nextInput_ < options_.input.size() && options_.input[nextInput_].ms <= now)
     deliver(options_.input[nextInput_++]);
+  if (source_ && !quit_)
+    for (const InputEvent& e : source_->due(now)) deliver(e);
 }
 
 void Host::deliver(InputEvent e) {
@@ -328,12 +359,20 @@ void Host::deliver(InputEvent e) {
       runtime_->activate();
       needRedraw_ = true;
       break;
+    case K::Resize:
+      // A replayed resize; a headless stage has no window to resize.
+      if (window_ && !resizing_)
+        SDL_SetWindowSize(window_.get(), static_cast<int>(e.point.x), static_cast<int>(e.point.y));
+      needRedraw_ = true;
+      break;
   }
 }
 
 // A pointer event at a stage point, or nullopt for a point in the bars or off the window:
 // that is a miss, and the pointer has left the stage.
 void Host::pointerAt(InputEvent::Kind kind, std::optional<rt::Point> stagePoint) {
+  // The autoplayer's finger is the only pointer while it plays.
+  if (source_) return;
   InputEvent e;
   if (!stagePoint) {
     if (!runtime_->pointer().inside()) return;
@@ -401,7 +440,7 @@ void Host::handle(const SDL_Event& e) {
         finger_.reset();
         pointerAt(K::Up, p);
         // A lifted finger is nowhere: nothing stays hovered.
-        if (runtime_->pointer().inside()) deliver({0, K::Leave, {}, rt::Key::Other});
+        if (!source_ && runtime_->pointer().inside()) deliver({0, K::Leave, {}, rt::Key::Other});
       }
       break;
     }
@@ -422,8 +461,16 @@ void Host::handleWindowEvent(const SDL_WindowEvent& w) {
     case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_SHOWN:
     case SDL_WINDOWEVENT_RESTORED:
-    case SDL_WINDOWEVENT_SIZE_CHANGED:
       needRedraw_ = true;
+      break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+      // Recorded, so that a replay resizes where the play did.
+      resizing_ = true;
+      deliver({0,
+               K::Resize,
+               {static_cast<double>(w.data1), static_cast<double>(w.data2)},
+               rt::Key::Other});
+      resizing_ = false;
       break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
       deliver({0, K::Deactivate, {}, rt::Key::Other});
@@ -432,7 +479,8 @@ void Host::handleWindowEvent(const SDL_WindowEvent& w) {
       deliver({0, K::Activate, {}, rt::Key::Other});
       break;
     case SDL_WINDOWEVENT_LEAVE:
-      if (!finger_ && runtime_->pointer().inside()) deliver({0, K::Leave, {}, rt::Key::Other});
+      if (!finger_ && !source_ && runtime_->pointer().inside())
+        deliver({0, K::Leave, {}, rt::Key::Other});
       break;
     case SDL_WINDOWEVENT_CLOSE:
       quit_ = true;
@@ -454,39 +502,61 @@ void Host::drawFrame(bool exact) {
 }
 
 void Host::updateCursor() {
-  if (options_.headless || !hand_) return;
+  if (options_.headless) return;
+  // A carried tool stands in for the cursor.
+  bool hidden = runtime_->pointer().cursorHidden();
+  if (hidden != cursorHidden_) {
+    cursorHidden_ = hidden;
+    SDL_ShowCursor(hidden ? SDL_DISABLE : SDL_ENABLE);
+  }
+  if (!hand_) return;
   bool hand = runtime_->pointer().handCursor();
   if (hand == handShown_) return;
   handShown_ = hand;
   SDL_SetCursor(hand ? hand_.get() : arrow_.get());
 }
 
+// Drawn again from the last list, crisp, and read back before anything is presented.
+SurfacePtr Host::readStage() {
+  Letterbox box = currentBox();
+  drawer_->render(runtime_->drawList(), box, true);
+  SurfacePtr shot;
+  if (options_.headless) {
+    shot.reset(SDL_DuplicateSurface(offscreen_.get()));
+  } else {
+    Letterbox::PixelRect px = box.stagePixels();
+    shot.reset(SDL_CreateRGBSurfaceWithFormat(0, px.w, px.h, 32, SDL_PIXELFORMAT_RGBA32));
+    SDL_Rect r{px.x, px.y, px.w, px.h};
+    if (shot && SDL_RenderReadPixels(renderer_.get(), &r, SDL_PIXELFORMAT_RGBA32, shot->pixels,
+                                     shot->pitch) != 0)
+      shot.reset();
+  }
+  return shot;
+}
+
+SurfacePtr Host::stagePicture() {
+  runtime_->refreshDrawList();
+  SurfacePtr shot = readStage();
+  // The picture was drawn over the frame in the making: draw the next one in full.
+  needRedraw_ = true;
+  return shot;
+}
+
 bool Host::finish() {
   bool ok = true;
   if (!options_.screenshotPath.empty()) {
-    // Drawn again from the last list, crisp, and read back before anything is presented.
-    Letterbox box = currentBox();
-    drawer_->render(runtime_->drawList(), box, true);
-    SurfacePtr shot;
-    if (options_.headless) {
-      shot.reset(SDL_DuplicateSurface(offscreen_.get()));
-    } else {
-      Letterbox::PixelRect px = box.stagePixels();
-      shot.reset(SDL_CreateRGBSurfaceWithFormat(0, px.w, px.h, 32, SDL_PIXELFORMAT_RGBA32));
-      SDL_Rect r{px.x, px.y, px.w, px.h};
-      if (shot && SDL_RenderReadPixels(renderer_.get(), &r, SDL_PIXELFORMAT_RGBA32, shot->pixels,
-                                       shot->pitch) != 0)
-        shot.reset();
-    }
-    if (!shot || IMG_SavePNG(shot.get(), options_.screenshotPath.c_str()) != 0) {
+    SurfacePtr shot = readStage();
+    std::string why = shot ? "" : SDL_GetError();
+    if (!shot || !savePng(*shot, options_.screenshotPath, why)) {
       std::fprintf(stderr, "starlight-salon: %s: cannot write the screenshot: %s\n",
-                   options_.screenshotPath.c_str(), SDL_GetError());
+                   options_.screenshotPath.c_str(), why.c_str());
       ok = false;
     }
   }
   if (!options_.dumpTreePath.empty()) {
     std::ofstream out(options_.dumpTreePath, std::ios::trunc);
     out << rt::dumpTree(runtime_->stage()) << '\n';
+    out.close();  // a write that fails shows only once the buffer goes out
     if (!out) {
       std::fprintf(stderr, "starlight-salon: %s: cannot write the tree dump\n",
                    options_.dumpTreePath.c_str());

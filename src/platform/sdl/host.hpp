@@ -14,6 +14,7 @@
 #include "platform/random.hpp"
 #include "platform/runtime.hpp"
 #include "platform/sdl/draw_list_renderer.hpp"
+#include "platform/sdl/frame_stats.hpp"
 #include "platform/sdl/input_script.hpp"
 #include "platform/sdl/letterbox.hpp"
 #include "platform/sdl/links.hpp"
@@ -62,11 +63,21 @@ class Host {
 
   // ---- Hook for work outside the runtime that needs turns on the loop (network fetches).
   // Each poller runs once per loop step and returns the milliseconds until it wants its
-  // next turn, or -1 when it has nothing under way; the loop sleeps no longer than that.
-  // While a poller has work under way, a headless run lets game time pass no faster than
-  // real time, so that answers arrive at a believable game time.
+  // next turn, or -1 when it has nothing under way; a window's loop sleeps no longer than
+  // that. A headless run gives pollers their turns but never waits for them: its game time
+  // does not depend on the network's speed.
   using Poller = std::function<int64_t()>;
   void addPoller(Poller poller) { pollers_.push_back(std::move(poller)); }
+
+  // Input made as the game runs; it must outlive run().
+  void setInputSource(InputSource* source) { source_ = source; }
+
+  // The stage as it stands now, drawn crisply at the output's pixel size (800 x 480 when
+  // headless); null, with SDL's error, when it cannot be read back.
+  SurfacePtr stagePicture();
+
+  // The work of the frames drawn so far; the run's last log line sums up what is left in it.
+  FrameStats& frameStats() { return frameStats_; }
 
   // Runs until the game exits, the back key goes unhandled, the window closes or
   // --quit-after's time comes; then writes the screenshot and tree dump. Returns the exit
@@ -86,6 +97,7 @@ class Host {
   void deliverDueInput();
   int64_t runPollers();
   void drawFrame(bool exact);
+  SurfacePtr readStage();
   void updateCursor();
   bool finish();
   Letterbox currentBox() const;
@@ -113,12 +125,16 @@ class Host {
   std::unique_ptr<rt::Runtime> runtime_;
   std::unique_ptr<rt::Loop> loop_;
   std::vector<Poller> pollers_;
+  InputSource* source_ = nullptr;
+  FrameStats frameStats_;
 
   bool quit_ = false;
   bool active_ = true;
   bool needRedraw_ = true;
   bool approximate_ = false;
   bool handShown_ = false;
+  bool resizing_ = false;  // delivering a resize the window has already had
+  bool cursorHidden_ = false;
   uint64_t lastDrawTicks_ = 0;  // real time of the last frame drawn
   uint64_t framesDrawn_ = 0;
   uint64_t rasterised_ = 0;    // pictures made for drawing, over the run

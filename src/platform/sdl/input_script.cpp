@@ -1,8 +1,13 @@
 #include "platform/sdl/input_script.hpp"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <sstream>
+#include <cstring>
 
 namespace ssdl {
 
@@ -38,6 +43,7 @@ std::string usageOf(std::string_view verb) {
   if (verb == "down" || verb == "move" || verb == "up")
     return "\"<ms> " + std::string(verb) + " <x> <y>\"";
   if (verb == "key") return "\"<ms> key back|menu|search\"";
+  if (verb == "resize") return "\"<ms> resize <width> <height>\" (80x48 to 16384x16384)";
   return "\"<ms> " + std::string(verb) + "\"";
 }
 
@@ -47,6 +53,11 @@ std::optional<InputEvent> parseLine(const std::vector<std::string_view>& w, std:
   auto ms = wholeNumber(w[0]);
   if (!ms) {
     error = "expected a time in whole milliseconds at the start, got \"" + std::string(w[0]) + "\"";
+    return std::nullopt;
+  }
+  if (*ms > kMaxGameTimeMs) {
+    error = "time " + std::string(w[0]) + " is past the latest game time, " +
+            std::to_string(kMaxGameTimeMs);
     return std::nullopt;
   }
   e.ms = *ms;
@@ -80,6 +91,20 @@ std::optional<InputEvent> parseLine(const std::vector<std::string_view>& w, std:
     }
     return e;
   }
+  if (verb == "resize") {
+    e.kind = K::Resize;
+    int64_t width = 0, height = 0;
+    if (w.size() == 4) {
+      width = wholeNumber(w[2]).value_or(0);
+      height = wholeNumber(w[3]).value_or(0);
+    }
+    if (width < 80 || height < 48 || width > 16384 || height > 16384) {
+      error = "expected " + usageOf(verb);
+      return std::nullopt;
+    }
+    e.point = {static_cast<double>(width), static_cast<double>(height)};
+    return e;
+  }
   if (verb == "leave" || verb == "deactivate" || verb == "activate") {
     e.kind = verb == "leave" ? K::Leave : verb == "deactivate" ? K::Deactivate : K::Activate;
     if (w.size() != 2) {
@@ -89,7 +114,7 @@ std::optional<InputEvent> parseLine(const std::vector<std::string_view>& w, std:
     return e;
   }
   error = "unknown event \"" + std::string(verb) +
-          "\" (expected down, move, up, leave, key, deactivate or activate)";
+          "\" (expected down, move, up, leave, key, deactivate, activate or resize)";
   return std::nullopt;
 }
 
@@ -133,15 +158,35 @@ InputScript parseInputScript(std::string_view text, std::string_view name) {
 }
 
 InputScript loadInputScript(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    InputScript s;
-    s.error = path + ": cannot read the file";
-    return s;
+  InputScript script;
+  // Opened without waiting (a pipe with no writer would block the open) and looked at
+  // before anything is read.
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    script.error = path + ": cannot read the file";
+    return script;
   }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return parseInputScript(ss.str(), path);
+  struct stat st {};
+  std::string text;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    script.error = path + ": cannot read the file: not a regular file";
+  } else if (static_cast<uint64_t>(st.st_size) > kMaxInputBytes) {
+    script.error = path + ": cannot read the file: larger than " +
+                   std::to_string(kMaxInputBytes / (1024 * 1024)) + " MB";
+  } else {
+    char buf[65536];
+    ssize_t got = 0;
+    while (text.size() <= kMaxInputBytes && (got = ::read(fd, buf, sizeof buf)) > 0)
+      text.append(buf, static_cast<size_t>(got));
+    if (got < 0)
+      script.error = path + ": cannot read the file: " + std::strerror(errno);
+    else if (text.size() > kMaxInputBytes)
+      script.error = path + ": cannot read the file: larger than " +
+                     std::to_string(kMaxInputBytes / (1024 * 1024)) + " MB";
+  }
+  ::close(fd);
+  if (!script.error.empty()) return script;
+  return parseInputScript(text, path);
 }
 
 std::string formatInputEvent(const InputEvent& e) {
@@ -165,6 +210,9 @@ std::string formatInputEvent(const InputEvent& e) {
       return out + "deactivate";
     case K::Activate:
       return out + "activate";
+    case K::Resize:
+      return out + "resize " + std::to_string(std::lround(e.point.x)) + " " +
+             std::to_string(std::lround(e.point.y));
   }
   return out;
 }

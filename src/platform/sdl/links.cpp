@@ -1,6 +1,9 @@
 #include "platform/sdl/links.hpp"
 
 #include <SDL.h>
+#include <unistd.h>
+
+#include <cstdlib>
 
 namespace ssdl {
 
@@ -70,9 +73,32 @@ void SdlLinkOpener::open(std::string_view url) {
     return;
   }
   // SDL_OpenURL hands the address to the system as one argument (no shell) and returns at
-  // once; it reports success even when nothing could open it, so there is nothing to check.
+  // once. On a Linux desktop it runs xdg-open and reports success even when there is none,
+  // so that is looked for first.
+  if (!systemCanOpenLinks()) {
+    log_.line("link: could not open " + address + ": no xdg-open on the PATH to open it with");
+    return;
+  }
+  log_.line("link: opening " + address);
   if (SDL_OpenURL(address.c_str()) != 0)
     log_.line("link: could not open " + address + ": " + SDL_GetError());
+}
+
+bool systemCanOpenLinks() {
+#if defined(__linux__) && !defined(__ANDROID__)
+  const char* path = std::getenv("PATH");
+  std::string_view dirs = path ? path : "";
+  while (!dirs.empty()) {
+    size_t colon = dirs.find(':');
+    std::string dir(dirs.substr(0, colon));
+    dirs = colon == std::string_view::npos ? "" : dirs.substr(colon + 1);
+    std::string candidate = (dir.empty() ? std::string(".") : dir) + "/xdg-open";
+    if (access(candidate.c_str(), X_OK) == 0) return true;
+  }
+  return false;
+#else
+  return true;
+#endif
 }
 
 }  // namespace ssdl

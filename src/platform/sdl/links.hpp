@@ -13,8 +13,12 @@ namespace ssdl {
 // refusal, `why` says what is wrong.
 bool isOpenableLink(std::string_view url, std::string& why);
 
-// Opens https addresses with SDL_OpenURL and refuses everything else with a log line. In a
-// headless run nothing is opened: the address is logged as "link: <url>".
+// Whether the system has a way to open pages: on a Linux desktop, xdg-open on the PATH.
+bool systemCanOpenLinks();
+
+// Opens https addresses with SDL_OpenURL, logging "link: opening <url>" or why it could not,
+// and refuses everything else with a log line. In a headless run nothing is opened: the
+// address is logged as "link: <url>".
 class SdlLinkOpener final : public rt::LinkOpener {
  public:
   SdlLinkOpener(rt::Log& log, bool headless) : log_(log), headless_(headless) {}

@@ -47,6 +47,14 @@ std::string helpText(const std::string& defaultAssetDir) {
          defaultAssetDir +
          ").\n"
          "  --size WxH         Initial window size (default: 1200x720).\n"
+         "  --autoplay SEED    The game plays itself from the title to the crown, picking\n"
+         "                     looks at random from SEED, then restarts and plays again;\n"
+         "                     the pointer is ignored. Seeds the game too unless --seed is\n"
+         "                     given.\n"
+         "  --rounds N         With --autoplay, end the run once N rounds have come back to\n"
+         "                     the title (default: play on without end).\n"
+         "  --storyboard PATH  With --autoplay, write a PNG contact sheet at exit: one\n"
+         "                     picture per stage of the first round, numbered.\n"
          "  --help             Show this text.\n"
          "\n"
          "Keys: Escape or Backspace is the back key (it quits unless the game uses it),\n"
@@ -55,10 +63,18 @@ std::string helpText(const std::string& defaultAssetDir) {
          "Input files hold one event a line; '#' starts a comment, blank lines are ignored:\n"
          "  <ms> down <x> <y>    <ms> move <x> <y>    <ms> up <x> <y>    <ms> leave\n"
          "  <ms> key back|menu|search    <ms> deactivate    <ms> activate\n"
+         "  <ms> resize <width> <height>   (the window's size in pixels; --record writes it)\n"
          "ms is game time since the start and never decreases; x and y are stage units.\n"
          "\n"
-         "Exit status: 0 after a normal end, 1 when the game could not start (no display),\n"
-         "2 for a bad option or an unreadable or malformed file.\n";
+         "A window needs a display: without one (no DISPLAY or WAYLAND_DISPLAY) the game\n"
+         "says so and exits with status 1; --headless needs none.\n"
+         "\n"
+         "Exit status: 0 after a normal end (Yes on the exit dialog, back where the game\n"
+         "does not use it, closing the window, --quit-after's time), 1 when the game could\n"
+         "not start (no display, no renderer), 2 for a bad option, an unreadable or\n"
+         "malformed input file, an asset folder without art, or a screenshot, tree dump,\n"
+         "recording or storyboard that cannot be written, 3 when the autoplayer could not\n"
+         "go on (what it waited for is in the log).\n";
 }
 
 ParsedOptions parseOptions(const std::vector<std::string>& args,
@@ -78,9 +94,9 @@ ParsedOptions parseOptions(const std::vector<std::string>& args,
       o.headless = true;
       continue;
     }
-    static const char* const kWithValue[] = {"--quit-after", "--screenshot", "--dump-tree",
-                                             "--input",      "--record",     "--seed",
-                                             "--assets",     "--size"};
+    static const char* const kWithValue[] = {
+        "--quit-after", "--screenshot", "--dump-tree", "--input",  "--record",    "--seed",
+        "--assets",     "--size",       "--autoplay",  "--rounds", "--storyboard"};
     bool known = false;
     for (const char* k : kWithValue) known = known || flag == k;
     if (!known) return fault("unknown option \"" + flag + "\"");
@@ -90,19 +106,35 @@ ParsedOptions parseOptions(const std::vector<std::string>& args,
       auto ms = whole<int64_t>(value);
       if (!ms || *ms < 0)
         return fault("--quit-after needs whole milliseconds, not \"" + value + "\"");
+      if (*ms > kMaxGameTimeMs)
+        return fault("--quit-after " + value + " is past the latest game time, " +
+                     std::to_string(kMaxGameTimeMs));
       o.quitAfterMs = *ms;
     } else if (flag == "--seed") {
       auto seed = whole<uint64_t>(value);
       if (!seed) return fault("--seed needs a whole number, not \"" + value + "\"");
       o.seed = *seed;
+    } else if (flag == "--autoplay") {
+      auto seed = whole<uint64_t>(value);
+      if (!seed) return fault("--autoplay needs a whole number, not \"" + value + "\"");
+      o.autoplaySeed = *seed;
+    } else if (flag == "--rounds") {
+      auto rounds = whole<int>(value);
+      if (!rounds || *rounds < 1)
+        return fault("--rounds needs a whole number from 1, not \"" + value + "\"");
+      o.rounds = *rounds;
     } else if (flag == "--size") {
+      // Read into plain numbers: GCC 12 at -Os takes optionals here for uninitialised.
       size_t x = value.find('x');
-      auto w = x == std::string::npos ? std::nullopt : whole<int>(value.substr(0, x));
-      auto h = x == std::string::npos ? std::nullopt : whole<int>(value.substr(x + 1));
-      if (!w || !h || *w < 80 || *h < 48 || *w > 16384 || *h > 16384)
+      int w = 0, h = 0;
+      if (x != std::string::npos) {
+        w = whole<int>(value.substr(0, x)).value_or(0);
+        h = whole<int>(value.substr(x + 1)).value_or(0);
+      }
+      if (w < 80 || h < 48 || w > 16384 || h > 16384)
         return fault("--size needs WIDTHxHEIGHT from 80x48 to 16384x16384, not \"" + value + "\"");
-      o.windowW = *w;
-      o.windowH = *h;
+      o.windowW = w;
+      o.windowH = h;
     } else if (value.empty()) {
       return fault(flag + " needs a non-empty value");
     } else if (flag == "--screenshot") {
@@ -115,8 +147,15 @@ ParsedOptions parseOptions(const std::vector<std::string>& args,
       o.recordPath = value;
     } else if (flag == "--assets") {
       o.assetDir = value;
+    } else if (flag == "--storyboard") {
+      o.storyboardPath = value;
     }
   }
+  if (!o.autoplaySeed && (o.rounds || !o.storyboardPath.empty()))
+    return fault(std::string(o.rounds ? "--rounds" : "--storyboard") + " needs --autoplay");
+  if (o.autoplaySeed && !o.inputPath.empty())
+    return fault("--input and --autoplay cannot be used together");
+  if (o.autoplaySeed && !o.seed) o.seed = o.autoplaySeed;
   if (!o.inputPath.empty()) {
     InputScript script = loadInputScript(o.inputPath);
     if (!script.error.empty()) {

@@ -19,6 +19,9 @@ struct Options {
   std::vector<InputEvent> input;  // read from inputPath
   std::string recordPath;
   std::optional<uint64_t> seed;
+  std::optional<uint64_t> autoplaySeed;  // the autoplayer plays, picking with this seed
+  int rounds = 0;                        // with the autoplayer: rounds before the end; 0 endless
+  std::string storyboardPath;
   std::string assetDir;  // holds art/, fonts/ and music/
   int windowW = 1200, windowH = 720;
 };

@@ -17,6 +17,14 @@ struct Raster {
   double artCentreX = 0, artCentreY = 0;  // the same point in art units
 };
 
+// Rasters keep to kMaxRasterPixels, and to kMaxRasterSide on a side: art that would need
+// more at the scale asked for is rasterised at a smaller one (Raster::scale says which) and
+// drawn scaled up, so that no size in the art or on screen costs gigabytes.
+constexpr double kMaxRasterPixels = 4096.0 * 4096.0;
+constexpr double kMaxRasterSide = 8192;
+// The factor, at most 1, by which a raster of w x h pixels must shrink to keep to them.
+double rasterShrink(double w, double h);
+
 // The same pixels as RGBA32, or null if the conversion failed.
 SurfacePtr toRgba32(SurfacePtr surface);
 

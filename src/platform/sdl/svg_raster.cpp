@@ -156,11 +156,12 @@ bool plan(const ShapeRequest& q, Picture& p, Raster& r, std::string& error) {
   }
   if (!pictureOf(shape, p, error)) return false;
   if (q.degrees == 0) {
+    double scale = q.scale * rasterShrink(shape.width * q.scale, shape.height * q.scale);
     // The longer side in whole pixels sets the scale exactly (pixels / length), and keeps the
     // picture within half a pixel of the scale asked for on both sides.
     bool wide = shape.width >= shape.height;
     double length = wide ? shape.width : shape.height;
-    int pixels = std::max(1, static_cast<int>(std::lround(length * q.scale)));
+    int pixels = std::max(1, static_cast<int>(std::lround(length * scale)));
     double exact = pixels / length;
     int other = std::max(
         1, static_cast<int>(std::ceil((wide ? shape.height : shape.width) * exact - 1e-6)));
@@ -172,8 +173,11 @@ bool plan(const ShapeRequest& q, Picture& p, Raster& r, std::string& error) {
     r.scale = exact;
     return true;
   }
-  // Turned: the surface spans where the turned, scaled box lands, in whole pixels.
-  double rad = q.degrees * M_PI / 180.0, cs = std::cos(rad) * q.scale, sn = std::sin(rad) * q.scale;
+  // Turned: the surface spans where the turned, scaled box lands, in whole pixels. Turned, the
+  // box spans at most its diagonal on each side.
+  double diagonal = std::hypot(shape.width, shape.height) * q.scale;
+  double scale = q.scale * rasterShrink(diagonal, diagonal);
+  double rad = q.degrees * M_PI / 180.0, cs = std::cos(rad) * scale, sn = std::sin(rad) * scale;
   auto turned = [&](double x, double y) { return rt::Point{cs * x - sn * y, sn * x + cs * y}; };
   rt::Point corners[4] = {turned(0, 0), turned(shape.width, 0), turned(0, shape.height),
                           turned(shape.width, shape.height)};
@@ -187,9 +191,9 @@ bool plan(const ShapeRequest& q, Picture& p, Raster& r, std::string& error) {
   p.h = std::max(1, static_cast<int>(std::ceil(maxY - minY)));
   char transform[160];
   std::snprintf(transform, sizeof transform, "translate(%.4f %.4f) rotate(%.4f) scale(%.6f)", -minX,
-                -minY, q.degrees, q.scale);
+                -minY, q.degrees, scale);
   p.transform = transform;
-  r.scale = q.scale;
+  r.scale = scale;
   r.angle = q.degrees;
   rt::Point centre = turned(shape.width / 2, shape.height / 2);
   r.centreX = centre.x - minX;
@@ -200,6 +204,13 @@ bool plan(const ShapeRequest& q, Picture& p, Raster& r, std::string& error) {
 }
 
 }  // namespace
+
+double rasterShrink(double w, double h) {
+  double shrink = 1;
+  if (w * h > kMaxRasterPixels) shrink = std::sqrt(kMaxRasterPixels / (w * h));
+  if (std::max(w, h) * shrink > kMaxRasterSide) shrink = kMaxRasterSide / std::max(w, h);
+  return shrink;
+}
 
 std::vector<Raster> rasteriseShapes(const std::vector<ShapeRequest>& requests,
                                     std::vector<std::string>& errors) {

@@ -52,11 +52,12 @@ void blendOver(SDL_Surface& dst, const SDL_Surface& src, int dx, int dy) {
 }  // namespace
 
 TTF_Font* TextRasteriser::font(const std::filesystem::path& file, int pixels, int outline) {
-  auto key = std::make_tuple(file.string(), pixels, outline);
+  Key key = std::make_tuple(file.string(), pixels, outline);
   auto it = fonts_.find(key);
-  if (it != fonts_.end()) return it->second.get();
-  // Sizes come from scales, which settle; a bound keeps animated text from piling up fonts.
-  if (fonts_.size() >= 64) fonts_.clear();
+  if (it != fonts_.end()) {
+    it->second.lastUse = ++uses_;
+    return it->second.font.get();
+  }
   FontPtr f(TTF_OpenFont(file.string().c_str(), pixels));
   if (!f) {
     if (reported_.insert(file.string()).second)
@@ -64,12 +65,49 @@ TTF_Font* TextRasteriser::font(const std::filesystem::path& file, int pixels, in
     return nullptr;
   }
   if (outline > 0) TTF_SetFontOutline(f.get(), outline);
-  return fonts_.emplace(key, std::move(f)).first->second.get();
+  return fonts_.emplace(key, OpenFont{std::move(f), ++uses_}).first->second.font.get();
+}
+
+// Sizes come from scales, which settle; the bound keeps animated text from piling up fonts.
+void TextRasteriser::closeLeastRecentlyUsed() {
+  while (fonts_.size() > kMaxOpenFonts) {
+    auto oldest = std::min_element(fonts_.begin(), fonts_.end(), [](const auto& a, const auto& b) {
+      return a.second.lastUse < b.second.lastUse;
+    });
+    fonts_.erase(oldest);
+  }
 }
 
 Raster TextRasteriser::render(const rt::TextArt& text, const std::filesystem::path& fontFile,
                               double scale) {
+  Raster out = draw(text, fontFile, scale);
+  // Only now, with no font of this call in use any more.
+  closeLeastRecentlyUsed();
+  return out;
+}
+
+Raster TextRasteriser::draw(const rt::TextArt& text, const std::filesystem::path& fontFile,
+                            double scale) {
   Raster out;
+  auto texts = splitLines(text.text);
+  // Text too large to rasterise within bounds at this scale is rasterised smaller: measured
+  // with the fill font, the outline's few pixels aside.
+  for (int attempt = 0; attempt < 4; ++attempt) {
+    TTF_Font* probe =
+        font(fontFile, std::max(1, static_cast<int>(std::lround(text.size * scale))), 0);
+    if (!probe) return out;
+    double w = text.width * scale, h = text.height * scale;
+    h = std::max(
+        h, static_cast<double>(TTF_FontLineSkip(probe)) * static_cast<double>(texts.size() + 1));
+    for (const std::string& line : texts) {
+      int lw = 0, lh = 0;
+      if (!line.empty() && TTF_SizeUTF8(probe, line.c_str(), &lw, &lh) == 0)
+        w = std::max(w, static_cast<double>(lw) + 2 * text.outline * scale);
+    }
+    double shrink = rasterShrink(w, h);
+    if (shrink >= 1) break;
+    scale *= shrink * 0.95;
+  }
   out.scale = scale;
   int pixels = std::max(1, static_cast<int>(std::lround(text.size * scale)));
   int outline =
@@ -83,7 +121,6 @@ Raster TextRasteriser::render(const rt::TextArt& text, const std::filesystem::pa
     double x = 0, y = 0;  // where the fill goes, in pixels from the box's top-left
   };
   std::vector<Line> lines;
-  auto texts = splitLines(text.text);
   double boxW = text.width * scale, boxH = text.height * scale;
   int skip = TTF_FontLineSkip(fill);
   double total =

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -14,17 +15,30 @@ namespace ssdl {
 
 // Lays out and renders a text symbol with SDL2_ttf at `scale` pixels per unit: its lines
 // ('\n'), aligned in its box and centred vertically, with the outline drawn under the fill.
-// Fonts stay open between calls. Needs TTF_Init.
+// Fonts stay open between calls, at most kMaxOpenFonts of them once a call has returned:
+// the least recently used are closed then, never during a call, which holds its fonts.
+// Needs TTF_Init.
 class TextRasteriser {
  public:
+  static constexpr size_t kMaxOpenFonts = 64;
+
   explicit TextRasteriser(rt::Log& log) : log_(log) {}
   Raster render(const rt::TextArt& text, const std::filesystem::path& fontFile, double scale);
+  size_t openFonts() const { return fonts_.size(); }
 
  private:
+  using Key = std::tuple<std::string, int, int>;
+  struct OpenFont {
+    FontPtr font;
+    uint64_t lastUse = 0;
+  };
   TTF_Font* font(const std::filesystem::path& file, int pixels, int outline);
+  Raster draw(const rt::TextArt& text, const std::filesystem::path& fontFile, double scale);
+  void closeLeastRecentlyUsed();
 
   rt::Log& log_;
-  std::map<std::tuple<std::string, int, int>, FontPtr> fonts_;
+  std::map<Key, OpenFont> fonts_;
+  uint64_t uses_ = 0;
   std::set<std::string> reported_;
 };
 

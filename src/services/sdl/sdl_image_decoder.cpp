@@ -43,6 +43,11 @@ std::optional<rt::Image> SdlImageDecoder::decode(std::string_view bytes, std::st
         "image too large: " + std::to_string(size->width) + " x " + std::to_string(size->height);
     return std::nullopt;
   }
+  if (int scans = jpegScanCount(bytes); scans > kMaxScans) {
+    error = "image too costly to decode: " + std::to_string(scans) + " scans (at most " +
+            std::to_string(kMaxScans) + ")";
+    return std::nullopt;
+  }
 
   SDL_ClearError();
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));

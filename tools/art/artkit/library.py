@@ -164,6 +164,14 @@ class Library:
                              f"has {width}x{height}")
 
     def render(self):
+        known = {n for a in self.areas.values() for n in a.symbols}
+        for area in self.areas.values():
+            for name, sym in area.symbols.items():
+                for lay in sym.get("layers", []):
+                    for k in lay["keyframes"]:
+                        if "symbol" in k and k["symbol"] not in known:
+                            raise ValueError(f"{name}: frame {k['frame']} places unknown "
+                                             f"symbol {k['symbol']}")
         out = dict(self.files)
         for name, area in self.areas.items():
             out[f"{name}.json"] = area.document()

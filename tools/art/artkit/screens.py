@@ -222,22 +222,27 @@ def _levels(area):
     area.shape(_locked_card("level_locked_crown", 9, "crown"))
     area.text("level_locked_label", "Coming soon", 17, 150, 26, color="#e8e0ff", outline=2,
               outline_color="#1d1836")
-    area.text("levels_title", "Choose Your Look", 46, 440, 64, font="logo", color="#ffd95c",
+    # A locked level is a clip of its own, so that a press on it can be answered.
+    for key in ("gown", "crown"):
+        area.clip(f"level_locked_{key}_card", [
+            layer("card", kf(1, f"level_locked_{key}", x=-10, y=-10)),
+            layer("label", kf(1, "level_locked_label", x=10, y=176)),
+        ], size=LOCKED)
+    area.text("levels_title", "Choose Your Look", 40, 440, 56, font="logo", color="#ffd95c",
               outline=3, outline_color="#4a0a5a")
 
     cw, ch = CARD
     lw, lh = LOCKED
     cx = (W - cw) / 2
-    cy = 94
+    cy = 104
     ly = cy + (ch - lh) / 2 + 8
     left, right = cx - 40 - lw, cx + cw + 40
     area.clip("LevelSelection", [
         layer("background", kf(1, "levels_bg")),
-        layer("title", kf(1, "levels_title", x=(W - 440) / 2, y=20)),
-        layer("locked 1", kf(1, "level_locked_gown", x=left - 10, y=ly - 10)),
-        layer("locked 1 label", kf(1, "level_locked_label", x=left + 10, y=ly + 176)),
-        layer("locked 2", kf(1, "level_locked_crown", x=right - 10, y=ly - 10)),
-        layer("locked 2 label", kf(1, "level_locked_label", x=right + 10, y=ly + 176)),
+        # Below the valance and its tassels, above the cards.
+        layer("title", kf(1, "levels_title", x=(W - 440) / 2, y=50)),
+        layer("locked 1", kf(1, "level_locked_gown_card", "locked1", x=left, y=ly)),
+        layer("locked 2", kf(1, "level_locked_crown_card", "locked2", x=right, y=ly)),
         layer("level 1", kf(1, "level_card", "level1_btn", x=cx, y=cy)),
         layer("more", kf(1, "btn_more_plain", "Morebtn", x=18, y=410)),
         layer("publisher", kf(1, "glowberry_logo", "yourLogoSmll", x=592, y=404)),

@@ -13,6 +13,7 @@ PANEL = (150, 106, 500, 322)
 PROMO_CORNER = (300, 100)
 MORE_GAMES = ["bakery", "nails", "pets", "bridal"]
 CARD = (100, 128)
+DIVIDER = 172  # the divider's height in the panel, under YES and NO
 
 
 def build(lib):
@@ -55,7 +56,7 @@ def _exit_page(area):
     s = Svg("exit_panel", w + 2 * ox, h + oy + 30)
     paint.panel(s, ox, oy, w, h)
     # A divider with sparkles between the question and the other games.
-    ly = oy + 162
+    ly = oy + DIVIDER
     for side in (-1, 1):
         x0 = ox + w / 2 + side * 80
         x1 = ox + w / 2 + side * 200
@@ -67,7 +68,7 @@ def _exit_page(area):
     paint.crown(s, 36, 3, 64, 40)
     area.shape(s)
 
-    common.label(area, "exit_question", "Do you really want\nto leave the salon?", 24, 440, 70,
+    common.label(area, "exit_question", "Do you really want\nto leave the salon?", 24, 440, 62,
                  outline=2, outline_color="#1a0a45")
     common.label(area, "exit_more_title", "More games", 24, 150, 34, font="logo",
                  color="#ffd95c", outline=2, outline_color="#1a0a45")
@@ -99,12 +100,14 @@ def _exit_page(area):
         layer("dim", kf(1, "exit_dim")),
         layer("panel", kf(1, "exit_panel", x=x - ox, y=PROMO_CORNER[1])),
         layer("crown", kf(1, "exit_crown", x=cx - 36, y=y - 29)),
-        layer("question", kf(1, "exit_question", x=cx - 220, y=y + 22)),
-        layer("yes", kf(1, "exit_yes", "Yes_btn", x=cx - 175, y=y + 102)),
-        layer("no", kf(1, "exit_no", "No_btn", x=cx + 25, y=y + 102)),
-        layer("more title", kf(1, "exit_more_title", x=cx - 75, y=y + 145)),
+        layer("question", kf(1, "exit_question", x=cx - 220, y=y + 16)),
+        layer("yes", kf(1, "exit_yes", "Yes_btn", x=cx - 175, y=y + 90)),
+        layer("no", kf(1, "exit_no", "No_btn", x=cx + 25, y=y + 90)),
+        # The heading sits on the divider, clear of YES and NO above it.
+        layer("more title", kf(1, "exit_more_title", x=cx - 75, y=y + DIVIDER - 17)),
     ]
     for i, key in enumerate(MORE_GAMES):
         layers.append(layer(f"more {i + 1}", kf(1, f"more_{key}", f"moreGame{i + 1}",
-                                                x=cx - row / 2 + i * (cw + gap), y=y + 180)))
+                                                x=cx - row / 2 + i * (cw + gap),
+                                                y=y + DIVIDER + 19)))
     area.clip("Exit_page", layers, size=(800, 480))

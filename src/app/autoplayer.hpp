@@ -1,0 +1,119 @@
+#pragma once
+
+#include <cstdint>
+#include <ctime>
+#include <deque>
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/random.hpp"
+#include "platform/runtime.hpp"
+#include "platform/sdl/input_script.hpp"
+
+namespace app {
+
+// Plays the whole makeover as a player would, from the title to the crown, then restarts
+// and plays again. It looks at the display tree only (names, visibility, frames, bounds) and
+// acts through the pointer alone: a tap is a finger pressed and lifted at the centre of an
+// element's box, rubbing is a pressed finger sliding over the spots. Looks are picked at
+// random from the seed. What it sees and does goes to the log as "autoplay: ..." lines; when
+// what it waits for does not come it says what it waited for and ends the run with status 3.
+class Autoplayer final : public ssdl::InputSource {
+ public:
+  static constexpr int kStuckStatus = 3;
+
+  struct Hooks {
+    // Called once for each stage of the first round, when its look is complete.
+    std::function<void(int stage, const std::string& caption)> picture;
+    // Subscriptions to the advertising layer that exist now, for the census at the title.
+    std::function<size_t()> adSubscriptions;
+    // Called on each arrival at the title, with the restarts so far.
+    std::function<void(int restarts)> atTitle;
+  };
+
+  // `rounds` is how many returns to the title end the run; 0 plays on without end.
+  Autoplayer(rt::Runtime& runtime, uint64_t seed, int rounds, Hooks hooks);
+
+  std::vector<ssdl::InputEvent> due(int64_t nowMs) override;
+  int64_t nextTurnMs() const override;
+  std::optional<int> exitStatus() const override { return exit_; }
+
+ private:
+  struct Step {
+    enum class Kind { Tap, Rub, Wait, Pause, Do };
+    Kind kind = Kind::Pause;
+    std::string name;              // Tap: the element; Rub: the spots' prefix
+    bool onAds = false;            // Tap: the element is on the advertising layer
+    std::function<bool()> until;   // Wait
+    std::string what;              // Wait: what it waits for, for the log
+    int64_t ms = 0;                // Wait: at most this long; Pause: this long
+    int retries = 0;               // Wait: times the step before it is done again on timeout
+    std::function<void()> action;  // Do
+    int64_t deadline = -1;         // Wait, Pause: set when the step starts
+    std::vector<Step> redo;        // Wait: the step to do again
+  };
+
+  // ---- What the player sees.
+  rt::DisplayObject* screen() const;
+  rt::Clip* level() const;
+  int stage() const;
+  rt::DisplayObject* element(const std::string& name) const;  // shown, on the screen
+  rt::DisplayObject* adsElement(const std::string& name) const;
+  int frameOf(const std::string& name) const;
+  bool interstitialShown() const;
+  rt::Point touchPoint(const rt::DisplayObject& o) const;
+
+  // ---- Plans.
+  void look(int64_t now);
+  bool perform(Step& step, int64_t now);  // true when done
+  void planScreen();
+  void planStage(int stage);
+  void planFaceCare();
+  void planCosmetic(int stage);
+  void planWardrobe(int stage);
+  void planFinale();
+  void pickThen(const std::string& word, const std::string& holder);
+  void admireAndGoOn(int stage, const std::string& caption);
+
+  Step tap(std::string name, bool onAds = false) const;
+  Step rub(std::string prefix) const;
+  Step wait(std::string what, std::function<bool()> until, int64_t ms) const;
+  Step waitShown(const std::string& name, int64_t ms = 5000) const;
+  Step waitHint(int frame, int64_t ms) const;
+  Step pause(int64_t ms) const;
+  Step act(std::function<void()> action) const;
+
+  // ---- The finger.
+  void press(rt::Point at, int64_t from);
+  void slide(const std::vector<rt::Point>& through, int64_t from);
+  void lift(rt::Point at, int64_t at_ms);
+  void push(ssdl::InputEvent::Kind kind, rt::Point at, int64_t ms);
+
+  void atTitle();
+  void stuck(const Step& step, int64_t now);
+  void say(const std::string& text) const;
+  std::string census() const;
+
+  rt::Runtime& runtime_;
+  rt::SeededRandom random_;
+  int rounds_;
+  Hooks hooks_;
+
+  std::deque<ssdl::InputEvent> finger_;
+  std::deque<Step> plan_;
+  int64_t lookAt_ = 0;
+  std::optional<int> exit_;
+
+  int round_ = 0;      // rounds begun
+  int planned_ = 0;    // the stage whose plan was made last, 0 for none this round
+  int lastStage_ = 0;  // the last stage seen this round
+  int breaks_ = 0;     // interstitials closed this round
+  std::vector<std::pair<std::string, int>> picks_;  // holder, frame it must show
+  int64_t roundStartMs_ = 0;
+  std::clock_t roundStartCpu_ = 0;
+};
+
+}  // namespace app

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "services/ad_service.hpp"
+
+namespace makeover {
+
+class Level_1;
+
+// The interstitial advertisement between two groups of stages: cover the level, wait, ask
+// for the advertisement, and when it is closed or cannot be shown, uncover the level and send
+// it to the target stage. One piece, used after stages 1, 10 and 20.
+//
+// Each break answers only while it runs; duplicate and late events change nothing. A service
+// that never answers the show request does not leave the player under the cover: after
+// kSilenceMs without shown or show failed the break ends as a failure would. Once shown has
+// come, the break waits for closed as long as the advertisement stays up.
+class AdBreak {
+ public:
+  enum class State { Idle, Armed, Covered, Requested, Ended };
+  static constexpr int64_t kCoverMs = 3000;
+  // A real advertising layer presents a loaded interstitial within a second or two; eight
+  // seconds is long past that on a slow phone, and short enough that a player stuck on a
+  // black screen does not give up on the game.
+  static constexpr int64_t kSilenceMs = 8000;
+
+  AdBreak(Level_1& level, int target, bool promoAfterClose)
+      : level_(level), target_(target), promoAfterClose_(promoAfterClose) {}
+  AdBreak(const AdBreak&) = delete;
+  AdBreak& operator=(const AdBreak&) = delete;
+
+  void arm();    // attaches the four handlers
+  void start();  // cover, banner, mute, and the show request kCoverMs later
+  // Detaches a break that never ran (the level moved past its stage some other way), so
+  // that it cannot hold the handlers' names from the next one.
+  void disarm();
+  State state() const { return state_; }
+  int target() const { return target_; }
+
+ private:
+  void haida();
+  void shown();
+  void closed();
+  void showFailed();
+  void detach();
+
+  Level_1& level_;
+  int target_;
+  bool promoAfterClose_;
+  State state_ = State::Idle;
+  bool shownSeen_ = false;
+  std::array<services::SubscriptionId, 4> subscriptions_{};
+};
+
+}  // namespace makeover

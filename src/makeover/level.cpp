@@ -1,0 +1,122 @@
+#include "makeover/level.hpp"
+
+#include <string>
+
+#include "game_settings.hpp"
+#include "makeover/finale.hpp"
+#include "platform/runtime.hpp"
+#include "services/remote_content.hpp"
+#include "shell/config.hpp"
+#include "shell/controls.hpp"
+#include "shell/main.hpp"
+#include "stages/cosmetics/cosmetic_stage.hpp"
+#include "stages/facecare/face_care_stage.hpp"
+#include "stages/wardrobe/wardrobe_stage.hpp"
+
+namespace makeover {
+
+namespace {
+
+using SetUp = void (*)(StageVisit&);
+
+// Effects drawn over what the player touches: the pointer passes through them.
+constexpr std::string_view kEffects[] = {"hint_mc", "stea1",     "stea2",     "stea3",
+                                         "stea4",   "stea_fata", "brush_anim"};
+
+SetUp setUpOf(Family family) {
+  switch (family) {
+    case Family::FaceCare:
+      return stages::facecare::setUp;
+    case Family::Cosmetic:
+      return stages::cosmetics::setUp;
+    case Family::Wardrobe:
+      return stages::wardrobe::setUp;
+    case Family::Finale:
+      return finale::setUp;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+Level_1::Level_1(rt::Runtime& runtime, const rt::Symbol& symbol, shell::GameServices& services)
+    : Clip(runtime, symbol), services_(services) {
+  addFrameScript(1, [this] {
+    services_.ads.loadInterstitial();
+    enterStage(1);
+  });
+  for (int stage = 2; stage <= kStages; ++stage)
+    addFrameScript(stage, [this, stage] { enterStage(stage); });
+  gotoAndStop(GAMESTATE);
+
+  const void* owner = this;
+  auto wire = [&](std::string_view name, std::string_view handler, void (Level_1::*fn)(rt::Event&),
+                  bool hover) {
+    rt::DisplayObject* control = shell::element(*this, name);
+    if (!control) return;
+    control->on(
+        rt::events::click, handler, [this, fn](rt::Event& e) { (this->*fn)(e); }, owner);
+    if (!hover) return;
+    control->on(rt::events::pointerOver, "butons_over", shell::butons_over, owner);
+    control->on(rt::events::pointerOut, "butons_out", shell::butons_out, owner);
+  };
+  wire("Restart_btn", "Restart_btn_fun", &Level_1::Restart_btn_fun, false);
+  wire("Morebtn", "btnLogoMore", &Level_1::btnLogoMore, true);
+  wire("yourLogoSmll", "btnLogoMore5", &Level_1::btnLogoMore5, true);
+  wire("rate_us_btn", "rate_us_btn_fun", &Level_1::rate_us_btn_fun, false);
+}
+
+Level_1::~Level_1() = default;
+
+void Level_1::enterStage(int stage) {
+  stop();
+  runtime().log().line(stage == kStages ? "Level 7 tracing..." : "Level 1 tracing...");
+  const StageRow& row = stageRow(stage);
+  auto& slot = visits_[static_cast<size_t>(stage)];
+  if (slot) {
+    // Every stage is set up once per level; entering it again would double its handlers.
+    runtime().log().line("level: stage " + std::to_string(stage) + " entered again; ignored");
+    return;
+  }
+  for (std::string_view name : kEffects)
+    if (rt::DisplayObject* effect = childByName(name)) effect->setPointerTransparent(true);
+  slot = std::make_unique<StageVisit>(*this, row);
+  if (SetUp setUp = setUpOf(row.family)) setUp(*slot);
+}
+
+StageVisit* Level_1::visit(int stage) const {
+  return stage >= 1 && stage <= kStages ? visits_[static_cast<size_t>(stage)].get() : nullptr;
+}
+
+AdBreak& Level_1::armBreak(int target, bool promoAfterClose) {
+  if (!breaks_.empty()) breaks_.back()->disarm();
+  breaks_.push_back(std::make_unique<AdBreak>(*this, target, promoAfterClose));
+  return *breaks_.back();
+}
+
+void Level_1::Restart_btn_fun(rt::Event&) {
+  if (shell::Main* root = shell::Main::getInstance())
+    root->loadScreen(shell::Config::SPLASH_SCREEN);
+}
+
+void Level_1::btnLogoMore(rt::Event&) {
+  runtime().links().open(settings::publisherPageUrl);
+}
+
+void Level_1::btnLogoMore5(rt::Event&) {
+  runtime().links().open(settings::publisherPageUrl);
+}
+
+void Level_1::rate_us_btn_fun(rt::Event&) {
+  runtime().links().open(settings::appStorePageUrl);
+}
+
+void Level_1::arata_baner() {
+  auto promo = std::make_unique<services::RemoteContent>(runtime(), services_.remote);
+  promo->setName("finale_promo");
+  promo->load(std::string(settings::finalePromoContentUrl));
+  promo->setPosition(680, 0);
+  addChild(std::move(promo));
+}
+
+}  // namespace makeover

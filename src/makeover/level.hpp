@@ -1,0 +1,55 @@
+#pragma once
+
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "makeover/ad_break.hpp"
+#include "makeover/stage_table.hpp"
+#include "makeover/stage_visit.hpp"
+#include "platform/clip.hpp"
+#include "platform/scope.hpp"
+#include "shell/game_services.hpp"
+
+namespace makeover {
+
+// The makeover level: one clip of 21 frames, one stage per frame. Entering a frame stops the
+// level and sets up that stage through the stage table; the stage then runs on its own
+// handlers and hands on by playing on or through an ad break. The four shared controls
+// (restart, more games, the logo, rate us) are wired once and work on every stage.
+//
+// The level is set up from its construction: stage 1's set-up runs before the screen loader
+// has put the level on the stage, so no set-up may need the stage.
+class Level_1 final : public rt::Clip {
+ public:
+  static constexpr int GAMESTATE = 1;
+
+  Level_1(rt::Runtime& runtime, const rt::Symbol& symbol, shell::GameServices& services);
+  ~Level_1() override;
+
+  // Shared controls.
+  void Restart_btn_fun(rt::Event& e);
+  void btnLogoMore(rt::Event& e);
+  void btnLogoMore5(rt::Event& e);
+  void rate_us_btn_fun(rt::Event& e);
+  // Adds the publisher's promotion over the finale.
+  void arata_baner();
+
+  shell::GameServices& services() const { return services_; }
+  rt::Scope& scope() { return scope_; }
+  // The visit of a stage once it has been set up; null before.
+  StageVisit* visit(int stage) const;
+  // The break armed or running, if any.
+  AdBreak* adBreak() const { return breaks_.empty() ? nullptr : breaks_.back().get(); }
+  AdBreak& armBreak(int target, bool promoAfterClose);
+
+ private:
+  void enterStage(int stage);
+
+  shell::GameServices& services_;
+  rt::Scope scope_{*this};
+  std::array<std::unique_ptr<StageVisit>, kStages + 1> visits_;
+  std::vector<std::unique_ptr<AdBreak>> breaks_;
+};
+
+}  // namespace makeover

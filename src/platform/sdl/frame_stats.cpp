@@ -1,0 +1,39 @@
+#include "platform/sdl/frame_stats.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace ssdl {
+
+void FrameStats::add(double ms) {
+  ms = std::max(0.0, ms);
+  auto bin = static_cast<size_t>(ms / kBinMs);
+  ++bins_[std::min(bin, kBins - 1)];
+  ++count_;
+  worst_ = std::max(worst_, ms);
+}
+
+double FrameStats::quantileMs(double q) const {
+  if (count_ == 0) return 0;
+  auto rank = static_cast<uint64_t>(std::ceil(q * static_cast<double>(count_)));
+  rank = std::clamp<uint64_t>(rank, 1, count_);
+  uint64_t seen = 0;
+  for (size_t i = 0; i < kBins; ++i) {
+    seen += bins_[i];
+    // The last bin holds everything longer: only the worst is known there.
+    if (seen >= rank) return i + 1 == kBins ? worst_ : std::min(worst_, (i + 1) * kBinMs);
+  }
+  return worst_;
+}
+
+std::string FrameStats::summary() const {
+  char text[160];
+  std::snprintf(text, sizeof text,
+                "%llu frames, work per frame: median %.1f ms, 99th percentile %.1f ms, worst "
+                "%.1f ms",
+                static_cast<unsigned long long>(count_), quantileMs(0.5), quantileMs(0.99), worst_);
+  return text;
+}
+
+}  // namespace ssdl

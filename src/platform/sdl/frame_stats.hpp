@@ -1,0 +1,31 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace ssdl {
+
+// The work of each frame drawn (input, ticks, drawing and presenting; not the sleep between
+// frames), gathered in 0.1 ms bins so that a run of any length takes the same memory. The
+// median and the 99th percentile are read to the bin; the worst is exact.
+class FrameStats {
+ public:
+  static constexpr double kBinMs = 0.1;
+  static constexpr size_t kBins = 5000;  // up to 500 ms; longer frames count in the last bin
+
+  void add(double ms);
+  uint64_t count() const { return count_; }
+  double worstMs() const { return worst_; }
+  // The upper edge of the bin that holds the q-quantile (0 < q <= 1); 0 with no frames.
+  double quantileMs(double q) const;
+  // "N frames, work per frame: median A ms, 99th percentile B ms, worst C ms"
+  std::string summary() const;
+
+ private:
+  std::array<uint32_t, kBins> bins_{};
+  uint64_t count_ = 0;
+  double worst_ = 0;
+};
+
+}  // namespace ssdl

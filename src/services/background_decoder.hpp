@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "services/remote_content.hpp"
+
+namespace services {
+
+// Decodes on a thread of its own with another decoder, one picture at a time, so that a
+// picture that takes long to decode never holds up the loop. Results are handed over on the
+// loop: call poll() whenever msUntilPoll() has elapsed; callbacks run inside poll(). The
+// inner decoder must be safe to use from that thread and outlive this one.
+class BackgroundDecoder final : public ImageDecoder {
+ public:
+  explicit BackgroundDecoder(ImageDecoder& inner);
+  // Waits for the decode under way, if any; those still queued never start.
+  ~BackgroundDecoder() override;
+  BackgroundDecoder(const BackgroundDecoder&) = delete;
+  BackgroundDecoder& operator=(const BackgroundDecoder&) = delete;
+
+  std::optional<rt::Image> decode(std::string_view bytes, std::string& error) override;
+  std::unique_ptr<FetchHandle> decodeThen(std::string bytes,
+                                          std::function<void(DecodeResult)> done) override;
+
+  // Runs the callbacks of the decodes that have ended.
+  void poll();
+  // How long the loop may wait before the next poll(): 0 for now, -1 when nothing is under way.
+  int64_t msUntilPoll() const;
+  // Decodes whose callback has yet to run.
+  size_t pending() const;
+
+ private:
+  struct Shared;
+  struct Job;
+  class Handle;
+  ImageDecoder& inner_;
+  std::shared_ptr<Shared> shared_;
+};
+
+}  // namespace services

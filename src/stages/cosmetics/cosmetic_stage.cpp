@@ -1,0 +1,158 @@
+#include "stages/cosmetics/cosmetic_stage.hpp"
+
+#include <charconv>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "makeover/stage_visit.hpp"
+
+namespace stages::cosmetics {
+
+namespace {
+
+// What a stage does once its choices are picked.
+enum class StageEnd {
+  Hide,    // the choices are hidden (and, hidden, take no clicks)
+  Rewind,  // the choices go back to frame 1 and their picks are unhooked
+};
+
+// How one kind of look behaves, the same for both models.
+struct Kind {
+  int choices;
+  std::string_view menuButton;  // "" when the choices show from the start
+  std::string_view menuClip;    // may be the menu button itself
+  std::string_view signal;      // sent by the menu clip once it is open
+  int entryHint;                // hint frame at entry; 0 leaves the hint as it is
+  bool hideMenuButton;
+  bool brushOnPick;  // the brush sweeps the eyelid on every pick
+  StageEnd end;
+};
+
+constexpr Kind kEyeshadow{6,  "fard_btn", "fard_menu", "gata_menu_fard",
+                          13, true,       true,        StageEnd::Hide};
+constexpr Kind kMakeup{10, "machiaj_btn", "machiaj_menu", "gata_menu_machiaj",
+                       14, true,          false,          StageEnd::Hide};
+constexpr Kind kLipstick{15, "ruj_btn", "ruj_btn", "gata_menu_ruj",
+                         16, false,     false,     StageEnd::Rewind};
+constexpr Kind kHairstyle{15, "", "", "", 0, false, false, StageEnd::Hide};
+
+struct Stage {
+  int stage;
+  std::string_view word;    // the choices are word1..wordN
+  std::string_view holder;  // the model's clip that shows the pick
+  const Kind& kind;
+};
+
+constexpr Stage kStageTable[] = {
+    {2, "fard", "fard_holder", kEyeshadow},   {3, "machiaj", "machiaj_holder", kMakeup},
+    {4, "ruj", "ruj_holder", kLipstick},      {5, "par", "par_holder", kHairstyle},
+    {12, "fard", "fard_holder2", kEyeshadow}, {13, "machiaj", "machiaj_holder2", kMakeup},
+    {14, "ruj", "ruj_holder2", kLipstick},    {15, "pardoi", "pardoi_holder", kHairstyle},
+};
+
+// One visit's working state; its handlers share it.
+struct Visit {
+  makeover::StageVisit& level;
+  const Stage& stage;
+  std::vector<rt::Clip*> choices;  // 1..N at 0..N-1; null where the art lacks one
+  std::string pickHandler;
+};
+
+// The choice number of an element named word + k, or 0.
+int choiceNumber(std::string_view name, std::string_view word, int count) {
+  if (name.size() <= word.size() || name.substr(0, word.size()) != word) return 0;
+  std::string_view digits = name.substr(word.size());
+  int k = 0;
+  auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), k);
+  if (ec != std::errc() || end != digits.data() + digits.size() || k < 1 || k > count) return 0;
+  return k;
+}
+
+void pick(const std::shared_ptr<Visit>& v, rt::Event& e);
+
+void armChoices(const std::shared_ptr<Visit>& v) {
+  for (rt::Clip* choice : v->choices)
+    v->level.listen(choice, rt::events::click, v->pickHandler, [v](rt::Event& e) { pick(v, e); });
+}
+
+void next1_fun(const std::shared_ptr<Visit>& v) {
+  rt::DisplayObject* next = v->level.element("next1");
+  v->level.unlisten(next, rt::events::click, "next1_fun");
+  if (next) next->setVisible(false);
+  for (rt::Clip* choice : v->choices) {
+    if (!choice) continue;
+    if (v->stage.kind.end == StageEnd::Rewind) {
+      choice->gotoAndStop(1);
+      v->level.unlisten(choice, rt::events::click, v->pickHandler);
+    } else {
+      choice->setVisible(false);
+    }
+  }
+  v->level.finish();
+}
+
+void next_btn_visible(const std::shared_ptr<Visit>& v) {
+  rt::DisplayObject* next = v->level.element("next1");
+  if (!next) return;
+  next->setVisible(true);
+  v->level.listen(next, rt::events::click, "next1_fun", [v](rt::Event&) { next1_fun(v); });
+}
+
+void pick(const std::shared_ptr<Visit>& v, rt::Event& e) {
+  if (!e.currentTarget) return;
+  int k = choiceNumber(e.currentTarget->name(), v->stage.word, v->stage.kind.choices);
+  if (k == 0) return;
+  if (rt::Clip* holder = v->level.clip(v->stage.holder)) holder->gotoAndStop(k + 1);
+  next_btn_visible(v);
+  if (v->stage.kind.brushOnPick)
+    if (rt::Clip* brush = v->level.clip("brush_anim")) brush->gotoAndPlay(2);
+  v->level.playStars();
+}
+
+void menuOpened(const std::shared_ptr<Visit>& v, rt::Clip* menu) {
+  v->level.unlisten(menu, v->stage.kind.signal, std::string(v->stage.kind.signal) + "_fun");
+  for (rt::Clip* choice : v->choices)
+    if (choice) choice->setVisible(true);
+  armChoices(v);
+}
+
+void menuClicked(const std::shared_ptr<Visit>& v) {
+  const Kind& kind = v->stage.kind;
+  rt::Clip* button = v->level.clip(kind.menuButton);
+  v->level.hint(1);
+  v->level.unlisten(button, rt::events::click, std::string(v->stage.word) + "_btn_fun");
+  if (button && kind.hideMenuButton) button->setVisible(false);
+  rt::Clip* menu = v->level.clip(kind.menuClip);
+  if (!menu) return;
+  menu->play();
+  v->level.listen(menu, kind.signal, std::string(kind.signal) + "_fun",
+                  [v, menu](rt::Event&) { menuOpened(v, menu); });
+}
+
+}  // namespace
+
+void setUp(makeover::StageVisit& level) {
+  const Stage* stage = nullptr;
+  for (const Stage& s : kStageTable)
+    if (s.stage == level.stage()) stage = &s;
+  if (!stage) return;
+  auto v = std::make_shared<Visit>(Visit{level, *stage, {}, std::string(stage->word) + "_fun"});
+  for (int k = 1; k <= stage->kind.choices; ++k) {
+    rt::Clip* choice = level.clip(std::string(stage->word) + std::to_string(k));
+    if (choice) choice->setHitsWholeBox(true);  // a finger picks the look, not a stroke of it
+    v->choices.push_back(choice);
+  }
+  level.setVisible("next1", false);
+  if (stage->kind.menuButton.empty()) {
+    armChoices(v);
+    return;
+  }
+  for (rt::Clip* choice : v->choices)
+    if (choice) choice->setVisible(false);
+  if (stage->kind.entryHint) level.hint(stage->kind.entryHint);
+  level.listen(level.clip(stage->kind.menuButton), rt::events::click,
+               std::string(stage->word) + "_btn_fun", [v](rt::Event&) { menuClicked(v); });
+}
+
+}  // namespace stages::cosmetics

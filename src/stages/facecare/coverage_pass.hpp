@@ -1,0 +1,54 @@
+#pragma once
+
+#include <array>
+#include <functional>
+#include <string_view>
+
+namespace makeover {
+class StageVisit;
+}
+
+namespace stages::facecare {
+
+inline constexpr int kSpots = 13;
+
+// One use of the coverage tool: a tool picked up from its button and moved over a set of 13
+// face spots until all are treated. The four uses of a face-care stage are the rows of
+// kPasses.
+struct Pass {
+  std::string_view button;       // picks the tool up
+  std::string_view pickUp;       // the button's click handler
+  std::string_view tool;         // follows the pointer; its origin is the tip point
+  std::string_view tip;          // the tool's child that must lie over a spot
+  std::string_view spots;        // spot names are spots + 1..13
+  std::string_view spotHandler;  // spot handler names are prefix + i + suffix
+  std::string_view spotHandlerSuffix;
+  double coverAlpha;       // what a treated spot shows: 1 cream, 0 washed
+  std::string_view check;  // the completion test, by name
+  int doneHint;            // the hint frame on completion
+  bool showToolAgain;      // the previous pass of this tool hid it
+  bool tipToFrame2;        // the second cream's colour
+  bool revealSpots;        // the set is hidden until this pass picks up
+  bool showButtonAgain;    // the shower button comes back on completion
+};
+
+inline constexpr std::array<Pass, 4> kPasses{{
+    {"crema1_btn", "crema1_btn_fun", "cursor_pensula", "vopsea_pensula", "crema_pct", "puncte",
+     "_fun", 1, "check_puncte", 4, false, false, false, false},
+    {"dush_btn", "dush_btn_fun1", "cursor_dush", "apa_dush", "crema_pct", "puncte_dush", "_fun", 0,
+     "check_puncte_dush1", 5, false, false, false, true},
+    {"crema2_btn", "crema2_btn_fun", "cursor_pensula", "vopsea_pensula", "crema2_pct",
+     "puncte_crema2_", "_fun", 1, "check_puncte_crema2_", 4, true, true, true, false},
+    {"dush_btn", "dush_btn_fun2", "cursor_dush", "apa_dush", "crema2_pct", "puncte_dush", "_fun2",
+     0, "check_puncte_dush2", 5, true, false, false, true},
+}};
+
+// The coverage flags of one stage visit (var_pct1 to var_pct13), shared by its four passes.
+using Flags = std::array<bool, kSpots>;
+
+// Arms the pass: its button starts listening for the click that picks the tool up. When all
+// 13 spots are treated, `done` runs (after the hint, the tool and the flags are dealt with).
+void armPass(makeover::StageVisit& visit, const Pass& pass, Flags& var_pct,
+             std::function<void()> done);
+
+}  // namespace stages::facecare

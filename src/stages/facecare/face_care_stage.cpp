@@ -1,0 +1,150 @@
+#include "stages/facecare/face_care_stage.hpp"
+
+#include <array>
+#include <memory>
+#include <string>
+
+#include "makeover/stage_visit.hpp"
+#include "stages/facecare/coverage_pass.hpp"
+
+namespace stages::facecare {
+
+namespace {
+
+// What stage 1 and stage 11 do differently (the end of the stage, a break or playing on,
+// comes from the level's stage table).
+struct Differences {
+  int stage;
+  std::string_view cucumbers;  // the clip that plays the cucumbers
+  bool hideCucumberButton;     // the button gives way to a separate clip
+};
+constexpr std::array<Differences, 2> kDifferences{{
+    {1, "castraveti_anim", true},
+    {11, "castraveti_btn", false},
+}};
+
+// A step that the player starts with a click on a prop and that ends with its signal.
+struct PropStep {
+  std::string_view button;
+  std::string_view click;  // the click handler's name
+  std::string_view prop;   // "" for the button itself; "cucumbers" for the stage's own
+  int fromFrame;           // 0 plays on from where the prop rests
+  std::string_view signal;
+  std::string_view signalHandler;
+  int doneHint;  // 0 leaves the hint where it is
+};
+
+// The nine steps in order: a coverage pass (by its row in kPasses) or a prop step.
+struct Step {
+  int pass = -1;
+  PropStep prop{};
+};
+constexpr std::array<Step, 9> kSteps{{
+    {0},
+    {1},
+    {-1, {"prosop_btn", "prosop_btn_fun1", "", 0, "gata_prosop", "gata_prosop_fun1", 7}},
+    {-1,
+     {"crema_cearcane", "crema_cearcane_fun", "", 0, "gata_crema_cearcane",
+      "gata_crema_cearcane_fun", 8}},
+    {-1,
+     {"castraveti_btn", "castraveti_btn_fun", "cucumbers", 0, "gata_castraveti",
+      "gata_castraveti_fun", 12}},
+    {2},
+    {3},
+    {-1, {"prosop_btn", "prosop_btn_fun2", "", 2, "gata_prosop", "gata_prosop_fun2", 10}},
+    {-1, {"aburi_btn", "aburi_btn_fun", "", 0, "gata_aburi", "gata_aburi_fun", 0}},
+}};
+
+struct Visit {
+  makeover::StageVisit& level;
+  const Differences& differs;
+  Flags var_pct{};
+};
+
+void arm(const std::shared_ptr<Visit>& v, size_t step);
+
+void sparkle(const std::shared_ptr<Visit>& v) {
+  if (rt::Clip* s = v->level.clip("stea_fata")) s->play();
+}
+
+void stepDone(const std::shared_ptr<Visit>& v, size_t step) {
+  if (step + 1 < kSteps.size()) {
+    arm(v, step + 1);
+    return;
+  }
+  // gata_level1, once the steam has settled.
+  makeover::StageVisit* level = &v->level;
+  level->after(kEndDelayMs, [level] { level->finish(); });
+}
+
+void startProp(const std::shared_ptr<Visit>& v, size_t step) {
+  const PropStep& p = kSteps[step].prop;
+  makeover::StageVisit& level = v->level;
+  rt::Clip* button = level.clip(p.button);
+  level.unlisten(button, rt::events::click, p.click);
+  level.hint(1);
+  rt::Clip* prop = button;
+  bool cucumbers = p.prop == "cucumbers";
+  if (cucumbers) {
+    if (v->differs.hideCucumberButton && button) button->setVisible(false);
+    prop = level.clip(v->differs.cucumbers);
+  }
+  if (!prop) return;
+  if (p.fromFrame)
+    prop->gotoAndPlay(p.fromFrame);
+  else
+    prop->play();
+  if (cucumbers) {
+    // dispare_crema_ochi: halfway through, the eye cream makes way for the slices.
+    level.listen(prop, "gata_crema_cearcane", "dispare_crema_ochi", [v, prop](rt::Event&) {
+      v->level.unlisten(prop, "gata_crema_cearcane", "dispare_crema_ochi");
+      v->level.setVisible("crema_cearcane", false);
+    });
+  }
+  level.listen(prop, p.signal, p.signalHandler, [v, prop, step](rt::Event&) {
+    const PropStep& p = kSteps[step].prop;
+    v->level.unlisten(prop, p.signal, p.signalHandler);
+    if (p.doneHint) v->level.hint(p.doneHint);
+    sparkle(v);
+    stepDone(v, step);
+  });
+}
+
+void arm(const std::shared_ptr<Visit>& v, size_t step) {
+  const Step& s = kSteps[step];
+  if (s.pass >= 0) {
+    armPass(v->level, kPasses[static_cast<size_t>(s.pass)], v->var_pct,
+            [v, step] { stepDone(v, step); });
+    return;
+  }
+  v->level.listen(v->level.element(s.prop.button), rt::events::click, s.prop.click,
+                  [v, step](rt::Event&) { startProp(v, step); });
+}
+
+}  // namespace
+
+void setUp(makeover::StageVisit& level) {
+  const Differences* differs = &kDifferences[0];
+  for (const Differences& d : kDifferences)
+    if (d.stage == level.stage()) differs = &d;
+  auto v = std::make_shared<Visit>(Visit{level, *differs});
+  level.hideCoverAndBanner();
+  level.setVisible("next1", false);
+  v->var_pct.fill(false);
+  // The tools are only ever carried: where they rest they must not keep a tap from the
+  // buttons beneath them.
+  for (std::string_view tool : {"cursor_pensula", "cursor_dush"})
+    if (rt::DisplayObject* t = level.element(tool)) t->setPointerTransparent(true);
+  for (int i = 1; i <= kSpots; ++i) {
+    if (rt::DisplayObject* spot = level.element("crema_pct" + std::to_string(i))) spot->setAlpha(0);
+    if (rt::DisplayObject* spot = level.element("crema2_pct" + std::to_string(i))) {
+      spot->setAlpha(0);
+      spot->setVisible(false);
+    }
+  }
+  arm(v, 0);
+  level.hint(2);
+  level.armBreak();
+}
+
+}  // namespace stages::facecare

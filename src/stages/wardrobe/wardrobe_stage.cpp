@@ -1,0 +1,107 @@
+#include "stages/wardrobe/wardrobe_stage.hpp"
+
+#include <array>
+#include <memory>
+#include <string>
+
+#include "makeover/stage_visit.hpp"
+
+namespace stages::wardrobe {
+
+namespace {
+
+struct Visit {
+  makeover::StageVisit& level;
+  std::string word;
+  std::string pickHandler;
+  std::array<rt::Clip*, kItems + 1> items{};  // 1..11
+  // Where items 1 to 10 stood at set-up, in the level's units (startX_rK, startY_rK).
+  std::array<double, kFlyingItems + 1> startX_r{}, startY_r{};
+  rt::Clip* holder = nullptr;
+};
+
+void next1_fun(const std::shared_ptr<Visit>& v) {
+  rt::DisplayObject* next = v->level.element("next1");
+  v->level.unlisten(next, rt::events::click, "next1_fun");
+  if (next) next->setVisible(false);
+  if (v->level.row().breakTarget != 0) {
+    // The break covers the stage; the items stay as they are beneath it.
+    v->level.finish();
+    return;
+  }
+  // gata_<word>: play on, then hide the items. Their return flights are stopped here, so an
+  // item that was gliding home cannot show itself again once the stage has hidden it.
+  v->level.finish();
+  for (int k = 1; k <= kItems; ++k) {
+    rt::Clip* item = v->items[static_cast<size_t>(k)];
+    if (!item) continue;
+    v->level.stopTweens(item);
+    item->setVisible(false);
+  }
+}
+
+void next_btn_visible(const std::shared_ptr<Visit>& v) {
+  rt::DisplayObject* next = v->level.element("next1");
+  if (!next) return;
+  next->setVisible(true);
+  v->level.listen(next, rt::events::click, "next1_fun", [v](rt::Event&) { next1_fun(v); });
+}
+
+void pick(const std::shared_ptr<Visit>& v, int k) {
+  rt::Clip* holder = v->holder;
+  if (k == kItems) {
+    if (holder) holder->gotoAndStop(kItems + 1);
+  } else {
+    if (holder) {
+      // arata_<word>K: the holder shows the item as its flight ends.
+      v->level.after(kHolderDelayMs, [holder, alive = holder->lifeToken(), k] {
+        if (!alive.expired()) holder->gotoAndStop(k + 1);
+      });
+      // The item flies to the holder and fades into it; the others glide home.
+      v->level.tween(v->items[static_cast<size_t>(k)], kFlightSeconds,
+                     {.x = holder->x(),
+                      .y = holder->y(),
+                      .alpha = 0,
+                      .visibleAtEnd = false,
+                      .ease = rt::Ease::QuadInOut});
+    }
+    for (int j = 1; j <= kFlyingItems; ++j) {
+      if (j == k) continue;
+      auto i = static_cast<size_t>(j);
+      v->level.tween(v->items[i], kReturnSeconds,
+                     {.x = v->startX_r[i],
+                      .y = v->startY_r[i],
+                      .alpha = 1,
+                      .visibleAtEnd = true,
+                      .ease = rt::Ease::QuadOut});
+    }
+  }
+  next_btn_visible(v);
+  v->level.playStars();  // <word>_efect
+}
+
+}  // namespace
+
+void setUp(makeover::StageVisit& level) {
+  auto v =
+      std::make_shared<Visit>(Visit{level, std::string(level.row().word), {}, {}, {}, {}, nullptr});
+  v->pickHandler = v->word + "_fun";
+  v->holder = level.clip(v->word + "_holder");
+  for (int k = 1; k <= kItems; ++k) {
+    rt::Clip* item = level.clip(v->word + std::to_string(k));
+    v->items[static_cast<size_t>(k)] = item;
+    if (item) item->setHitsWholeBox(true);  // shoes are one target, the gap between them too
+    if (item && k <= kFlyingItems) {
+      v->startX_r[static_cast<size_t>(k)] = item->x();
+      v->startY_r[static_cast<size_t>(k)] = item->y();
+    }
+  }
+  level.hideCoverAndBanner();
+  level.setVisible("next1", false);
+  level.armBreak();
+  for (int k = 1; k <= kItems; ++k)
+    level.listen(v->items[static_cast<size_t>(k)], rt::events::click, v->pickHandler,
+                 [v, k](rt::Event&) { pick(v, k); });
+}
+
+}  // namespace stages::wardrobe

@@ -1,0 +1,99 @@
+#!/usr/bin/env python3
+"""End to end, the real binary headless: the autoplayer plays one round from the title to the
+crown and back with a seed. Checks the log: every stage once and in order, the three breaks,
+one crown, one restart, every holder on the frame picked; and the storyboard's picture.
+
+With "stuck" for the seed, it plays art whose shower button has another name: the autoplayer
+must say what it waited for and end the run with status 3."""
+
+import os
+import re
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+
+binary, seed = sys.argv[1], sys.argv[2]
+assets = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets")
+failures = []
+
+
+def expect(cond, what):
+    if not cond:
+        failures.append(what)
+
+
+def stuck():
+    with tempfile.TemporaryDirectory() as tmp:
+        broken = os.path.join(tmp, "assets")
+        shutil.copytree(assets, broken, ignore=shutil.ignore_patterns("music"))
+        level = os.path.join(broken, "art", "level.json")
+        with open(level) as f:
+            text = f.read()
+        with open(level, "w") as f:
+            f.write(text.replace('"dush_btn"', '"shower_button"'))
+        p = subprocess.run([binary, "--headless", "--autoplay", "1", "--assets", broken],
+                           capture_output=True, text=True, timeout=900)
+        logs = [l[5:] for l in p.stderr.splitlines() if l.startswith("log: ")]
+        expect(p.returncode == 3, f"exit status 3, got {p.returncode}")
+        said = [l for l in logs if l.startswith("autoplay: stuck")]
+        expect(len(said) == 1 and "stage 1 of round 1" in said[0] and "dush_btn to show" in said[0],
+               f"one line naming what it waited for, got {said}")
+
+
+if seed == "stuck":
+    stuck()
+    for f in failures:
+        print("FAIL:", f)
+    sys.exit(1 if failures else 0)
+
+with tempfile.TemporaryDirectory() as tmp:
+    board = os.path.join(tmp, "storyboard.png")
+    p = subprocess.run([binary, "--headless", "--autoplay", seed, "--rounds", "1",
+                        "--storyboard", board], capture_output=True, text=True, timeout=900)
+    logs = [l[5:] for l in p.stderr.splitlines() if l.startswith("log: ")]
+    expect(p.returncode == 0, f"exit status {p.returncode}: {p.stderr[-3000:]}")
+    expect(not [l for l in logs if "stuck" in l], "the autoplayer went on to the end")
+
+    # The autoplayer's stage lines and the level's own, once each and in order.
+    stages = [int(m.group(1)) for l in logs if (m := re.fullmatch(r"autoplay: stage (\d+)", l))]
+    expect(stages == list(range(1, 22)), f"stages 1 to 21 once each in order, got {stages}")
+    expect(logs.count("Level 1 tracing...") == 20 and logs.count("Level 7 tracing...") == 1,
+           "the level entered stages 1 to 20 and the finale once each")
+    expect(not [l for l in logs if "entered again" in l], "no stage entered twice")
+    expect(not [l for l in logs if l.startswith("listener")], "no listener key taken twice")
+
+    breaks = [int(m.group(1)) for l in logs
+              if (m := re.fullmatch(r"autoplay: break after stage (\d+): the interstitial", l))]
+    expect(breaks == [1, 10, 20], f"breaks after stages 1, 10 and 20, got {breaks}")
+
+    crowns = [l for l in logs if l in ("1", "2")]
+    seen = [l[len("autoplay: the crown is on model "):] for l in logs
+            if l.startswith("autoplay: the crown is on model ")]
+    expect(len(crowns) == 1, f"one crown line of 1 or 2, got {crowns}")
+    expect(seen == crowns, f"the crown shown ({seen}) is the one drawn ({crowns})")
+    expect(logs.count("restart") == 1, "restart once")
+    expect(any(l.startswith("run:") for l in logs) and "autoplay: at the title after 1 restarts: " in
+           "\n".join(logs), "back at the title after the restart")
+
+    holders = [m.groups() for l in logs
+               if (m := re.fullmatch(r"autoplay: (\w+) shows frame (\d+), picked frame (\d+)", l))]
+    expect(len({h for h, _, _ in holders}) == 18 and len(holders) == 18,
+           f"eighteen holders checked once each, got {len(holders)}")
+    for holder, shows, picked in holders:
+        expect(shows == picked, f"{holder} shows frame {shows}, picked {picked}")
+    picks = [l for l in logs if re.fullmatch(r"autoplay: stage \d+: picked \w+", l)]
+    expect(len(picks) == 18, f"one pick on each cosmetics and wardrobe stage, got {len(picks)}")
+
+    # Seven columns of three rows of numbered thumbnails.
+    with open(board, "rb") as f:
+        head = f.read(24)
+    expect(head[:8] == b"\x89PNG\r\n\x1a\n", "the storyboard is a PNG")
+    w, h = struct.unpack(">II", head[16:24])
+    expect((w, h) == (1744, 536), f"the storyboard holds 21 pictures in 7 x 3, got {w} x {h}")
+
+for f in failures:
+    print("FAIL:", f)
+print(f"seed {seed}: {0 if failures else 1} passed, {1 if failures else 0} failed")
+sys.exit(1 if failures else 0)

@@ -1,0 +1,272 @@
+#pragma once
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/clip.hpp"
+#include "platform/runtime.hpp"
+#include "shell/config.hpp"
+#include "shell/game.hpp"
+#include "shell/main.hpp"
+#include "shell/game_fixture.hpp"
+#include "support/fake_ad_service.hpp"
+#include "support/harness.hpp"
+
+namespace testing_support {
+
+// A plain Level_1 with every element the level's code looks up, on the frames where it
+// looks, in plain boxes on a grid: each element stands in its own 40 x 24 cell, so a test can
+// touch any of them without hitting another. Props, menus and tips have the real frame
+// counts, frame actions and signals. The front screens come from the shipped art.
+class LevelArt {
+ public:
+  struct Placed {
+    std::string name;
+    std::string symbol;
+    int first, last;  // frames
+    int cell;
+  };
+
+  LevelArt() {
+    shared("Restart_btn", "fx_part", 1, 21);
+    shared("Morebtn", "fx_state2", 1, 21);
+    shared("yourLogoSmll", "fx_state2", 1, 21);
+    shared("rate_us_btn", "fx_part", 1, 21);
+    shared("hint_mc", "fx_hint", 1, 21);
+    shared("next1", "fx_part", 1, 20);
+    for (int i = 1; i <= 4; ++i) shared("stea" + std::to_string(i), "fx_stars", 1, 21);
+    const std::vector<std::pair<std::string, int>> holders = {
+        {"fard_holder", 7}, {"fard_holder2", 7}, {"machiaj_holder", 11}, {"machiaj_holder2", 11},
+        {"ruj_holder", 16}, {"ruj_holder2", 16}, {"par_holder", 16},     {"pardoi_holder", 16}};
+    for (const auto& [name, frames] : holders)
+      shared(name, "fx_holder" + std::to_string(frames), 1, 21);
+    for (const char* w : {"rochie", "pantofi", "genti", "corsaj", "lanturi"}) {
+      shared(std::string(w) + "_holder", "fx_holder12", 1, 21);
+      shared(std::string(w) + "doi_holder", "fx_holder12", 1, 21);
+    }
+    for (int stage : {1, 11}) faceCare(stage);
+    cosmetics(2, 12);
+    const char* words[] = {"rochie", "pantofi", "genti", "corsaj", "lanturi"};
+    for (int i = 0; i < 5; ++i) {
+      for (int k = 1; k <= 11; ++k) {
+        own(std::string(words[i]) + std::to_string(k), "fx_part", 6 + i);
+        own(std::string(words[i]) + "doi" + std::to_string(k), "fx_part", 16 + i);
+      }
+    }
+    own("Next_btn", "fx_part", 21);
+    own("coroana_holder", "fx_state2", 21);
+    // Topmost: the cover and its banner.
+    shared("stea_fata", "fx_stars", 1, 21);
+    shared("brush_anim", "fx_brush", 1, 21);
+    shared("ecran_negru", "fx_part", 1, 21);
+    shared("level_complete_mc", "fx_part", 1, 21);
+  }
+
+  // The library's files: the shipped art but its level, and this level.
+  std::map<std::string, std::string> files() const {
+    std::map<std::string, std::string> out;
+    for (const char* f : {"common.json", "shell.json", "screens.json", "ads.json", "intro.json"}) {
+      std::ifstream in(Harness::assetDir() / "art" / f);
+      std::stringstream text;
+      text << in.rdbuf();
+      out[f] = text.str();
+    }
+    out["zz_level_fixture.json"] = json();
+    return out;
+  }
+
+  // Where an element stands on the stage on a frame: the centre of its cell.
+  rt::Point centre(const std::string& name, int frame) const {
+    for (const Placed& p : placed_)
+      if (p.name == name && p.first <= frame && frame <= p.last)
+        return {p.cell % 20 * 40 + 20.0, p.cell / 20 * 24 + 12.0};
+    return {-100, -100};
+  }
+
+ private:
+  void shared(const std::string& name, const std::string& symbol, int first, int last) {
+    placed_.push_back({name, symbol, first, last, nextShared_++});
+  }
+  // Placed on one frame only; cells of different frames may coincide.
+  void own(const std::string& name, const std::string& symbol, int frame) {
+    int& next = nextOwn_[frame];
+    if (next == 0) next = 120;
+    placed_.push_back({name, symbol, frame, frame, next++});
+  }
+  void faceCare(int stage) {
+    for (const char* n : {"crema1_btn", "crema2_btn", "dush_btn"}) own(n, "fx_part", stage);
+    for (int i = 1; i <= 13; ++i) {
+      own("crema_pct" + std::to_string(i), "fx_part", stage);
+      own("crema2_pct" + std::to_string(i), "fx_part", stage);
+    }
+    own("cursor_pensula", "fx_brush_tool", stage);
+    own("cursor_dush", "fx_shower_tool", stage);
+    own("prosop_btn", "Symbol5_116", stage);
+    own("crema_cearcane", "Symbol34_111", stage);
+    own("castraveti_btn", stage == 1 ? "fx_part" : "Symbol207_228", stage);
+    if (stage == 1) own("castraveti_anim", "Symbol207_228", stage);
+    own("aburi_btn", "Symbol6_86", stage);
+  }
+  void cosmetics(int first, int second) {
+    for (int base : {first, second}) {
+      for (int k = 1; k <= 6; ++k) own("fard" + std::to_string(k), "fx_part", base);
+      own("fard_btn", "fx_part", base);
+      own("fard_menu", "fx_menu_fard", base);
+      for (int k = 1; k <= 10; ++k) own("machiaj" + std::to_string(k), "fx_part", base + 1);
+      own("machiaj_btn", "fx_part", base + 1);
+      own("machiaj_menu", "fx_menu_machiaj", base + 1);
+      for (int k = 1; k <= 15; ++k) own("ruj" + std::to_string(k), "fx_choice2", base + 2);
+      own("ruj_btn", "fx_menu_ruj", base + 2);
+    }
+    for (int k = 1; k <= 15; ++k) {
+      own("par" + std::to_string(k), "fx_part", 5);
+      own("pardoi" + std::to_string(k), "fx_part", 15);
+    }
+  }
+
+  static std::string clip(int frames, const std::string& actions, const std::string& layers) {
+    return R"({"frames": )" + std::to_string(frames) + R"(, "actions": )" + actions +
+           R"(, "layers": [)" + layers + "]}";
+  }
+  static std::string box(const std::string& extra = "") {
+    return R"({"keyframes": [{"frame": 1, "symbol": "fx_box", "sx": 0.4, "sy": 0.48)" + extra +
+           "}]}";
+  }
+  static std::string swatches(const std::string& word, int count) {
+    std::string layers = box();
+    for (int k = 1; k <= count; ++k)
+      layers += R"(, {"keyframes": [{"frame": 1, "symbol": "fx_dot", "name": ")" + word +
+                std::to_string(k) + R"("}]})";
+    return layers;
+  }
+
+  std::string json() const {
+    std::string box = Harness::fixtureDir().string() + "/svg/box.svg";
+    std::string dot = Harness::fixtureDir().string() + "/svg/dot.svg";
+    std::map<std::string, std::string> s;
+    s["fx_box"] = R"({"svg": ")" + box + R"("})";
+    s["fx_dot"] = R"({"svg": ")" + dot + R"("})";
+    const std::string stop = R"({"all": "stop"})";
+    s["fx_part"] = clip(1, "{}", LevelArt::box());
+    s["fx_state2"] = clip(2, stop, LevelArt::box());
+    s["fx_choice2"] = clip(2, stop, LevelArt::box());
+    s["fx_hint"] = clip(16, stop, LevelArt::box());
+    for (int n : {7, 11, 12, 16})
+      s["fx_holder" + std::to_string(n)] = clip(n, stop, LevelArt::box());
+    s["fx_stars"] = clip(10, R"({"1": "stop"})", LevelArt::box());
+    s["fx_brush"] = clip(8, R"({"1": "stop", "8": "stop"})", LevelArt::box());
+    s["fx_tip2"] = clip(2, stop, R"({"keyframes": [{"frame": 1, "symbol": "fx_dot"}]})");
+    s["fx_brush_tool"] = clip(
+        1, "{}",
+        R"({"keyframes": [{"frame": 1, "symbol": "fx_tip2", "name": "vopsea_pensula", "x": -5, "y": -5}]})");
+    s["fx_shower_tool"] = clip(
+        1, "{}",
+        R"({"keyframes": [{"frame": 1, "symbol": "fx_dot", "name": "apa_dush", "x": -5, "y": -5}]})");
+    auto prop = [](int frames, const std::string& signal, const std::string& extra = "") {
+      return clip(frames,
+                  R"({"1": "stop", )" + extra + "\"" + std::to_string(frames) +
+                      R"(": ["stop", "signal )" + signal + R"("]})",
+                  LevelArt::box());
+    };
+    s["Symbol5_116"] = prop(92, "gata_prosop");
+    s["Symbol34_111"] = prop(110, "gata_crema_cearcane");
+    s["Symbol207_228"] = prop(195, "gata_castraveti", R"("30": "signal gata_crema_cearcane", )");
+    s["Symbol6_86"] = prop(77, "gata_aburi");
+    s["fx_menu_fard"] =
+        clip(19, R"({"1": "stop", "19": ["stop", "signal gata_menu_fard"]})", LevelArt::box());
+    s["fx_menu_machiaj"] = clip(11, R"({"1": "stop", "11": ["stop", "signal gata_menu_machiaj"]})",
+                                swatches("machiaj", 10));
+    s["fx_menu_ruj"] =
+        clip(19, R"({"1": "stop", "19": ["stop", "signal gata_menu_ruj"]})", swatches("ruj", 15));
+    std::string layers;
+    for (const Placed& p : placed_) {
+      if (!layers.empty()) layers += ",\n";
+      double x = p.cell % 20 * 40, y = p.cell / 20 * 24;
+      std::string key = R"({"frame": )" + std::to_string(p.first) + R"(, "symbol": ")" + p.symbol +
+                        R"(", "name": ")" + p.name + R"(", "x": )" + std::to_string(x) +
+                        R"(, "y": )" + std::to_string(y) + "}";
+      std::string keys = p.first > 1 ? R"({"frame": 1}, )" + key : key;
+      if (p.last < 21) keys += R"(, {"frame": )" + std::to_string(p.last + 1) + "}";
+      layers += R"({"keyframes": [)" + keys + "]}";
+    }
+    s["Level_1"] = clip(21, stop, layers);
+    std::string out = R"({"frameRate": 30, "symbols": {)";
+    bool first = true;
+    for (const auto& [name, body] : s) {
+      out += (first ? "\n" : ",\n") + std::string("\"") + name + "\": " + body;
+      first = false;
+    }
+    return out + "}}";
+  }
+
+  std::vector<Placed> placed_;
+  int nextShared_ = 0;
+  std::map<int, int> nextOwn_;
+};
+
+// The whole game, headless, with the level above: the title screen's play control leads
+// into it. Stage-level helpers touch elements by name as a finger would.
+class LevelTest : public testing::Test {
+ protected:
+  LevelTest() : h(art.files(), Harness::assetDir() / "art") {
+    shell::registerGame(h.rt().classes(), services);
+    root = h.addAs<shell::Main>(shell::kRootClass);
+  }
+  ~LevelTest() override {
+    rt::DisplayObject& stage = h.rt().stage();
+    while (stage.numChildren() > 0) stage.removeChildAt(stage.numChildren() - 1).reset();
+  }
+
+  // Start-up to the title screen, then into the level at stage 1.
+  void enterLevel() {
+    ASSERT_TRUE(h.loadErrors().empty()) << h.loadErrors().front();
+    h.tick(302);
+    root->loadScreen(shell::Config::LEVEL_1);
+    ASSERT_NE(level(), nullptr);
+  }
+  rt::Clip* level() { return dynamic_cast<rt::Clip*>(root->screen()); }
+  int stage() { return level() ? level()->currentFrame() : 0; }
+  rt::DisplayObject* el(const std::string& name) {
+    return level() ? level()->childByName(name) : nullptr;
+  }
+  rt::Clip* clip(const std::string& name) { return dynamic_cast<rt::Clip*>(el(name)); }
+  int frameOf(const std::string& name) { return clip(name) ? clip(name)->currentFrame() : -1; }
+  // A finger's tap where the element is seen (or stood, when it is hidden): it arrives,
+  // presses, lifts and leaves.
+  void tap(const std::string& name) {
+    rt::Point p = art.centre(name, stage());
+    if (rt::DisplayObject* o = el(name); o && !o->stageBounds().empty()) {
+      rt::Rect b = o->stageBounds();
+      p = {b.x + b.w / 2, b.y + b.h / 2};
+    }
+    h.down(p.x, p.y);
+    h.up(p.x, p.y);
+    h.rt().pointer().leave();
+  }
+  void moveTo(const std::string& name) {
+    rt::Point p = art.centre(name, stage());
+    h.move(p.x, p.y);
+  }
+  // Ticks until the level shows `stage`, at most `limit` ticks.
+  bool runTo(int wanted, int limit = 400) {
+    for (int i = 0; i < limit && stage() != wanted; ++i) h.tick();
+    return stage() == wanted;
+  }
+  std::vector<std::string> logLines(const std::string& prefix = "") const {
+    return h.journal.only("log " + prefix);
+  }
+
+  LevelArt art;
+  Harness h;
+  FakeAdService ads{h.journal};
+  SilentFetcher fetcher{h.journal};
+  NoDecoder decoder;
+  shell::GameServices services{ads, {fetcher, decoder}};
+  shell::Main* root = nullptr;
+};
+
+}  // namespace testing_support

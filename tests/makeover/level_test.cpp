@@ -1,0 +1,290 @@
+#include "makeover/level.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "game_settings.hpp"
+#include "makeover/ad_break.hpp"
+#include "makeover/level_fixture.hpp"
+#include "shell/controls.hpp"
+
+namespace {
+
+using services::AdEvent;
+using testing_support::Answer;
+using testing_support::When;
+
+class Level : public testing_support::LevelTest {
+ protected:
+  makeover::Level_1* lvl() { return dynamic_cast<makeover::Level_1*>(level()); }
+  // Ends the current stage as its own code would at its last step.
+  void finishStage() { lvl()->visit(stage())->finish(); }
+  // Sets up stage N directly, as the level's timeline does.
+  void jumpTo(int n) { level()->gotoAndStop(n); }
+  size_t count(const std::string& entry) const {
+    return static_cast<size_t>(
+        std::count(h.journal.entries.begin(), h.journal.entries.end(), entry));
+  }
+  bool shown(const std::string& name) { return el(name) && el(name)->visible(); }
+  // Through the first break (its advertisement failing), as every play passes it.
+  void pastFirstBreak() {
+    ads.answerShowsWith(Answer::ShowFailed, When::InsideTheCall);
+    finishStage();
+    h.advanceMs(makeover::AdBreak::kCoverMs + 50);
+    ads.answerShowsWith(Answer::Nothing, When::OnFlush);
+    ASSERT_EQ(stage(), 2);
+  }
+};
+
+TEST_F(Level, EnteringAsksForAnInterstitialThenSetsUpStageOne) {
+  enterLevel();
+  const auto& e = h.journal.entries;
+  auto load = std::find(e.begin(), e.end(), "ads.loadInterstitial");
+  auto traced = std::find(e.begin(), e.end(), "log Level 1 tracing...");
+  ASSERT_NE(load, e.end());
+  EXPECT_LT(load, traced);
+  EXPECT_EQ(stage(), 1);
+  EXPECT_EQ(frameOf("hint_mc"), 2);
+  EXPECT_FALSE(level()->isPlaying());
+}
+
+TEST_F(Level, EveryStageLogsItsTraceLineOnce) {
+  enterLevel();
+  for (int n = 2; n <= 21; ++n) jumpTo(n);
+  EXPECT_EQ(logLines("Level 1 tracing...").size(), 20u);
+  EXPECT_EQ(logLines("Level 7 tracing...").size(), 1u);
+}
+
+TEST_F(Level, PlayingOnAdvancesExactlyOneStage) {
+  enterLevel();
+  for (int n : {2, 5, 9, 11, 15, 19}) {
+    jumpTo(n);
+    finishStage();
+    finishStage();  // a second call is ignored
+    h.tick(6);
+    EXPECT_EQ(stage(), n + 1);
+  }
+}
+
+// The three breaks, each ended each way, with the service answering inside the call (as no
+// real one does) or later (as the house ads and real services do).
+struct BreakCase {
+  int from, target;
+  Answer answer;  // Answer::Nothing: a service that never answers
+  When when;
+};
+
+void PrintTo(const BreakCase& c, std::ostream* os) {
+  *os << "break toward " << c.target;
+}
+
+class Breaks : public Level, public testing::WithParamInterface<BreakCase> {};
+
+TEST_P(Breaks, EachEndsAtItsOwnTarget) {
+  const BreakCase& c = GetParam();
+  enterLevel();
+  if (c.from != 1) {
+    pastFirstBreak();
+    jumpTo(c.from);
+  }
+  ads.answerShowsWith(c.answer, c.when);
+  h.journal.clear();
+  finishStage();
+  EXPECT_TRUE(shown("ecran_negru"));
+  EXPECT_TRUE(shown("level_complete_mc"));
+  EXPECT_EQ(count("ads.hideBanner"), 1u);  // MuteSound
+  h.advanceMs(makeover::AdBreak::kCoverMs - 100);
+  EXPECT_EQ(count("ads.showInterstitial"), 0u);
+  h.advanceMs(200);
+  ASSERT_EQ(count("ads.showInterstitial"), 1u);
+  ads.flush();
+  if (c.answer == Answer::Nothing) h.advanceMs(makeover::AdBreak::kSilenceMs);
+  h.tick();
+  EXPECT_EQ(stage(), c.target);
+  EXPECT_FALSE(shown("ecran_negru"));
+  EXPECT_FALSE(shown("level_complete_mc"));
+  EXPECT_EQ(count("ads.displayBanner"), 1u);  // ResumeSound, once
+  bool closed = c.answer == Answer::ShownThenClosed;
+  EXPECT_EQ(count("ads.loadInterstitial"), closed ? 1u : 0u);
+  bool promo = closed && c.target == 21;
+  EXPECT_EQ(h.journal.only("fetch").size(), promo ? 1u : 0u);
+  EXPECT_EQ(ads.subscriptions(), 0u);
+  // Late and duplicate answers change nothing.
+  ads.send(AdEvent::InterstitialClosed);
+  ads.send(AdEvent::InterstitialShowFailed);
+  h.tick(3);
+  EXPECT_EQ(stage(), c.target);
+  EXPECT_EQ(count("ads.displayBanner"), 1u);
+}
+
+std::vector<BreakCase> breakCases() {
+  std::vector<BreakCase> out;
+  for (auto [from, target] : {std::pair{1, 2}, {10, 11}, {20, 21}})
+    for (Answer a : {Answer::ShownThenClosed, Answer::ShowFailed, Answer::Nothing})
+      for (When w : {When::InsideTheCall, When::OnFlush}) out.push_back({from, target, a, w});
+  return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(All, Breaks, testing::ValuesIn(breakCases()), [](const auto& info) {
+  const BreakCase& c = info.param;
+  const char* a = c.answer == Answer::ShownThenClosed ? "Closed"
+                  : c.answer == Answer::ShowFailed    ? "Failed"
+                                                      : "Silent";
+  return "To" + std::to_string(c.target) + a +
+         (c.when == When::InsideTheCall ? "InsideTheCall" : "Later");
+});
+
+TEST_F(Level, ShownHidesOnlyTheBannerAndClickedChangesNothing) {
+  enterLevel();
+  finishStage();
+  h.advanceMs(makeover::AdBreak::kCoverMs + 50);
+  ads.send(AdEvent::InterstitialShown);
+  EXPECT_TRUE(shown("ecran_negru"));
+  EXPECT_FALSE(shown("level_complete_mc"));
+  ads.send(AdEvent::InterstitialClicked);
+  EXPECT_EQ(logLines("interstitialClicked").size(), 1u);
+  // Once shown, the break waits for closed however long the advertisement stays up.
+  h.advanceMs(makeover::AdBreak::kSilenceMs * 3);
+  EXPECT_EQ(stage(), 1);
+  EXPECT_TRUE(shown("ecran_negru"));
+  ads.send(AdEvent::InterstitialClosed);
+  EXPECT_EQ(stage(), 2);
+}
+
+TEST_F(Level, AnswersBeforeTheShowRequestChangeNothing) {
+  enterLevel();
+  finishStage();
+  ads.send(AdEvent::InterstitialClosed);
+  ads.send(AdEvent::InterstitialShowFailed);
+  EXPECT_EQ(stage(), 1);
+  EXPECT_TRUE(shown("ecran_negru"));
+}
+
+TEST_F(Level, AFailedFirstBreakStillAsksToShowAtTheNext) {
+  enterLevel();
+  pastFirstBreak();
+  h.journal.clear();
+  jumpTo(10);
+  finishStage();
+  h.advanceMs(makeover::AdBreak::kCoverMs + 50);
+  EXPECT_EQ(count("ads.showInterstitial"), 1u);
+  EXPECT_EQ(count("ads.loadInterstitial"), 0u);
+}
+
+// What a level leaves acting after Restart, whenever it comes.
+struct Leftovers {
+  size_t objects, timers, tweens, subscriptions;
+  bool operator==(const Leftovers&) const = default;
+};
+
+class Restart : public Level, public testing::WithParamInterface<std::string> {
+ protected:
+  Leftovers now() {
+    return {h.rt().liveObjects(), h.rt().timers().size(), h.rt().tweens().size(),
+            ads.subscriptions()};
+  }
+};
+
+TEST_P(Restart, LeavesNothingOfTheLevelActing) {
+  const std::string moment = GetParam();
+  h.tick(302);
+  h.tick(3);
+  h.advanceMs(shell::kSettleMs + 50);  // the title has settled: its settling timer is done
+  Leftovers title = now();
+  enterLevel();
+  if (moment.rfind("stage", 0) == 0) {
+    jumpTo(std::stoi(moment.substr(5)));
+  } else {
+    if (moment.rfind("break2", 0) == 0) {
+      pastFirstBreak();
+      jumpTo(20);
+    }
+    finishStage();
+    if (moment.find("Requested") != std::string::npos ||
+        moment.find("Shown") != std::string::npos || moment.find("Closed") != std::string::npos)
+      h.advanceMs(makeover::AdBreak::kCoverMs + 50);
+    if (moment.find("Shown") != std::string::npos) ads.send(AdEvent::InterstitialShown);
+    if (moment.find("Closed") != std::string::npos) ads.send(AdEvent::InterstitialClosed);
+  }
+  h.journal.clear();
+  tap("Restart_btn");
+  h.tick();
+  EXPECT_EQ(std::string(root->screen()->className()), "SplashScreen");
+  // Whatever was pending: answers, timers, clicks.
+  ads.send(AdEvent::InterstitialClosed);
+  ads.send(AdEvent::InterstitialShowFailed);
+  h.advanceMs(20000);
+  for (const auto& e : h.journal.entries) {
+    EXPECT_EQ(e.find("Level"), std::string::npos) << e;
+    EXPECT_NE(e, "ads.showInterstitial");
+    EXPECT_NE(e, "ads.loadInterstitial");
+    EXPECT_NE(e, "ads.displayBanner");
+    EXPECT_EQ(e.rfind("fetch", 0), std::string::npos) << e;
+  }
+  EXPECT_EQ(now(), title);
+}
+
+std::vector<std::string> restartMoments() {
+  std::vector<std::string> out;
+  for (int n = 1; n <= 21; ++n) out.push_back("stage" + std::to_string(n));
+  for (const char* m : {"break1Covered", "break1Requested", "break1Shown", "break1JustClosed",
+                        "break2Covered", "break2Requested", "break2JustClosed"})
+    out.push_back(m);
+  return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(AnyMoment, Restart, testing::ValuesIn(restartMoments()),
+                         [](const auto& info) { return info.param; });
+
+TEST_F(Level, SharedControlsWorkOnEveryStage) {
+  enterLevel();
+  for (int n = 1; n <= 21; ++n) {
+    if (n > 1) jumpTo(n);
+    h.journal.clear();
+    for (const char* control : {"Morebtn", "yourLogoSmll"}) {
+      moveTo(control);
+      EXPECT_EQ(frameOf(control), 2) << control << " on stage " << n;
+      EXPECT_TRUE(h.rt().pointer().handCursor());
+      tap(control);
+      EXPECT_EQ(frameOf(control), 1) << control << " on stage " << n;
+    }
+    tap("rate_us_btn");
+    std::string publisher(settings::publisherPageUrl), store(settings::appStorePageUrl);
+    EXPECT_EQ(h.journal.only("link"),
+              (std::vector<std::string>{"link " + publisher, "link " + publisher, "link " + store}))
+        << "stage " << n;
+    EXPECT_EQ(stage(), n);
+  }
+}
+
+TEST_F(Level, RestartOnTheFinaleRunsBothHandlersOnce) {
+  enterLevel();
+  jumpTo(21);
+  tap("Next_btn");
+  tap("Next_btn");
+  EXPECT_EQ(stage(), 21);
+  EXPECT_TRUE(logLines("restart").empty());
+  tap("Restart_btn");
+  EXPECT_EQ(std::string(root->screen()->className()), "SplashScreen");
+  EXPECT_EQ(logLines("restart").size(), 1u);
+}
+
+TEST_F(Level, TheCrownGoesToEitherModelByTheSeed) {
+  int outcomes[3] = {0, 0, 0};
+  h.tick(302);
+  for (int seed = 1; seed <= 60; ++seed) {
+    h.random = rt::SeededRandom(static_cast<uint64_t>(seed));
+    root->loadScreen(shell::Config::LEVEL_1);
+    h.journal.clear();
+    jumpTo(21);
+    int crown = frameOf("coroana_holder");
+    ASSERT_TRUE(crown == 1 || crown == 2);
+    EXPECT_EQ(logLines(std::to_string(crown)).size(), 1u);
+    ++outcomes[crown];
+  }
+  EXPECT_GT(outcomes[1], 15);
+  EXPECT_GT(outcomes[2], 15);
+}
+
+}  // namespace

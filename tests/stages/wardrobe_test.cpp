@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+
+#include "makeover/ad_break.hpp"
+#include "makeover/level_fixture.hpp"
+#include "stages/wardrobe/wardrobe_stage.hpp"
+
+namespace {
+
+using stages::wardrobe::kHolderDelayMs;
+
+struct Member {
+  int stage;
+  std::string word;
+  bool endsInBreak;
+};
+
+const std::vector<Member> kMembers = {
+    {6, "rochie", false},      {7, "pantofi", false},   {8, "genti", false},
+    {9, "corsaj", false},      {10, "lanturi", true},   {16, "rochiedoi", false},
+    {17, "pantofidoi", false}, {18, "gentidoi", false}, {19, "corsajdoi", false},
+    {20, "lanturidoi", true},
+};
+
+void PrintTo(const Member& m, std::ostream* os) {
+  *os << m.word;
+}
+
+class Wardrobe : public testing_support::LevelTest {
+ protected:
+  void enter(int n) {
+    enterLevel();
+    ads.answerShowsWith(testing_support::Answer::ShowFailed, testing_support::When::InsideTheCall);
+    level()->gotoAndStop(n);
+    word = stages(n);
+  }
+  static std::string stages(int n) {
+    for (const Member& m : kMembers)
+      if (m.stage == n) return m.word;
+    return "";
+  }
+  std::string item(int k) { return word + std::to_string(k); }
+  int holder() { return frameOf(word + "_holder"); }
+  // Whether item k stands at its place as the art put it: shown, opaque.
+  bool home(int k) {
+    rt::DisplayObject* o = el(item(k));
+    rt::Point c = art.centre(item(k), stage());
+    return o->visible() && o->alpha() == 1 && o->x() == c.x - 20 && o->y() == c.y - 12;
+  }
+  bool atHolder(int k) {
+    rt::DisplayObject* o = el(item(k));
+    rt::DisplayObject* hold = el(word + "_holder");
+    return !o->visible() && o->alpha() == 0 && o->x() == hold->x() && o->y() == hold->y();
+  }
+  std::string word;
+};
+
+class EachMember : public Wardrobe, public testing::WithParamInterface<Member> {};
+
+TEST_P(EachMember, EveryItemFliesToItsHolderFrameAndNextHandsOn) {
+  const Member& m = GetParam();
+  enter(m.stage);
+  EXPECT_FALSE(el("next1")->visible());
+  for (int k = 1; k <= 11; ++k) {
+    tap(item(k));
+    h.advanceMs(1100);
+    EXPECT_EQ(holder(), k + 1) << item(k);
+  }
+  EXPECT_TRUE(el("next1")->visible());
+  EXPECT_EQ(el("next1")->listenerCount(rt::events::click), 1u);
+  tap("next1");
+  tap("next1");
+  h.tick(3);
+  if (!m.endsInBreak) {
+    EXPECT_EQ(stage(), m.stage + 1);
+    return;
+  }
+  // The break covers the stage; its items are neither hidden nor unhooked.
+  EXPECT_EQ(stage(), m.stage);
+  EXPECT_TRUE(el("ecran_negru")->visible());
+  EXPECT_TRUE(el(item(11))->visible());
+  EXPECT_EQ(el(item(3))->listenerCount(rt::events::click), 1u);
+  h.advanceMs(makeover::AdBreak::kCoverMs + 100);
+  EXPECT_EQ(h.journal.only("ads.showInterstitial").size(), 1u);  // one break only
+  EXPECT_EQ(stage(), m.stage + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Members, EachMember, testing::ValuesIn(kMembers),
+                         [](const auto& info) { return info.param.word; });
+
+TEST_F(Wardrobe, TwoQuickPicksBothLandInOrder) {
+  enter(6);
+  tap(item(2));
+  h.advanceMs(200);
+  tap(item(5));
+  h.advanceMs(kHolderDelayMs - 200 + 20);
+  EXPECT_EQ(holder(), 3);  // the first pick's timer
+  h.advanceMs(200);
+  EXPECT_EQ(holder(), 6);
+  h.advanceMs(1200);
+  EXPECT_TRUE(home(2));
+  EXPECT_TRUE(atHolder(5));
+}
+
+TEST_F(Wardrobe, TheEleventhGoesOnAtOnceAndAnEarlierFlightStillLands) {
+  enter(7);
+  tap(item(4));
+  h.advanceMs(100);
+  tap(item(11));
+  EXPECT_EQ(holder(), 12);
+  h.advanceMs(kHolderDelayMs);
+  EXPECT_EQ(holder(), 5);  // and stays
+  h.advanceMs(2000);
+  EXPECT_EQ(holder(), 5);
+  // Item 4 stays hidden at the holder until another of the first ten is picked.
+  tap(item(11));
+  EXPECT_TRUE(atHolder(4));
+  tap(item(1));
+  h.advanceMs(1100);
+  EXPECT_TRUE(home(4));
+}
+
+TEST_F(Wardrobe, AnItemPickedAgainMidFlightLandsTheSame) {
+  enter(8);
+  tap(item(3));
+  h.advanceMs(150);
+  tap(item(3));  // still flying, so still there to be tapped
+  h.advanceMs(kHolderDelayMs + 50);
+  EXPECT_EQ(holder(), 4);
+  EXPECT_TRUE(atHolder(3));
+  tap(item(3));  // landed and hidden: nothing to tap
+  EXPECT_EQ(h.rt().timers().size(), 0u);
+}
+
+TEST_F(Wardrobe, ThePicksLatestTweensWin) {
+  enter(9);
+  tap(item(1));
+  h.advanceMs(200);
+  tap(item(2));  // item 1 turns for home mid-flight while item 2 flies in
+  h.advanceMs(300);
+  ASSERT_TRUE(el(item(1))->visible());
+  tap(item(1));  // and item 1 turns back before it is home
+  h.advanceMs(1500);
+  EXPECT_TRUE(atHolder(1));
+  EXPECT_TRUE(home(2));
+  EXPECT_EQ(holder(), 2);
+}
+
+TEST_F(Wardrobe, NextRightAfterAPickEndsTheStageAndTheHolderStillChanges) {
+  enter(16);
+  for (int k : {1, 2, 3, 6, 6, 9}) tap(item(k));
+  h.advanceMs(100);
+  std::weak_ptr<void> flying = el(item(1))->lifeToken();
+  tap("next1");
+  h.tick();
+  EXPECT_EQ(stage(), 17);
+  EXPECT_TRUE(flying.expired());  // the stage's items are gone with its frame
+  EXPECT_EQ(frameOf("rochiedoi_holder"), 1);
+  h.advanceMs(kHolderDelayMs);
+  EXPECT_EQ(frameOf("rochiedoi_holder"), 10);            // the last pick's timer fired last
+  EXPECT_EQ(logLines("Level 1 tracing...").size(), 3u);  // stages 1, 16 and 17, once each
+}
+
+TEST_F(Wardrobe, RestartWithAPickPendingChangesNothingLater) {
+  enter(6);
+  tap(item(7));
+  tap("Restart_btn");
+  h.advanceMs(kHolderDelayMs * 4);
+  EXPECT_EQ(h.rt().timers().size(), 0u);
+  EXPECT_EQ(h.rt().tweens().size(), 0u);
+}
+
+}  // namespace
