@@ -273,8 +273,12 @@ Raster rasteriseShapeTurned(const rt::ShapeArt& shape, double scale, double degr
 
 std::shared_ptr<const rt::CoverageMask> SvgRasteriser::coverage(const rt::Symbol& symbol) {
   if (symbol.kind != rt::Symbol::Kind::Shape) return nullptr;
+  // One pixel a unit, or fewer for a large shape: a mask is kept for as long as the game
+  // runs, and a finger cannot tell a stage-sized picture's edge to within a unit or two.
+  double area = symbol.shape.width * symbol.shape.height;
+  double scale = area > kMaxMaskPixels ? std::sqrt(kMaxMaskPixels / area) : 1.0;
   std::string error;
-  Raster r = rasteriseShape(symbol.shape, 1.0, error);
+  Raster r = rasteriseShape(symbol.shape, scale, error);
   if (!r.surface) return nullptr;
   auto mask = std::make_shared<rt::CoverageMask>();
   SDL_Surface& s = *r.surface;

@@ -34,10 +34,12 @@ struct ShapeRequest {
 std::vector<Raster> rasteriseShapes(const std::vector<ShapeRequest>& requests,
                                     std::vector<std::string>& errors);
 
-// Coverage masks for the runtime's hit tests: one pixel per unit, covered where alpha > 0.
-// Needs no window, so headless runs hit-test real pixels too.
+// Coverage masks for the runtime's hit tests: one pixel per unit (fewer for shapes larger
+// than kMaxMaskPixels units), covered where alpha > 0. Needs no window, so headless runs
+// hit-test real pixels too.
 class SvgRasteriser final : public rt::Rasteriser {
  public:
+  static constexpr double kMaxMaskPixels = 128.0 * 1024;
   std::shared_ptr<const rt::CoverageMask> coverage(const rt::Symbol& shape) override;
 };
 
