@@ -139,7 +139,10 @@ int main(int argc, char** argv) {
       }
       place(r, tTitle, 150, 105, 500, 130, still ? 1 : t - 1, 0, 0, 0);
       SDL_RenderPresent(r);
-      next = (now * 30 / 1000 + 1) * 1000 / 30;  // the next tick of 30 a second
+      // The first tick of 30 a second after now.
+      Uint64 tick = now * 30 / 1000 + 1;
+      while (tick * 1000 / 30 <= now) ++tick;
+      next = tick * 1000 / 30;
       if (still) next = endMs;
     }
     Uint64 after = SDL_GetTicks64() - start;
