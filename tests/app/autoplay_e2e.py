@@ -4,7 +4,8 @@ crown and back with a seed. Checks the log: every stage once and in order, the t
 one crown, one restart, every holder on the frame picked; and the storyboard's picture.
 
 With "stuck" for the seed, it plays art whose shower button has another name: the autoplayer
-must say what it waited for and end the run with status 3."""
+must say what it waited for and end the run with status 3. With "window", it plays in a window
+under Xvfb, in real time, for the intro and the start of the first stage."""
 
 import os
 import re
@@ -42,8 +43,20 @@ def stuck():
                f"one line naming what it waited for, got {said}")
 
 
-if seed == "stuck":
-    stuck()
+def window():
+    env = dict(os.environ, SDL_RENDER_DRIVER="software")
+    p = subprocess.run(["xvfb-run", "-a", "-s", "-screen 0 1024x768x24", binary, "--size",
+                        "1000x600", "--autoplay", "2", "--quit-after", "16000"],
+                       capture_output=True, text=True, timeout=300, env=env)
+    logs = [l.split(": ", 1)[1] for l in p.stderr.splitlines() if l.startswith("INFO: ")]
+    expect(p.returncode == 0, f"exit status {p.returncode}: {p.stderr[-2000:]}")
+    expect("autoplay: round 1" in logs and "autoplay: stage 1" in logs,
+           f"in a window it reached the first stage, got {logs}")
+    expect(not [l for l in logs if "stuck" in l], "it did not get stuck")
+
+
+if seed in ("stuck", "window"):
+    stuck() if seed == "stuck" else window()
     for f in failures:
         print("FAIL:", f)
     sys.exit(1 if failures else 0)
