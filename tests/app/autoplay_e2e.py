@@ -70,7 +70,7 @@ with tempfile.TemporaryDirectory() as tmp:
     expect(not [l for l in logs if "stuck" in l], "the autoplayer went on to the end")
 
     # The autoplayer's stage lines and the level's own, once each and in order.
-    stages = [int(m.group(1)) for l in logs if (m := re.fullmatch(r"autoplay: stage (\d+)", l))]
+    stages = [int(m.group(1)) for l in logs if (m := re.fullmatch(r"autoplay: stage (\d+) at \d+ ms", l))]
     expect(stages == list(range(1, 22)), f"stages 1 to 21 once each in order, got {stages}")
     expect(logs.count("Level 1 tracing...") == 20 and logs.count("Level 7 tracing...") == 1,
            "the level entered stages 1 to 20 and the finale once each")

@@ -6,8 +6,9 @@
 
 namespace ssdl {
 
-void FrameStats::add(double ms) {
+void FrameStats::add(double ms, int64_t atMs) {
   ms = std::max(0.0, ms);
+  if (count_ == 0 || ms > worst_) worstAt_ = atMs;
   auto bin = static_cast<size_t>(ms / kBinMs);
   ++bins_[std::min(bin, kBins - 1)];
   ++count_;
@@ -28,11 +29,12 @@ double FrameStats::quantileMs(double q) const {
 }
 
 std::string FrameStats::summary() const {
-  char text[160];
+  char text[200];
   std::snprintf(text, sizeof text,
                 "%llu frames, work per frame: median %.1f ms, 99th percentile %.1f ms, worst "
-                "%.1f ms",
-                static_cast<unsigned long long>(count_), quantileMs(0.5), quantileMs(0.99), worst_);
+                "%.1f ms at game time %lld ms",
+                static_cast<unsigned long long>(count_), quantileMs(0.5), quantileMs(0.99), worst_,
+                static_cast<long long>(worstAt_));
   return text;
 }
 

@@ -236,7 +236,8 @@ void Host::step() {
   updateCursor();
   if (framesDrawn_ != drawnBefore)
     frameStats_.add(static_cast<double>(SDL_GetPerformanceCounter() - started) * 1000.0 /
-                    static_cast<double>(SDL_GetPerformanceFrequency()));
+                        static_cast<double>(SDL_GetPerformanceFrequency()),
+                    clock_->nowMs());
   if (options_.quitAfterMs && clock_->nowMs() >= *options_.quitAfterMs) quit_ = true;
   if (source_ && source_->exitStatus()) quit_ = true;
 }
