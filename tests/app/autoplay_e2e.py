@@ -5,7 +5,9 @@ one crown, one restart, every holder on the frame picked; and the storyboard's p
 
 With "stuck" for the seed, it plays art whose shower button has another name: the autoplayer
 must say what it waited for and end the run with status 3. With "window", it plays in a window
-under Xvfb, in real time, for the intro and the start of the first stage."""
+under Xvfb, in real time, for the intro and the start of the first stage. With "rounds", it
+plays four rounds: what lives at the title (objects, timers, tweens, playing clips, ad
+subscriptions) must be the same after each restart."""
 
 import os
 import re
@@ -55,8 +57,22 @@ def window():
     expect(not [l for l in logs if "stuck" in l], "it did not get stuck")
 
 
-if seed in ("stuck", "window"):
-    stuck() if seed == "stuck" else window()
+def rounds():
+    p = subprocess.run([binary, "--headless", "--autoplay", "3", "--rounds", "4"],
+                       capture_output=True, text=True, timeout=900)
+    logs = [l[5:] for l in p.stderr.splitlines() if l.startswith("log: ")]
+    expect(p.returncode == 0, f"exit status {p.returncode}: {p.stderr[-2000:]}")
+    census = [m.groups() for l in logs
+              if (m := re.fullmatch(r"autoplay: at the title after (\d+) restarts: (.*)", l))]
+    expect([n for n, _ in census] == ["0", "1", "2", "3", "4"], f"five titles, got {census}")
+    after = {what for n, what in census if n != "0"}
+    expect(len(after) == 1, f"the same at the title after each restart, got {after}")
+    expect(logs.count("restart") == 4 and logs.count("Level 7 tracing...") == 4,
+           "four rounds to the crown")
+
+
+if seed in ("stuck", "window", "rounds"):
+    {"stuck": stuck, "window": window, "rounds": rounds}[seed]()
     for f in failures:
         print("FAIL:", f)
     sys.exit(1 if failures else 0)
