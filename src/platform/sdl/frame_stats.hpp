@@ -21,7 +21,10 @@ class FrameStats {
   int64_t worstAtMs() const { return worstAt_; }
   // The upper edge of the bin that holds the q-quantile (0 < q <= 1); 0 with no frames.
   double quantileMs(double q) const;
-  // "N frames, work per frame: median A ms, 99th percentile B ms, worst C ms at game time T ms"
+  // Frames whose work took longer than `ms` (read to the bin: ms is rounded to one).
+  uint64_t countOver(double ms) const;
+  // "N frames, work per frame: median A ms, 99th percentile B ms, K over 33 ms, worst C ms at
+  // game time T ms": 33 ms is a frame at 30 per second.
   std::string summary() const;
 
  private:
