@@ -418,8 +418,14 @@ void Host::handle(const SDL_Event& e) {
     }
     case SDL_KEYDOWN:
       if (!e.key.repeat) {
-        if (auto key = mapKey(e.key.keysym.sym, e.key.keysym.scancode))
+        auto key = mapKey(e.key.keysym.sym, e.key.keysym.scancode);
+        // The exit dialog could not be answered without the pointer: back ends the show.
+        if (source_ && key == rt::Key::Back) {
+          log_.line("back key: the autoplay ends");
+          quit_ = true;
+        } else if (key) {
           deliver({0, K::Key, {}, *key});
+        }
       }
       break;
     default:
