@@ -52,7 +52,7 @@ def window():
                        capture_output=True, text=True, timeout=300, env=env)
     logs = [l.split(": ", 1)[1] for l in p.stderr.splitlines() if l.startswith("INFO: ")]
     expect(p.returncode == 0, f"exit status {p.returncode}: {p.stderr[-2000:]}")
-    expect("autoplay: round 1" in logs and "autoplay: stage 1" in logs,
+    expect("autoplay: round 1" in logs and [l for l in logs if l.startswith("autoplay: stage 1 ")],
            f"in a window it reached the first stage, got {logs}")
     expect(not [l for l in logs if "stuck" in l], "it did not get stuck")
 
