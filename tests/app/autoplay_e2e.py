@@ -103,7 +103,7 @@ with tempfile.TemporaryDirectory() as tmp:
     expect(len(crowns) == 1, f"one crown line of 1 or 2, got {crowns}")
     expect(seen == crowns, f"the crown shown ({seen}) is the one drawn ({crowns})")
     expect(logs.count("restart") == 1, "restart once")
-    expect(logs[-1].startswith("run:") and "autoplay: at the title after 1 restarts: " in
+    expect(any(l.startswith("run:") for l in logs) and "autoplay: at the title after 1 restarts: " in
            "\n".join(logs), "back at the title after the restart")
 
     holders = [m.groups() for l in logs

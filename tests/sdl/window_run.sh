@@ -9,8 +9,16 @@ mkdir -p "$out"
 rm -f "$out/window.png"
 replay=()
 [[ -n "$input" ]] && replay=(--input "$input")
+# SS_PRELOAD_GL_DRIVER (sanitizer builds): Mesa's driver, kept loaded in the game alone, so
+# that the leak checker can name what it leaks. The sanitizer runtime must then let a
+# library come before it.
+launch=()
+if [[ -n "${SS_PRELOAD_GL_DRIVER:-}" ]]; then
+  launch=(env "LD_PRELOAD=$SS_PRELOAD_GL_DRIVER"
+          "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0")
+fi
 xvfb-run -a -s "-screen 0 1024x768x24" \
-  "$game" --size "$size" --quit-after "$quit_after" "${replay[@]}" \
+  "${launch[@]}" "$game" --size "$size" --quit-after "$quit_after" "${replay[@]}" \
   --screenshot "$out/window.png" 2>"$out/stderr.txt" ||
   { cat "$out/stderr.txt"; exit 1; }
 grep -E "video:|run:" "$out/stderr.txt" || true

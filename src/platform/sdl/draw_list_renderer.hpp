@@ -45,7 +45,7 @@ class DrawListRenderer {
   static constexpr uint8_t kStageColour[3] = {255, 255, 255};
   // The texture cache holds this many stage-sized pictures at the output's scale (at least
   // kMinCacheBytes); past that, the art drawn least recently goes.
-  static constexpr size_t kCacheScreens = 6;
+  static constexpr size_t kCacheScreens = 4;
   static constexpr size_t kMinCacheBytes = 16u << 20;
 
  private:

@@ -102,7 +102,9 @@ SdlSession::SdlSession(bool headless) {
         "no display found (DISPLAY and WAYLAND_DISPLAY lead nowhere); "
         "--headless runs without one");
   }
-  IMG_Init(IMG_INIT_PNG);
+  // Both loaders start here, on the loop: pictures are decoded on a thread of their own, which
+  // must not be the one to start a loader.
+  IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
   if (TTF_Init() != 0) {
     std::string why = TTF_GetError();
     IMG_Quit();
@@ -199,6 +201,8 @@ int Host::run() {
   log_.line("run: " + std::to_string(runtime_->tickCount()) + " ticks, " +
             std::to_string(framesDrawn_) + " frames drawn, game time " +
             std::to_string(clock_->nowMs()) + " ms");
+  log_.line("draw: " + std::to_string(rasterised_) + " pictures rasterised, " +
+            std::to_string(drawer_->cache().bytes() >> 20) + " MB of textures at the end");
   if (frameStats_.count() > 0) log_.line("frames: " + frameStats_.summary());
   int status = finish() ? 0 : 2;
   if (source_ && status == 0) status = source_->exitStatus().value_or(0);
@@ -471,6 +475,7 @@ void Host::handleWindowEvent(const SDL_WindowEvent& w) {
 void Host::drawFrame(bool exact) {
   auto stats = drawer_->render(runtime_->drawList(), currentBox(), exact);
   approximate_ = stats.approximate;
+  rasterised_ += static_cast<uint64_t>(stats.rasterised);
   needRedraw_ = false;
   if (!options_.headless) SDL_RenderPresent(renderer_.get());
   lastDrawTicks_ = SDL_GetTicks64();

@@ -136,6 +136,7 @@ class Host {
   bool cursorHidden_ = false;
   uint64_t lastDrawTicks_ = 0;  // real time of the last frame drawn
   uint64_t framesDrawn_ = 0;
+  uint64_t rasterised_ = 0;  // pictures made for drawing, over the run
   int64_t pollerWait_ = -1;
   size_t nextInput_ = 0;
   std::optional<SDL_FingerID> finger_;

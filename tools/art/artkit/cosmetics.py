@@ -69,15 +69,18 @@ def build(area):
 
 
 # -- on the face --------------------------------------------------------------------------------
-def _lid(m, side, lift=0, reach=0, top=18):
-    """The eyelid area above one eye, between the lash line and the brow."""
+def _lid(m, side, lift=0, reach=0, top=15):
+    """The eyelid area above one eye, between the lash line and the brow: a soft dome."""
     ew, eh = M.MODELS[m]["eye"]
     cx, cy = side * M.EYE_X, M.EYE_Y - 2.5
     up = 3 if m == 2 else 1
     ix, iy = cx - side * ew, cy + 1
     ox, oy = cx + side * (ew + reach), cy - up - lift
     return (f"M{num(ix)},{num(iy)} Q{num(cx)},{num(cy - eh * 1.9)} {num(ox)},{num(oy)} "
-            f"Q{num(cx + side * 6)},{num(cy - eh * 1.9 - top * 2)} {num(ix)},{num(iy)} Z")
+            f"C{num(ox - side * 2)},{num(oy - top * 1.2)} {num(cx + side * ew * 0.5)},"
+            f"{num(cy - eh - top * 1.5)} {num(cx)},{num(cy - eh - top * 1.3)} "
+            f"C{num(cx - side * ew * 0.6)},{num(cy - eh - top * 1.1)} {num(ix - side * 2)},"
+            f"{num(iy - top * 0.9)} {num(ix)},{num(iy)} Z")
 
 
 def shadow(s, m, look):

@@ -2,6 +2,7 @@
 
 from . import models as M
 from . import paint
+from . import palette as P
 from .library import STOPPED, kf, layer
 from .svg import Svg
 
@@ -21,6 +22,13 @@ def build(area):
                        (190, 200, 9, "#ffffff"), (40, 248, 6, "#ffffff"), (160, 250, 7, "#fff0b8")):
         paint.sparkle(s, x, y, r, c)
     area.shape(s)
+    s = Svg("queen_ribbon", 210, 70)
+    paint.ribbon(s, 24, 12, 162, 44, P.PURPLE, tail=22)
+    area.shape(s)
+    area.text("queen_label", "Prom Queen", 28, 156, 44, font="logo", color="#ffd95c",
+              outline=2, outline_color="#2b0c66")
+    area.clip("queen_badge", [layer("ribbon", kf(1, "queen_ribbon")),
+                              layer("label", kf(1, "queen_label", x=27, y=10))], size=(210, 70))
     keys, tw = [], []
     for f, m in ((1, 1), (2, 2)):
         fh = M.MODELS[m]["face"][1]
@@ -28,6 +36,8 @@ def build(area):
         k = sc * 1.6
         keys.append(kf(f, "finale_crown", x=x - w / 2 * k, y=y - h * 0.82 * k, sx=k, sy=k))
         tw.append(kf(f, "finale_twinkles", x=x - 100, y=y - 20))
-    area.clip("crown_holder", [layer("crown", *keys), layer("twinkles", *tw)], frames=2,
+    badge = [kf(1, "queen_badge", x=22, y=300), kf(2, "queen_badge", x=568, y=300)]
+    area.clip("crown_holder", [layer("crown", *keys), layer("twinkles", *tw),
+                               layer("badge", *badge)], frames=2,
               size=(800, 480),
               actions=STOPPED)

@@ -117,24 +117,49 @@ def _skin_h(s, m, x0, x1):
                     x1, 0)
 
 
+def limb(s, points, widths, fill, stroke=None):
+    """A smooth tapered limb along `points` (centreline), `widths` wide at each point."""
+    import math
+    left, right = [], []
+    for i, (x, y) in enumerate(points):
+        px, py = points[max(i - 1, 0)]
+        nx, ny = points[min(i + 1, len(points) - 1)]
+        dx, dy = nx - px, ny - py
+        n = math.hypot(dx, dy) or 1
+        ox, oy = -dy / n * widths[i] / 2, dx / n * widths[i] / 2
+        left.append((x + ox, y + oy))
+        right.append((x - ox, y - oy))
+
+    def through(pts):
+        d = ""
+        for i in range(1, len(pts) - 1):
+            mx, my = (pts[i][0] + pts[i + 1][0]) / 2, (pts[i][1] + pts[i + 1][1]) / 2
+            d += f"Q{num(pts[i][0])},{num(pts[i][1])} {num(mx)},{num(my)} "
+        d += f"L{num(pts[-1][0])},{num(pts[-1][1])} "
+        return d
+
+    d = f"M{num(left[0][0])},{num(left[0][1])} " + through(left)
+    end = right[-1]
+    d += f"Q{num(points[-1][0] + (end[0] - left[-1][0]) * 0 + (points[-1][0] - points[-2][0]) * 0.15)},"
+    d += f"{num(points[-1][1] + (points[-1][1] - points[-2][1]) * 0.15)} {num(end[0])},{num(end[1])} "
+    d += through(list(reversed(right)))[0:] + "Z"
+    s.path(d, fill=fill, stroke=stroke, stroke_width=1 if stroke else None)
+
+
 def legs(s, m):
     b = MODELS[m]["build"]
     sk = MODELS[m]["skin"]
     for side in (-1, 1):
-        hx = side * b["hip"] * 0.55
-        kx = side * 22
-        ax = side * 20
+        hx = side * b["hip"] * 0.5
         t = b["thigh"]
-        d = (f"M{num(hx - t)},{num(Y_HIP)} C{num(hx - t)},{num(Y_CROTCH + 90)} "
-             f"{num(kx - 22)},{num(Y_KNEE - 80)} {num(kx - 18)},{num(Y_KNEE)} "
-             f"C{num(kx - 24)},{num(Y_KNEE + 90)} {num(ax - 12)},{num(Y_ANKLE - 90)} "
-             f"{num(ax - 9)},{num(Y_ANKLE)} L{num(ax + 9)},{num(Y_ANKLE)} "
-             f"C{num(ax + 12)},{num(Y_ANKLE - 90)} {num(kx + 24)},{num(Y_KNEE + 80)} "
-             f"{num(kx + 18)},{num(Y_KNEE)} C{num(kx + 22)},{num(Y_KNEE - 80)} "
-             f"{num(hx + t)},{num(Y_CROTCH + 60)} {num(hx + t)},{num(Y_HIP)} Z")
-        s.path(d, fill=_skin_h(s, m, hx - t, hx + t))
+        pts = [(hx, Y_HIP - 10), (side * (b["hip"] * 0.42), Y_CROTCH + 60),
+               (side * 21, Y_KNEE), (side * 21, Y_KNEE + 120), (side * 20, Y_ANKLE)]
+        widths = [2 * t + 8, 2 * t - 4, 30, 32, 17]
+        limb(s, pts, widths, _skin_h(s, m, hx - t - 6, hx + t + 6))
+        s.path(f"M{num(side * 14)},{num(Y_KNEE - 8)} q{num(side * 6)},8 0,16", fill="none",
+               stroke=sk[2], stroke_width=1.5, stroke_opacity=0.5)
         # A foot on tiptoe, pointing a little outward.
-        fx = ax + side * 4
+        fx = side * 24
         s.path(f"M{num(fx - 10)},{num(Y_ANKLE - 4)} Q{num(fx - 12)},{num(Y_SOLE - 20)} "
                f"{num(fx - 6 + side * 6)},{num(Y_SOLE)} Q{num(fx + side * 8)},{num(Y_SOLE + 6)} "
                f"{num(fx + 8 + side * 6)},{num(Y_SOLE - 4)} Q{num(fx + 12)},{num(Y_SOLE - 30)} "
@@ -146,31 +171,27 @@ def torso(s, m, slip=True):
     md = MODELS[m]
     b, sk = md["build"], md["skin"]
     n, sh, bu, w, hp, a = b["neck"], b["shoulder"], b["bust"], b["waist"], b["hip"], b["arm"]
-    # Arms hang beside the body, a little away from it.
+    # Arms hang beside the body, a little away from it, elbows softly bent.
     for side in (-1, 1):
-        x = side * sh
+        wx, wy = wrist(m, side)
         hx, hy = hand(m, side)
-        ex = side * (sh + 22)
-        d = (f"M{num(x - side * 4)},{num(Y_SHOULDER - 4)} "
-             f"C{num(x + side * (a + 8))},{num(Y_SHOULDER)} {num(ex + side * a)},"
-             f"{num(Y_WAIST - 60)} {num(ex + side * (a - 2))},{num(Y_WAIST)} "
-             f"C{num(ex + side * (a - 4))},{num(Y_WAIST + 70)} {num(hx + side * 10)},"
-             f"{num(hy - 70)} {num(hx + side * 10)},{num(hy - 40)} "
-             f"L{num(hx - side * 10)},{num(hy - 40)} "
-             f"C{num(hx - side * 8)},{num(hy - 80)} {num(ex - side * (a - 2))},"
-             f"{num(Y_WAIST + 60)} {num(ex - side * a)},{num(Y_WAIST)} "
-             f"C{num(ex - side * a)},{num(Y_WAIST - 60)} {num(x - side * 14)},"
-             f"{num(Y_SHOULDER + 60)} {num(x - side * 20)},{num(Y_SHOULDER + 40)} Z")
-        s.path(d, fill=_skin_h(s, m, min(x, ex) - a - 10, max(x, ex) + a + 10))
-        s.ellipse(hx, hy - 22, 13, 24, fill=sk[1], stroke=sk[2], stroke_width=1.2)
+        pts = [(side * (sh - 8), Y_SHOULDER + 6), (side * (sh + 8), Y_SHOULDER + 90),
+               (side * (sh + 18), Y_WAIST - 10), (side * (sh + 30), Y_WAIST + 90), (wx, wy + 6)]
+        limb(s, pts, [2 * a + 12, 2 * a + 4, 2 * a - 4, 2 * a - 8, 2 * a - 12],
+             _skin_h(s, m, side * sh - 30, side * sh + 50) if side > 0 else
+             _skin_h(s, m, -sh - 50, -sh + 30))
+        s.path(f"M{num(wx - 10)},{num(wy)} Q{num(wx - 13)},{num(hy + 10)} {num(hx)},{num(hy + 26)} "
+               f"Q{num(wx + 13)},{num(hy + 10)} {num(wx + 10)},{num(wy)} Z", fill=sk[1],
+               stroke=sk[2], stroke_width=1.2)
     # Neck, shoulders, torso and hips as one silhouette.
     d = (f"M{num(-n)},{num(60)} L{num(-n)},{num(Y_SHOULDER - 22)} "
          f"Q{num(-n - 6)},{num(Y_SHOULDER - 6)} {num(-sh)},{num(Y_SHOULDER)} "
          f"Q{num(-sh - 14)},{num(Y_SHOULDER + 20)} {num(-sh + 4)},{num(Y_BUST - 30)} "
          f"Q{num(-bu)},{num(Y_BUST + 20)} {num(-w)},{num(Y_WAIST)} "
          f"Q{num(-hp - 8)},{num(Y_HIP - 40)} {num(-hp)},{num(Y_HIP + 10)} "
-         f"L{num(-hp * 0.6)},{num(Y_CROTCH + 20)} L{num(hp * 0.6)},{num(Y_CROTCH + 20)} "
-         f"L{num(hp)},{num(Y_HIP + 10)} Q{num(hp + 8)},{num(Y_HIP - 40)} {num(w)},{num(Y_WAIST)} "
+         f"Q{num(-hp * 0.7)},{num(Y_CROTCH + 30)} 0,{num(Y_CROTCH + 20)} "
+         f"Q{num(hp * 0.7)},{num(Y_CROTCH + 30)} {num(hp)},{num(Y_HIP + 10)} "
+         f"Q{num(hp + 8)},{num(Y_HIP - 40)} {num(w)},{num(Y_WAIST)} "
          f"Q{num(bu)},{num(Y_BUST + 20)} {num(sh - 4)},{num(Y_BUST - 30)} "
          f"Q{num(sh + 14)},{num(Y_SHOULDER + 20)} {num(sh)},{num(Y_SHOULDER)} "
          f"Q{num(n + 6)},{num(Y_SHOULDER - 6)} {num(n)},{num(Y_SHOULDER - 22)} "
@@ -195,9 +216,9 @@ def _slip(s, m):
                stroke=c[2], stroke_width=3)
     d = (f"M{num(-bu + 4)},{num(top)} Q0,{num(top + 22)} {num(bu - 4)},{num(top)} "
          f"Q{num(bu + 2)},{num(Y_BUST + 20)} {num(w + 2)},{num(Y_WAIST)} "
-         f"Q{num(hp + 10)},{num(Y_HIP - 30)} {num(hp + 6)},{num(Y_HIP + 60)} "
-         f"Q0,{num(Y_HIP + 78)} {num(-hp - 6)},{num(Y_HIP + 60)} "
-         f"Q{num(-hp - 10)},{num(Y_HIP - 30)} {num(-w - 2)},{num(Y_WAIST)} "
+         f"Q{num(hp + 12)},{num(Y_HIP - 30)} {num(hp + 10)},{num(Y_HIP + 110)} "
+         f"Q0,{num(Y_HIP + 130)} {num(-hp - 10)},{num(Y_HIP + 110)} "
+         f"Q{num(-hp - 12)},{num(Y_HIP - 30)} {num(-w - 2)},{num(Y_WAIST)} "
          f"Q{num(-bu - 2)},{num(Y_BUST + 20)} {num(-bu + 4)},{num(top)} Z")
     s.path(d, fill=s.linear([(0, c[2]), (0.3, c[1]), (0.55, c[0]), (0.8, c[1]), (1, c[2])],
                             -hp, 0, hp, 0))
@@ -231,10 +252,13 @@ def head(s, m):
         s.path(f"M{num(bx - side * 24)},{num(EYE_Y - 28)} Q{num(bx - side * 2)},"
                f"{num(EYE_Y - 42)} {num(bx + side * 26)},{num(EYE_Y - 30)}", fill="none",
                stroke=md["brow"], stroke_width=5, stroke_linecap="round")
-    # Nose: a soft shadow and the tip's highlight.
-    s.path("M-4,16 Q-9,32 -2,36 Q2,38 7,34", fill="none", stroke=sk[2], stroke_width=2.2,
-           stroke_linecap="round", stroke_opacity=0.8)
-    s.circle(2, 30, 3, fill="#ffffff", fill_opacity=0.35)
+    # Nose: a soft shade down one side, the curve under the tip, its highlight.
+    s.path("M-5,6 Q-8,22 -6,30", fill="none", stroke=sk[2], stroke_width=2,
+           stroke_linecap="round", stroke_opacity=0.35)
+    s.ellipse(0, 35, 10, 4, fill=sk[2], fill_opacity=0.3)
+    s.path("M-8,33 Q-5,38 0,37 Q5,38 8,33", fill="none", stroke=sk[2], stroke_width=2,
+           stroke_linecap="round", stroke_opacity=0.85)
+    s.ellipse(1, 29, 3.5, 2.5, fill="#ffffff", fill_opacity=0.45)
     lips(s, m, md["lips"])
 
 

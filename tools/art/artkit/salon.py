@@ -70,7 +70,6 @@ def _vanity(name):
     w, h = 380, 372
     x, y, mw, mh = 20, 20, 340, 330
     s = Svg(name, w, h)
-    paint.glow(s, w / 2, h / 2, w / 2, h / 2, "#ff8fd0", 0.35)
     s.path(rounded_rect_d(x, y, mw, mh, 30), fill="none", stroke=s.vertical(P.GOLD_RIM, y, y + mh),
            stroke_width=10)
     s.path(rounded_rect_d(x + 8, y + 8, mw - 16, mh - 16, 24),

@@ -15,7 +15,7 @@ from .library import STOPPED, kf, layer
 from .svg import Rng, Svg, heart_d, num, rounded_rect_d, star_points
 
 KINDS = ("rochie", "pantofi", "genti", "corsaj", "lanturi")
-THUMB = {"rochie": 0.15, "pantofi": 0.68, "genti": 0.55, "corsaj": 0.85, "lanturi": 0.8}
+THUMB = {"rochie": 0.15, "pantofi": 0.68, "genti": 0.55, "corsaj": 0.75, "lanturi": 0.8}
 
 
 def word(kind, model):
@@ -448,8 +448,8 @@ def corsage(s, m, k):
         paint.star(s, 0, -2, 22, s.vertical(P.GOLD_RIM, -24, 20), inner=0.45)
         paint.sparkle(s, 16, -18, 7, halo=False)
         return
-    for dx, dy, r in ((-14, 4, 13), (14, 4, 13), (0, -8, 17)):
-        s.ellipse(dx * 1.3, dy + 10, 8, 4, fill="#3c9a4a")
+    for dx, dy, r in ((-18, 4, 16), (18, 4, 16), (0, -12, 21)):
+        s.ellipse(dx * 1.3, dy + 12, 10, 5, fill="#3c9a4a")
         _flower(s, dx, dy, r, kind, petals, c)
 
 
@@ -534,7 +534,7 @@ def _box(kind, m):
     local = {"rochie": (-270, M.Y_SHOULDER - 20, 270, 1120),
              "pantofi": (-70, M.Y_ANKLE - 86, 70, M.Y_SOLE + 14),
              "genti": (-70, -100, 70, 90),
-             "corsaj": (-40, -34, 40, 30),
+             "corsaj": (-50, -42, 50, 34),
              "lanturi": (-60, -40, 60, 100)}[kind]
     if kind in ("rochie", "pantofi"):
         return local, (ax, ay)
