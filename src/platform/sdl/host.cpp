@@ -501,7 +501,7 @@ void Host::updateCursor() {
 // Drawn again from the last list, crisp, and read back before anything is presented.
 SurfacePtr Host::readStage() {
   Letterbox box = currentBox();
-  drawer_->render(runtime_->drawList(), box, true);
+  rasterised_ += static_cast<uint64_t>(drawer_->render(runtime_->drawList(), box, true).rasterised);
   SurfacePtr shot;
   if (options_.headless) {
     shot.reset(SDL_DuplicateSurface(offscreen_.get()));
