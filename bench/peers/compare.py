@@ -13,8 +13,8 @@ measures each program in turn, interleaved so that every program meets the same 
   still   a still screen: CPU over 5 s once it is still
 
 The game's "anim" is its intro (10 s from the window's first frame); its still screen is the
-title after the intro. GAME_ARGS adds options to every game run (say --input FILE to replay a
-playthrough once the level exists: the frame figures then cover it the same way).
+title after the intro; "play" (the game alone) is a whole playthrough by --autoplay, from the
+title to the crown, every stage change included. GAME_ARGS adds options to every game run.
 
 Usage: bench/peers/compare.py [--game BINARY] [--runs N] [--sizes 800x480,1280x800]
                               [--only game,plain,love,pygame,godot] [--out FILE]
@@ -74,6 +74,8 @@ def command(program, game, w, h, mode, seconds):
                PEER_SECONDS=str(seconds), PEER_ASSETS=os.path.join(WORK, "assets"))
     if program == "game":
         extra = os.environ.get("GAME_ARGS", "").split()
+        if mode == "play":
+            return [game, "--size", f"{w}x{h}", "--autoplay", "1", "--rounds", "1", *extra], env
         return [game, "--size", f"{w}x{h}", "--quit-after", str(int(seconds * 1000)), *extra], env
     if program == "plain":
         return [os.path.join(WORK, "plain_sdl")], env
@@ -151,6 +153,8 @@ def main():
     ap.add_argument("--only", default="game,plain,love,pygame,godot")
     ap.add_argument("--out", default=os.path.join(WORK, "comparison.md"))
     ap.add_argument("--skip-install", action="store_true")
+    ap.add_argument("--no-playthrough", dest="playthrough", action="store_false",
+                    help="leave out the game's playthrough (about 2.5 minutes a size)")
     args = ap.parse_args()
     if not args.skip_install:
         install()
@@ -181,6 +185,13 @@ def main():
                     results[(prog, w, h)].setdefault("anim", []).append(res)
                     print(f"anim {prog} {w}x{h} #{r}: {res['cpu']:.0f} % {res['figures']}",
                           file=sys.stderr)
+            if "game" in programs and args.playthrough:
+                # The game plays itself from the title to the crown: every stage change.
+                res = run("game", args.game, w, h, "play", 0)
+                res["figures"] = frame_figures(res.pop("frames"), 0, float("inf"))
+                results[("game", w, h)]["play"] = [res]
+                print(f"play game {w}x{h}: {res['figures']} peak {res['peak_mb']:.0f} MB",
+                      file=sys.stderr)
         w, h = sizes[-1]
         for prog in programs:
             if prog == "game":
@@ -229,6 +240,18 @@ def report(results, programs, sizes):
             lambda p: " / ".join(fmt(anim(p, k), 1) for k in ("p50", "p99", "worst")))
         row(f"{w} × {h}: frames whose work passed 33 ms (of about 255), worst work ms",
             lambda p: f"{fmt(anim(p, 'over33'))}, {fmt(anim(p, 'max_work'), 1)}")
+
+        def play(p):
+            runs = results[(p, w, h)].get("play")
+            if not runs or not runs[0]["figures"]:
+                return "—"
+            f = runs[0]["figures"]
+            return (f"{f['over33']} of {f['frames']}, worst {f['max_work']:.1f} ms; "
+                    f"peak {runs[0]['peak_mb']:.0f} MB")
+
+        if any(results[(p, w, h)].get("play") for p in programs):
+            row(f"{w} × {h}: a whole playthrough: frames whose work passed 33 ms, peak memory",
+                play)
     w, h = sizes[-1]
     row(f"{w} × {h}: still screen, % of a core",
         lambda p: fmt(median(r["cpu"] for r in results[(p, w, h)].get("still", [])), 2))

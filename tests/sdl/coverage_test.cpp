@@ -38,4 +38,18 @@ TEST(Coverage, MasksFollowTheDrawnPixelsNotTheBox) {
   }
 }
 
+// A stage-sized shape's mask is coarser, to keep its memory small, and still tells its
+// small squares from the empty stage between them.
+TEST(Coverage, ALargeShapesMaskIsCoarserAndStillFollowsItsPixels) {
+  rt::Library library = sdl_test::fixtureLibrary();
+  ssdl::SvgRasteriser rasteriser;
+  auto mask = rasteriser.coverage(*library.find("g_sparse"));
+  ASSERT_TRUE(mask);
+  EXPECT_LE(mask->width * mask->height, ssdl::SvgRasteriser::kMaxMaskPixels * 1.01);
+  EXPECT_TRUE(mask->covers({20, 20}));
+  EXPECT_TRUE(mask->covers({715, 415}));
+  EXPECT_FALSE(mask->covers({400, 240}));
+  EXPECT_FALSE(mask->covers({45, 20}));
+}
+
 }  // namespace

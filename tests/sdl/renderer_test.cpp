@@ -147,6 +147,30 @@ TEST_F(RendererTest, NothingUnderAnOpaqueFullStagePictureIsRasterisedOrDrawn) {
   EXPECT_EQ(draw(list).copies, 3);
 }
 
+// In a window, art that has a stand-in is drawn from it and made exact in idle time: a frame
+// costs no more when art comes to rest at a turn, or its scale keeps changing.
+TEST_F(RendererTest, WithDeferralStandInsAreDrawnAndTheExactArtIsMadeInIdleTime) {
+  drawer->setDeferred(true);
+  const rt::Affine turned = rt::Affine::fromParts(600, 150, 1.5, 1.5, 30);
+  EXPECT_EQ(draw({shape("f_quad", turned)}).rasterised, 1) << "first seen: made at once";
+  auto resting = draw({shape("f_quad", turned)});
+  EXPECT_EQ(resting.rasterised, 0);
+  EXPECT_EQ(resting.rotated, 1) << "the upright texture turned stands in";
+  EXPECT_TRUE(drawer->wantsPreparation());
+  EXPECT_EQ(drawer->prepare(UINT64_MAX), 1);
+  auto prepared = draw({shape("f_quad", turned)});
+  EXPECT_EQ(prepared.turned, 1);
+  EXPECT_EQ(prepared.copies, 1);
+  EXPECT_FALSE(drawer->wantsPreparation());
+
+  int made = 0;
+  for (double scale : {1.0, 1.1, 1.2}) {
+    auto f = draw({shape("star", rt::Affine::fromParts(100, 100, scale, scale, 0))});
+    made += f.rasterised + drawer->prepare(UINT64_MAX);
+  }
+  EXPECT_EQ(made, 2) << "scale 1, then the step that 1.1 and 1.2 are drawn from";
+}
+
 // A stage-sized picture of two small squares (red, and half-transparent green) keeps only
 // the tiles they touch: a fraction of the memory, drawn and faded as the whole would be.
 TEST_F(RendererTest, MostlyTransparentArtKeepsOnlyItsTilesWithPixels) {

@@ -62,13 +62,25 @@ CachedTexture* DrawListRenderer::artTexture(const rt::DrawItem& item, const rt::
     turnsNow_.insert({&symbol, angle});
     if (!exact && !turnsBefore_.count({&symbol, angle})) angle = 0;
   }
-  // Past the largest texture the renderer takes, the art is drawn magnified.
-  double limit = maxTexture_ / std::max({w, h, 1.0}) * (angle != 0 ? 0.65 : 0.95);
   double shown = rasterScaleOf(m);
   if (!(shown > 1e-4)) return nullptr;  // too small to see
-  double wanted = std::min(shown, limit);
+  // Past the largest texture the renderer takes, the art is drawn magnified.
+  auto limitFor = [&](int turn) {
+    return maxTexture_ / std::max({w, h, 1.0}) * (turn != 0 ? 0.65 : 0.95);
+  };
+  auto wantedFor = [&](int turn) { return std::min(shown, limitFor(turn)); };
+  double wanted = wantedFor(angle);
   int key = TextureCache::scaleKey(wanted);
   if (CachedTexture* hit = cache_.findArt(&symbol, key, frame_, angle)) return hit;
+  if (deferred_ && !exact && angle != 0) {
+    // Come to rest at a turn: turning the upright texture stands in until idle time has
+    // rasterised it turned.
+    want(symbol, key, wanted, angle);
+    angle = 0;
+    wanted = wantedFor(0);
+    key = TextureCache::scaleKey(wanted);
+    if (CachedTexture* hit = cache_.findArt(&symbol, key, frame_, angle)) return hit;
+  }
 
   // While a window is being resized, rasterising everything anew on every step would stall
   // it: the textures made for the old size stand in until the size settles.
@@ -85,14 +97,92 @@ CachedTexture* DrawListRenderer::artTexture(const rt::DrawItem& item, const rt::
   }
   if (!exact && hist.streak >= 2) {
     // Art whose scale or turn changes from frame to frame is drawn from textures at steps.
-    double q = std::min(quantisedScale(wanted), limit);
+    double q = std::min(quantisedScale(wanted), limitFor(angle));
     key = TextureCache::scaleKey(q);
     wanted = q;
     stats.approximate = true;
     if (CachedTexture* hit = cache_.findArt(&symbol, key, frame_, angle)) return hit;
+    if (deferred_) {
+      // The step nearest to it stands in until idle time has rasterised this one.
+      if (CachedTexture* near = cache_.nearestArt(&symbol, key, frame_, angle)) {
+        want(symbol, key, wanted, angle);
+        return near;
+      }
+    }
   }
   ++stats.rasterised;
+  if (shape) {
+    // Made with the frame's other new shapes, side by side; the entry waits empty till then.
+    batch_.push_back({&symbol, key, wanted, angle});
+    return cache_.addArt(&symbol, key, Raster{}, frame_, angle);
+  }
   return cache_.addArt(&symbol, key, rasterise(symbol, wanted, angle / 100.0), frame_, angle);
+}
+
+void DrawListRenderer::rasteriseBatch() {
+  std::vector<ShapeRequest> requests;
+  for (const Wanted& w : batch_) requests.push_back({&w.symbol->shape, w.scale, w.angle / 100.0});
+  std::vector<std::string> errors;
+  std::vector<Raster> rasters = rasteriseShapes(requests, errors);
+  for (size_t i = 0; i < batch_.size(); ++i) {
+    const Wanted& w = batch_[i];
+    if (!rasters[i].surface && reported_.insert(w.symbol->className).second)
+      log_.line("draw: " + w.symbol->className + ": " + errors[i]);
+    // Fills the entry in place: the frame holds on to it.
+    cache_.addArt(w.symbol, w.key, std::move(rasters[i]), frame_, w.angle);
+  }
+  batch_.clear();
+}
+
+void DrawListRenderer::want(const rt::Symbol& symbol, int key, double scale, int angle) {
+  for (const Wanted& w : wanted_)
+    if (w.symbol == &symbol && w.key == key && w.angle == angle) return;
+  wanted_.push_back({&symbol, key, scale, angle});
+}
+
+int DrawListRenderer::prepare(uint64_t untilTicks) {
+  int made = 0;
+  while (!wanted_.empty() && SDL_GetTicks64() < untilTicks) {
+    Wanted w = wanted_.front();
+    wanted_.erase(wanted_.begin());
+    if (cache_.findArt(w.symbol, w.key, frame_, w.angle)) continue;
+    cache_.addArt(w.symbol, w.key, rasterise(*w.symbol, w.scale, w.angle / 100.0), frame_, w.angle);
+    ++made;
+  }
+  return made;
+}
+
+int DrawListRenderer::prefetch(const rt::DrawList& upcoming, const Letterbox& box,
+                               uint64_t untilTicks) {
+  if (box.scale != stageScale_) return 0;  // drawn at another size: nothing to go by yet
+  int made = 0;
+  rt::Affine toOutput = box.stageToOutput();
+  // Only what was upcoming at the same scale last time too: art inside a clip that moves or
+  // scales asks for another scale on every frame, and guessing it would only churn memory.
+  std::set<std::pair<const rt::Symbol*, int>> before = std::move(upcomingBefore_);
+  upcomingBefore_.clear();
+  for (const rt::DrawItem& item : upcoming) {
+    if (!item.symbol) continue;
+    const rt::Symbol& symbol = *item.symbol;
+    bool shape = symbol.kind == rt::Symbol::Kind::Shape;
+    double w = shape ? symbol.shape.width : symbol.text.width;
+    double h = shape ? symbol.shape.height : symbol.text.height;
+    // As its first frame on screen will ask for it: upright, at the scale it is shown at.
+    double shown = rasterScaleOf(toOutput * item.transform);
+    if (!(shown > 1e-4)) continue;
+    double wanted = std::min(shown, maxTexture_ / std::max({w, h, 1.0}) * 0.95);
+    int key = TextureCache::scaleKey(wanted);
+    upcomingBefore_.insert({&symbol, key});
+    if (!before.count({&symbol, key}) || SDL_GetTicks64() >= untilTicks ||
+        cache_.findArt(&symbol, key, frame_, 0))
+      continue;
+    // Speculation never pushes out what is in use.
+    if (cache_.bytes() + static_cast<size_t>(w * h * wanted * wanted * 4) > cache_.budget())
+      continue;
+    cache_.addArt(&symbol, key, rasterise(symbol, wanted, 0), frame_, 0);
+    ++made;
+  }
+  return made;
 }
 
 namespace {
@@ -193,6 +283,8 @@ DrawListRenderer::Stats DrawListRenderer::render(const rt::DrawList& list, const
                                                  bool exact) {
   Stats stats;
   ++frame_;
+  // What this frame wants made in idle time; the last frame's wishes are stale.
+  wanted_.clear();
   std::swap(turnsBefore_, turnsNow_);
   turnsNow_.clear();
   if (box.scale != stageScale_) {
@@ -221,17 +313,27 @@ DrawListRenderer::Stats DrawListRenderer::render(const rt::DrawList& list, const
     rt::Affine m = toOutput * it->transform;
     CachedTexture* tex = texture(*it, m, exact, stats);
     if (!tex) continue;
-    bool turning =
-        !exact && it->kind == rt::DrawItem::Kind::Shape && tex->angle == 0 && turnOf(m) != 0;
-    prepared_.push_back({tex, m, it->alpha, turning});
+    prepared_.push_back({tex, m, it->alpha, it->kind == rt::DrawItem::Kind::Shape});
     covered = covers(*tex, m, it->alpha, stage);
+  }
+  if (!batch_.empty()) {
+    rasteriseBatch();
+    // Now that the new pictures are known, the first to cover the stage hides the rest.
+    for (size_t i = 0; i < prepared_.size() && !covered; ++i) {
+      if (covers(*prepared_[i].tex, prepared_[i].m, prepared_[i].alpha, stage)) {
+        prepared_.resize(i + 1);
+        covered = true;
+      }
+    }
   }
   if (!covered) {
     SDL_SetRenderDrawColor(renderer_, kStageColour[0], kStageColour[1], kStageColour[2], 255);
     SDL_RenderFillRect(renderer_, &stage);
   }
-  for (auto it = prepared_.rbegin(); it != prepared_.rend(); ++it)
-    draw(*it->tex, it->m, it->alpha, it->rough, stats);
+  for (auto it = prepared_.rbegin(); it != prepared_.rend(); ++it) {
+    bool turning = !exact && it->shape && it->tex->angle == 0 && turnOf(it->m) != 0;
+    draw(*it->tex, it->m, it->alpha, turning, stats);
+  }
   SDL_RenderSetClipRect(renderer_, nullptr);
   if (resizing_ && exact) {
     // Art is at the new size now; textures for the old one will not be drawn again.

@@ -38,6 +38,17 @@ class DrawListRenderer {
   // Clears the output to black, fills the stage and draws the list over it. What lies under
   // an opaque picture that covers the whole stage is not drawn.
   Stats render(const rt::DrawList& list, const Letterbox& box, bool exact = false);
+  // With deferral on, art that has a stand-in (the upright texture of art come to rest at a
+  // turn, a nearby step of art whose scale keeps changing) is drawn from it, and made exact
+  // later by prepare(): a frame then costs no more for art that changes in this way.
+  void setDeferred(bool on) { deferred_ = on; }
+  // Rasterises what the last frame drew from stand-ins, until SDL_GetTicks64() reaches
+  // `untilTicks` (each picture once begun is finished). Returns how many were made.
+  int prepare(uint64_t untilTicks);
+  bool wantsPreparation() const { return !wanted_.empty(); }
+  // Rasterises, until `untilTicks`, what `upcoming` (art in stage units, see upcomingArt)
+  // will ask for on its first frame, unless it is cached already. Returns how many were made.
+  int prefetch(const rt::DrawList& upcoming, const Letterbox& box, uint64_t untilTicks);
   // Textures are gone (device reset) or will never be used again.
   void dropTextures() { cache_.clear(); }
   const TextureCache& cache() const { return cache_; }
@@ -55,6 +66,7 @@ class DrawListRenderer {
   };
   CachedTexture* artTexture(const rt::DrawItem& item, const rt::Affine& m, bool exact,
                             Stats& stats);
+  void want(const rt::Symbol& symbol, int key, double scale, int angle);
   Raster rasterise(const rt::Symbol& symbol, double scale, double degrees);
   // `rough`: a turn in motion, sampled nearest.
   void draw(const CachedTexture& tex, const rt::Affine& artToOutput, float alpha, bool rough,
@@ -73,7 +85,7 @@ class DrawListRenderer {
     CachedTexture* tex;
     rt::Affine m;
     float alpha;
-    bool rough;
+    bool shape;
   };
   std::vector<Prepared> prepared_;
 
@@ -89,6 +101,17 @@ class DrawListRenderer {
   bool resizing_ = false;
   std::map<const rt::Symbol*, ScaleHistory> history_;
   std::set<std::string> reported_;
+  bool deferred_ = false;
+  struct Wanted {
+    const rt::Symbol* symbol;
+    int key;
+    double scale;
+    int angle;
+  };
+  std::vector<Wanted> wanted_;
+  std::vector<Wanted> batch_;  // new shapes of the frame being drawn
+  void rasteriseBatch();
+  std::set<std::pair<const rt::Symbol*, int>> upcomingBefore_;  // by symbol and scale key
   // Turned art drawn in the frame before and in this one, by symbol and angle key.
   std::set<std::pair<const rt::Symbol*, int>> turnsBefore_, turnsNow_;
 };

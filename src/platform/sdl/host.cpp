@@ -12,6 +12,7 @@
 #include <fstream>
 
 #include "platform/sdl/keys.hpp"
+#include "platform/sdl/lookahead.hpp"
 #include "platform/sdl/png_file.hpp"
 #include "platform/tree_dump.hpp"
 
@@ -181,6 +182,9 @@ void Host::createOutput() {
   log_.line(std::string("video: ") + SDL_GetCurrentVideoDriver() + ", renderer " + info.name +
             ", output " + std::to_string(w) + "x" + std::to_string(h));
   drawer_ = std::make_unique<DrawListRenderer>(renderer_.get(), library_, log_);
+  // A window has idle time between frames to make exact what was drawn from stand-ins; a
+  // headless run has none and draws exactly at once.
+  drawer_->setDeferred(!options_.headless);
 }
 
 Letterbox Host::currentBox() const {
@@ -266,12 +270,33 @@ void Host::waitForWork() {
     uint64_t since = SDL_GetTicks64() - lastDrawTicks_;
     wait = earliest(wait, since >= kSettleMs ? 0 : static_cast<int64_t>(kSettleMs - since));
   }
+  if (useIdleTime(wait)) return;
   SDL_Event e;
   // Nothing moves and nothing is due: sleep until input comes.
   bool got =
       wait < 0 ? SDL_WaitEvent(&e) == 1
                : SDL_WaitEventTimeout(&e, static_cast<int>(std::min<int64_t>(wait, 1 << 30))) == 1;
   if (got) pending_.push_back(e);
+}
+
+// Idle time before the next tick, when there is some, goes to rasterising: first what the
+// last frame drew from stand-ins, then the art the timelines will place in the next second
+// and a half. Returns whether it did any (the caller then looks for work again before
+// sleeping).
+bool Host::useIdleTime(int64_t waitMs) {
+  constexpr int64_t kMarginMs = 6;  // a picture begun is finished: leave it room
+  constexpr int kLookaheadFrames = 45;
+  if (waitMs >= 0 && waitMs <= kMarginMs) return false;
+  uint64_t until =
+      waitMs < 0 ? UINT64_MAX : SDL_GetTicks64() + static_cast<uint64_t>(waitMs - kMarginMs);
+  if (drawer_->wantsPreparation()) {
+    if (drawer_->prepare(until) > 0 && !runtime_->animating()) needRedraw_ = true;
+    return true;
+  }
+  if (prefetchedAt_ == framesDrawn_) return false;  // once per frame drawn
+  prefetchedAt_ = framesDrawn_;
+  rt::DrawList upcoming = upcomingArt(runtime_->stage(), library_, kLookaheadFrames);
+  return drawer_->prefetch(upcoming, currentBox(), until) > 0;
 }
 
 void Host::advanceHeadlessClock() {

@@ -88,6 +88,7 @@ class Host {
   void createOutput();
   void step();
   void waitForWork();
+  bool useIdleTime(int64_t waitMs);
   void advanceHeadlessClock();
   void handle(const SDL_Event& e);
   void handleWindowEvent(const SDL_WindowEvent& e);
@@ -136,7 +137,8 @@ class Host {
   bool cursorHidden_ = false;
   uint64_t lastDrawTicks_ = 0;  // real time of the last frame drawn
   uint64_t framesDrawn_ = 0;
-  uint64_t rasterised_ = 0;  // pictures made for drawing, over the run
+  uint64_t rasterised_ = 0;    // pictures made for drawing, over the run
+  uint64_t prefetchedAt_ = 0;  // frames drawn when idle time last looked ahead
   int64_t pollerWait_ = -1;
   size_t nextInput_ = 0;
   std::optional<SDL_FingerID> finger_;

@@ -105,17 +105,29 @@ void runSideBySide(size_t count, const Job& job) {
   for (auto& t : helpers) t.join();
 }
 
-SurfacePtr rasterisePicture(const Picture& p, std::string& error) {
-  int bands = std::clamp(static_cast<int>(static_cast<int64_t>(p.w) * p.h / kBandPixels), 1,
-                         static_cast<int>(kMaxThreads) * 2);
-  if (bands == 1) return rasteriseRows(p, 0, p.h, error);
-  std::vector<SurfacePtr> parts(static_cast<size_t>(bands));
-  std::vector<std::string> errors(static_cast<size_t>(bands));
-  auto rowOf = [&](int band) { return static_cast<int>(static_cast<int64_t>(p.h) * band / bands); };
-  runSideBySide(parts.size(), [&](size_t i) {
-    int b = static_cast<int>(i);
-    parts[i] = rasteriseRows(p, rowOf(b), rowOf(b + 1) - rowOf(b), errors[i]);
-  });
+int bandsOf(const Picture& p) {
+  return std::clamp(static_cast<int>(static_cast<int64_t>(p.w) * p.h / kBandPixels), 1,
+                    static_cast<int>(kMaxThreads) * 2);
+}
+
+// The first row of band `band` of `bands`.
+int rowOf(const Picture& p, int band, int bands) {
+  return static_cast<int>(static_cast<int64_t>(p.h) * band / bands);
+}
+
+// Joins the bands of a picture into one surface, freeing each once copied.
+SurfacePtr joined(const Picture& p, std::vector<SurfacePtr>& parts,
+                  const std::vector<std::string>& errors, std::string& error) {
+  int bands = static_cast<int>(parts.size());
+  for (int b = 0; b < bands; ++b) {
+    const SDL_Surface* part = parts[static_cast<size_t>(b)].get();
+    if (!part || part->w != p.w || part->h != rowOf(p, b + 1, bands) - rowOf(p, b, bands)) {
+      error = errors[static_cast<size_t>(b)].empty() ? "SVG band not rasterised"
+                                                     : errors[static_cast<size_t>(b)];
+      return nullptr;
+    }
+  }
+  if (bands == 1) return std::move(parts[0]);
   SurfacePtr whole(SDL_CreateRGBSurfaceWithFormat(0, p.w, p.h, 32, SDL_PIXELFORMAT_RGBA32));
   if (!whole) {
     error = SDL_GetError();
@@ -123,15 +135,10 @@ SurfacePtr rasterisePicture(const Picture& p, std::string& error) {
   }
   for (int b = 0; b < bands; ++b) {
     const SDL_Surface* part = parts[static_cast<size_t>(b)].get();
-    if (!part || part->w != p.w || part->h != rowOf(b + 1) - rowOf(b)) {
-      error = errors[static_cast<size_t>(b)].empty() ? "SVG band not rasterised"
-                                                     : errors[static_cast<size_t>(b)];
-      return nullptr;
-    }
     for (int y = 0; y < part->h; ++y)
       std::memcpy(
           static_cast<uint8_t*>(whole->pixels) +
-              static_cast<ptrdiff_t>(rowOf(b) + y) * whole->pitch,
+              static_cast<ptrdiff_t>(rowOf(p, b, bands) + y) * whole->pitch,
           static_cast<const uint8_t*>(part->pixels) + static_cast<ptrdiff_t>(y) * part->pitch,
           static_cast<size_t>(p.w) * 4);
     parts[static_cast<size_t>(b)].reset();
@@ -139,61 +146,38 @@ SurfacePtr rasterisePicture(const Picture& p, std::string& error) {
   return whole;
 }
 
-}  // namespace
-
-// How much a raster of w x h pixels must shrink to keep within the raster limits.
-double rasterShrink(double w, double h) {
-  double shrink = 1;
-  if (w * h > kMaxRasterPixels) shrink = std::sqrt(kMaxRasterPixels / (w * h));
-  if (std::max(w, h) * shrink > kMaxRasterSide) shrink = kMaxRasterSide / std::max(w, h);
-  return shrink;
-}
-
-Raster rasteriseShape(const rt::ShapeArt& shape, double scale, std::string& error) {
-  Raster r;
-  if (shape.width <= 0 || shape.height <= 0 || !(scale > 0)) {
+// Where the picture of a request goes and how it is placed; false (with `error`) when the
+// shape cannot be drawn.
+bool plan(const ShapeRequest& q, Picture& p, Raster& r, std::string& error) {
+  const rt::ShapeArt& shape = *q.shape;
+  if (shape.width <= 0 || shape.height <= 0 || !(q.scale > 0)) {
     error = "empty shape";
-    return r;
+    return false;
   }
-  scale *= rasterShrink(shape.width * scale, shape.height * scale);
-  Picture p;
-  if (!pictureOf(shape, p, error)) return r;
-  // The longer side in whole pixels sets the scale exactly (pixels / length), and keeps the
-  // picture within half a pixel of the scale asked for on both sides.
-  bool wide = shape.width >= shape.height;
-  double length = wide ? shape.width : shape.height;
-  int pixels = std::max(1, static_cast<int>(std::lround(length * scale)));
-  double exact = pixels / length;
-  int other =
-      std::max(1, static_cast<int>(std::ceil((wide ? shape.height : shape.width) * exact - 1e-6)));
-  p.w = wide ? pixels : other;
-  p.h = wide ? other : pixels;
-  char transform[64];
-  std::snprintf(transform, sizeof transform, "scale(%.9f)", exact);
-  p.transform = transform;
-  r.surface = rasterisePicture(p, error);
-  if (!r.surface) return r;
-  r.scale = exact;
-  return r;
-}
-
-Raster rasteriseShapeTurned(const rt::ShapeArt& shape, double scale, double degrees,
-                            std::string& error) {
-  Raster r;
-  if (shape.width <= 0 || shape.height <= 0 || !(scale > 0)) {
-    error = "empty shape";
-    return r;
+  if (!pictureOf(shape, p, error)) return false;
+  if (q.degrees == 0) {
+    double scale = q.scale * rasterShrink(shape.width * q.scale, shape.height * q.scale);
+    // The longer side in whole pixels sets the scale exactly (pixels / length), and keeps the
+    // picture within half a pixel of the scale asked for on both sides.
+    bool wide = shape.width >= shape.height;
+    double length = wide ? shape.width : shape.height;
+    int pixels = std::max(1, static_cast<int>(std::lround(length * scale)));
+    double exact = pixels / length;
+    int other = std::max(
+        1, static_cast<int>(std::ceil((wide ? shape.height : shape.width) * exact - 1e-6)));
+    p.w = wide ? pixels : other;
+    p.h = wide ? other : pixels;
+    char transform[64];
+    std::snprintf(transform, sizeof transform, "scale(%.9f)", exact);
+    p.transform = transform;
+    r.scale = exact;
+    return true;
   }
-  Picture p;
-  if (!pictureOf(shape, p, error)) {
-    error = "no <svg> element to turn";
-    return r;
-  }
-  // Where the turned, scaled box lands: the surface spans it, whole pixels. Turned, the
+  // Turned: the surface spans where the turned, scaled box lands, in whole pixels. Turned, the
   // box spans at most its diagonal on each side.
-  double diagonal = std::hypot(shape.width, shape.height) * scale;
-  scale *= rasterShrink(diagonal, diagonal);
-  double rad = degrees * M_PI / 180.0, cs = std::cos(rad) * scale, sn = std::sin(rad) * scale;
+  double diagonal = std::hypot(shape.width, shape.height) * q.scale;
+  double scale = q.scale * rasterShrink(diagonal, diagonal);
+  double rad = q.degrees * M_PI / 180.0, cs = std::cos(rad) * scale, sn = std::sin(rad) * scale;
   auto turned = [&](double x, double y) { return rt::Point{cs * x - sn * y, sn * x + cs * y}; };
   rt::Point corners[4] = {turned(0, 0), turned(shape.width, 0), turned(0, shape.height),
                           turned(shape.width, shape.height)};
@@ -207,24 +191,94 @@ Raster rasteriseShapeTurned(const rt::ShapeArt& shape, double scale, double degr
   p.h = std::max(1, static_cast<int>(std::ceil(maxY - minY)));
   char transform[160];
   std::snprintf(transform, sizeof transform, "translate(%.4f %.4f) rotate(%.4f) scale(%.6f)", -minX,
-                -minY, degrees, scale);
+                -minY, q.degrees, scale);
   p.transform = transform;
-  r.surface = rasterisePicture(p, error);
-  if (!r.surface) return r;
   r.scale = scale;
-  r.angle = degrees;
+  r.angle = q.degrees;
   rt::Point centre = turned(shape.width / 2, shape.height / 2);
   r.centreX = centre.x - minX;
   r.centreY = centre.y - minY;
   r.artCentreX = shape.width / 2;
   r.artCentreY = shape.height / 2;
+  return true;
+}
+
+}  // namespace
+
+double rasterShrink(double w, double h) {
+  double shrink = 1;
+  if (w * h > kMaxRasterPixels) shrink = std::sqrt(kMaxRasterPixels / (w * h));
+  if (std::max(w, h) * shrink > kMaxRasterSide) shrink = kMaxRasterSide / std::max(w, h);
+  return shrink;
+}
+
+std::vector<Raster> rasteriseShapes(const std::vector<ShapeRequest>& requests,
+                                    std::vector<std::string>& errors) {
+  size_t n = requests.size();
+  std::vector<Raster> out(n);
+  std::vector<Picture> pictures(n);
+  std::vector<bool> planned(n);
+  errors.assign(n, {});
+  // Every band of every picture is one piece of work for the threads.
+  struct Band {
+    size_t picture;
+    int band, bands;
+  };
+  std::vector<Band> work;
+  std::vector<std::vector<SurfacePtr>> parts(n);
+  std::vector<std::vector<std::string>> partErrors(n);
+  for (size_t i = 0; i < n; ++i) {
+    planned[i] = plan(requests[i], pictures[i], out[i], errors[i]);
+    if (!planned[i]) continue;
+    int bands = bandsOf(pictures[i]);
+    parts[i].resize(static_cast<size_t>(bands));
+    partErrors[i].resize(static_cast<size_t>(bands));
+    for (int b = 0; b < bands; ++b) work.push_back({i, b, bands});
+  }
+  // Largest first, so that no big band is left for last.
+  std::stable_sort(work.begin(), work.end(), [&](const Band& a, const Band& b) {
+    auto size = [&](const Band& x) {
+      const Picture& p = pictures[x.picture];
+      return static_cast<int64_t>(p.w) * p.h / x.bands;
+    };
+    return size(a) > size(b);
+  });
+  runSideBySide(work.size(), [&](size_t k) {
+    const Band& w = work[k];
+    const Picture& p = pictures[w.picture];
+    int y0 = rowOf(p, w.band, w.bands), y1 = rowOf(p, w.band + 1, w.bands);
+    parts[w.picture][static_cast<size_t>(w.band)] =
+        rasteriseRows(p, y0, y1 - y0, partErrors[w.picture][static_cast<size_t>(w.band)]);
+  });
+  for (size_t i = 0; i < n; ++i)
+    if (planned[i]) out[i].surface = joined(pictures[i], parts[i], partErrors[i], errors[i]);
+  return out;
+}
+
+Raster rasteriseShape(const rt::ShapeArt& shape, double scale, std::string& error) {
+  std::vector<std::string> errors;
+  Raster r = std::move(rasteriseShapes({{&shape, scale, 0}}, errors)[0]);
+  error = errors[0];
+  return r;
+}
+
+Raster rasteriseShapeTurned(const rt::ShapeArt& shape, double scale, double degrees,
+                            std::string& error) {
+  std::vector<std::string> errors;
+  Raster r = std::move(rasteriseShapes({{&shape, scale, degrees}}, errors)[0]);
+  error = errors[0];
+  if (!r.surface && error == "no <svg> element") error = "no <svg> element to turn";
   return r;
 }
 
 std::shared_ptr<const rt::CoverageMask> SvgRasteriser::coverage(const rt::Symbol& symbol) {
   if (symbol.kind != rt::Symbol::Kind::Shape) return nullptr;
+  // One pixel a unit, or fewer for a large shape: a mask is kept for as long as the game
+  // runs, and a finger cannot tell a stage-sized picture's edge to within a unit or two.
+  double area = symbol.shape.width * symbol.shape.height;
+  double scale = area > kMaxMaskPixels ? std::sqrt(kMaxMaskPixels / area) : 1.0;
   std::string error;
-  Raster r = rasteriseShape(symbol.shape, 1.0, error);
+  Raster r = rasteriseShape(symbol.shape, scale, error);
   if (!r.surface) return nullptr;
   auto mask = std::make_shared<rt::CoverageMask>();
   SDL_Surface& s = *r.surface;

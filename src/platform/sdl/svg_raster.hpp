@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/library.hpp"
 #include "platform/rasteriser.hpp"
@@ -21,10 +22,24 @@ Raster rasteriseShape(const rt::ShapeArt& shape, double scale, std::string& erro
 Raster rasteriseShapeTurned(const rt::ShapeArt& shape, double scale, double degrees,
                             std::string& error);
 
-// Coverage masks for the runtime's hit tests: one pixel per unit, covered where alpha > 0.
-// Needs no window, so headless runs hit-test real pixels too.
+// Several shapes at once, side by side on several threads (a large one in bands among the
+// rest): what a frame that shows new art needs, in the time of its largest piece. Each
+// raster is as rasteriseShape or rasteriseShapeTurned (degrees != 0) would make it; errors[i]
+// says why raster i has no surface.
+struct ShapeRequest {
+  const rt::ShapeArt* shape;
+  double scale;
+  double degrees;
+};
+std::vector<Raster> rasteriseShapes(const std::vector<ShapeRequest>& requests,
+                                    std::vector<std::string>& errors);
+
+// Coverage masks for the runtime's hit tests: one pixel per unit (fewer for shapes larger
+// than kMaxMaskPixels units), covered where alpha > 0. Needs no window, so headless runs
+// hit-test real pixels too.
 class SvgRasteriser final : public rt::Rasteriser {
  public:
+  static constexpr double kMaxMaskPixels = 128.0 * 1024;
   std::shared_ptr<const rt::CoverageMask> coverage(const rt::Symbol& shape) override;
 };
 
