@@ -84,6 +84,11 @@ with tempfile.TemporaryDirectory() as tmp:
     logs = [l[5:] for l in p.stderr.splitlines() if l.startswith("log: ")]
     expect(p.returncode == 0, f"exit status {p.returncode}: {p.stderr[-3000:]}")
     expect(not [l for l in logs if "stuck" in l], "the autoplayer went on to the end")
+    # Every control is touched at the centre of its box and every rub treats all the spots the
+    # first time: otherwise the art has a control whose middle misses it, or a tool whose tip
+    # misses a spot it passes over.
+    expect(not [l for l in logs if "is not on it" in l or "trying again" in l],
+           f"every touch landed at the first try: {[l for l in logs if 'not on it' in l or 'again' in l]}")
 
     # The autoplayer's stage lines and the level's own, once each and in order.
     stages = [int(m.group(1)) for l in logs if (m := re.fullmatch(r"autoplay: stage (\d+) at \d+ ms", l))]
