@@ -139,7 +139,7 @@ int main(int argc, char** argv) {
       }
       place(r, tTitle, 150, 105, 500, 130, still ? 1 : t - 1, 0, 0, 0);
       SDL_RenderPresent(r);
-      next = (Uint64)(frame + 1) * 1000 / 30;
+      next = (now * 30 / 1000 + 1) * 1000 / 30;  // the next tick of 30 a second
       if (still) next = endMs;
     }
     Uint64 after = SDL_GetTicks64() - start;

@@ -171,6 +171,19 @@ TEST_F(RendererTest, WithDeferralStandInsAreDrawnAndTheExactArtIsMadeInIdleTime)
   EXPECT_EQ(made, 2) << "scale 1, then the step that 1.1 and 1.2 are drawn from";
 }
 
+// A large picture the timelines will show soon is made ahead, once it has been asked for at
+// the same scale twice; its first frame then rasterises nothing. Small art is left to its
+// frame.
+TEST_F(RendererTest, ALargePictureComingSoonIsMadeAheadOnceItsScaleHolds) {
+  draw({});
+  const auto box = ssdl::Letterbox::fit(surface->w, surface->h);
+  rt::DrawList soon = {shape("g_sparse", {}), shape("star", {})};
+  EXPECT_EQ(drawer->prefetch(soon, box, UINT64_MAX), 0) << "first asked for";
+  EXPECT_EQ(drawer->prefetch(soon, box, UINT64_MAX), 1) << "asked for again: the large one";
+  EXPECT_EQ(drawer->prefetch(soon, box, UINT64_MAX), 0) << "made already";
+  EXPECT_EQ(draw(soon).rasterised, 1) << "only the star";
+}
+
 // A stage-sized picture of two small squares (red, and half-transparent green) keeps only
 // the tiles they touch: a fraction of the memory, drawn and faded as the whole would be.
 TEST_F(RendererTest, MostlyTransparentArtKeepsOnlyItsTilesWithPixels) {

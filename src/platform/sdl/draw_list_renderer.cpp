@@ -176,11 +176,16 @@ int DrawListRenderer::prefetch(const rt::DrawList& upcoming, const Letterbox& bo
     if (!before.count({&symbol, key}) || SDL_GetTicks64() >= untilTicks ||
         cache_.findArt(&symbol, key, frame_, 0))
       continue;
-    // Speculation never pushes out what is in use.
-    if (cache_.bytes() + static_cast<size_t>(w * h * wanted * wanted * 4) > cache_.budget())
+    // Only pictures large enough to cost a frame dearly (a backdrop); small ones are made
+    // with the frame's other new shapes, side by side. Speculation never pushes out what is
+    // in use.
+    double pixels = w * h * wanted * wanted;
+    if (pixels < kPrefetchMinPixels ||
+        cache_.bytes() + static_cast<size_t>(pixels * 4) > cache_.budget())
       continue;
     cache_.addArt(&symbol, key, rasterise(symbol, wanted, 0), frame_, 0);
     ++made;
+    break;  // one a turn: the next waits for the next idle time
   }
   return made;
 }

@@ -49,6 +49,7 @@ class DrawListRenderer {
   // Rasterises, until `untilTicks`, what `upcoming` (art in stage units, see upcomingArt)
   // will ask for on its first frame, unless it is cached already. Returns how many were made.
   int prefetch(const rt::DrawList& upcoming, const Letterbox& box, uint64_t untilTicks);
+  static constexpr double kPrefetchMinPixels = 256.0 * 1024;
   // Textures are gone (device reset) or will never be used again.
   void dropTextures() { cache_.clear(); }
   const TextureCache& cache() const { return cache_; }

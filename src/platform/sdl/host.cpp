@@ -293,6 +293,10 @@ bool Host::useIdleTime(int64_t waitMs) {
     if (drawer_->prepare(until) > 0 && !runtime_->animating()) needRedraw_ = true;
     return true;
   }
+  // A large picture takes a good part of a frame's time even in bands: look ahead only with
+  // most of a frame to spare.
+  constexpr int64_t kPrefetchIdleMs = 20;
+  if (waitMs >= 0 && waitMs < kPrefetchIdleMs) return false;
   if (prefetchedAt_ == framesDrawn_) return false;  // once per frame drawn
   prefetchedAt_ = framesDrawn_;
   rt::DrawList upcoming = upcomingArt(runtime_->stage(), library_, kLookaheadFrames);
