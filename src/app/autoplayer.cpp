@@ -309,7 +309,7 @@ void Autoplayer::planScreen() {
 }
 
 void Autoplayer::planStage(int stage) {
-  say("autoplay: stage " + std::to_string(stage));
+  say("autoplay: stage " + std::to_string(stage) + " at " + std::to_string(runtime_.now()) + " ms");
   if (stage != lastStage_ + 1)
     say("autoplay: stage " + std::to_string(stage) + " came after stage " +
         std::to_string(lastStage_));

@@ -4,7 +4,10 @@ crown and back with a seed. Checks the log: every stage once and in order, the t
 one crown, one restart, every holder on the frame picked; and the storyboard's picture.
 
 With "stuck" for the seed, it plays art whose shower button has another name: the autoplayer
-must say what it waited for and end the run with status 3."""
+must say what it waited for and end the run with status 3. With "window", it plays in a window
+under Xvfb, in real time, for the intro and the start of the first stage. With "rounds", it
+plays four rounds: what lives at the title (objects, timers, tweens, playing clips, ad
+subscriptions) must be the same after each restart."""
 
 import os
 import re
@@ -42,8 +45,34 @@ def stuck():
                f"one line naming what it waited for, got {said}")
 
 
-if seed == "stuck":
-    stuck()
+def window():
+    env = dict(os.environ, SDL_RENDER_DRIVER="software")
+    p = subprocess.run(["xvfb-run", "-a", "-s", "-screen 0 1024x768x24", binary, "--size",
+                        "1000x600", "--autoplay", "2", "--quit-after", "16000"],
+                       capture_output=True, text=True, timeout=300, env=env)
+    logs = [l.split(": ", 1)[1] for l in p.stderr.splitlines() if l.startswith("INFO: ")]
+    expect(p.returncode == 0, f"exit status {p.returncode}: {p.stderr[-2000:]}")
+    expect("autoplay: round 1" in logs and [l for l in logs if l.startswith("autoplay: stage 1 ")],
+           f"in a window it reached the first stage, got {logs}")
+    expect(not [l for l in logs if "stuck" in l], "it did not get stuck")
+
+
+def rounds():
+    p = subprocess.run([binary, "--headless", "--autoplay", "3", "--rounds", "4"],
+                       capture_output=True, text=True, timeout=900)
+    logs = [l[5:] for l in p.stderr.splitlines() if l.startswith("log: ")]
+    expect(p.returncode == 0, f"exit status {p.returncode}: {p.stderr[-2000:]}")
+    census = [m.groups() for l in logs
+              if (m := re.fullmatch(r"autoplay: at the title after (\d+) restarts: (.*)", l))]
+    expect([n for n, _ in census] == ["0", "1", "2", "3", "4"], f"five titles, got {census}")
+    after = {what for n, what in census if n != "0"}
+    expect(len(after) == 1, f"the same at the title after each restart, got {after}")
+    expect(logs.count("restart") == 4 and logs.count("Level 7 tracing...") == 4,
+           "four rounds to the crown")
+
+
+if seed in ("stuck", "window", "rounds"):
+    {"stuck": stuck, "window": window, "rounds": rounds}[seed]()
     for f in failures:
         print("FAIL:", f)
     sys.exit(1 if failures else 0)
@@ -55,9 +84,14 @@ with tempfile.TemporaryDirectory() as tmp:
     logs = [l[5:] for l in p.stderr.splitlines() if l.startswith("log: ")]
     expect(p.returncode == 0, f"exit status {p.returncode}: {p.stderr[-3000:]}")
     expect(not [l for l in logs if "stuck" in l], "the autoplayer went on to the end")
+    # Every control is touched at the centre of its box and every rub treats all the spots the
+    # first time: otherwise the art has a control whose middle misses it, or a tool whose tip
+    # misses a spot it passes over.
+    expect(not [l for l in logs if "is not on it" in l or "trying again" in l],
+           f"every touch landed at the first try: {[l for l in logs if 'not on it' in l or 'again' in l]}")
 
     # The autoplayer's stage lines and the level's own, once each and in order.
-    stages = [int(m.group(1)) for l in logs if (m := re.fullmatch(r"autoplay: stage (\d+)", l))]
+    stages = [int(m.group(1)) for l in logs if (m := re.fullmatch(r"autoplay: stage (\d+) at \d+ ms", l))]
     expect(stages == list(range(1, 22)), f"stages 1 to 21 once each in order, got {stages}")
     expect(logs.count("Level 1 tracing...") == 20 and logs.count("Level 7 tracing...") == 1,
            "the level entered stages 1 to 20 and the finale once each")

@@ -6,8 +6,9 @@
 
 namespace ssdl {
 
-void FrameStats::add(double ms) {
+void FrameStats::add(double ms, int64_t atMs) {
   ms = std::max(0.0, ms);
+  if (count_ == 0 || ms > worst_) worstAt_ = atMs;
   auto bin = static_cast<size_t>(ms / kBinMs);
   ++bins_[std::min(bin, kBins - 1)];
   ++count_;
@@ -27,12 +28,22 @@ double FrameStats::quantileMs(double q) const {
   return worst_;
 }
 
+uint64_t FrameStats::countOver(double ms) const {
+  auto first = static_cast<size_t>(std::max(0.0, std::round(ms / kBinMs)));
+  uint64_t n = 0;
+  for (size_t i = std::min(first, kBins); i < kBins; ++i) n += bins_[i];
+  return n;
+}
+
 std::string FrameStats::summary() const {
-  char text[160];
+  char text[200];
   std::snprintf(text, sizeof text,
-                "%llu frames, work per frame: median %.1f ms, 99th percentile %.1f ms, worst "
-                "%.1f ms",
-                static_cast<unsigned long long>(count_), quantileMs(0.5), quantileMs(0.99), worst_);
+                "%llu frames, work per frame: median %.1f ms, 99th percentile %.1f ms, %llu over "
+                "33 ms, worst "
+                "%.1f ms at game time %lld ms",
+                static_cast<unsigned long long>(count_), quantileMs(0.5), quantileMs(0.99),
+                static_cast<unsigned long long>(countOver(33)), worst_,
+                static_cast<long long>(worstAt_));
   return text;
 }
 

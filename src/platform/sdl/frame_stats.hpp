@@ -14,18 +14,24 @@ class FrameStats {
   static constexpr double kBinMs = 0.1;
   static constexpr size_t kBins = 5000;  // up to 500 ms; longer frames count in the last bin
 
-  void add(double ms);
+  // `atMs`: the game time of the frame, kept for the worst.
+  void add(double ms, int64_t atMs = 0);
   uint64_t count() const { return count_; }
   double worstMs() const { return worst_; }
+  int64_t worstAtMs() const { return worstAt_; }
   // The upper edge of the bin that holds the q-quantile (0 < q <= 1); 0 with no frames.
   double quantileMs(double q) const;
-  // "N frames, work per frame: median A ms, 99th percentile B ms, worst C ms"
+  // Frames whose work took longer than `ms` (read to the bin: ms is rounded to one).
+  uint64_t countOver(double ms) const;
+  // "N frames, work per frame: median A ms, 99th percentile B ms, K over 33 ms, worst C ms at
+  // game time T ms": 33 ms is a frame at 30 per second.
   std::string summary() const;
 
  private:
   std::array<uint32_t, kBins> bins_{};
   uint64_t count_ = 0;
   double worst_ = 0;
+  int64_t worstAt_ = 0;
 };
 
 }  // namespace ssdl

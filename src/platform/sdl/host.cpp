@@ -244,7 +244,8 @@ void Host::step() {
   updateCursor();
   if (framesDrawn_ != drawnBefore)
     frameStats_.add(static_cast<double>(SDL_GetPerformanceCounter() - started) * 1000.0 /
-                    static_cast<double>(SDL_GetPerformanceFrequency()));
+                        static_cast<double>(SDL_GetPerformanceFrequency()),
+                    clock_->nowMs());
   if (options_.quitAfterMs && clock_->nowMs() >= *options_.quitAfterMs) quit_ = true;
   if (source_ && source_->exitStatus()) quit_ = true;
 }
@@ -450,8 +451,14 @@ void Host::handle(const SDL_Event& e) {
     }
     case SDL_KEYDOWN:
       if (!e.key.repeat) {
-        if (auto key = mapKey(e.key.keysym.sym, e.key.keysym.scancode))
+        auto key = mapKey(e.key.keysym.sym, e.key.keysym.scancode);
+        // The exit dialog could not be answered without the pointer: back ends the show.
+        if (source_ && key == rt::Key::Back) {
+          log_.line("back key: the autoplay ends");
+          quit_ = true;
+        } else if (key) {
           deliver({0, K::Key, {}, *key});
+        }
       }
       break;
     default:
@@ -523,7 +530,7 @@ void Host::updateCursor() {
 // Drawn again from the last list, crisp, and read back before anything is presented.
 SurfacePtr Host::readStage() {
   Letterbox box = currentBox();
-  drawer_->render(runtime_->drawList(), box, true);
+  rasterised_ += static_cast<uint64_t>(drawer_->render(runtime_->drawList(), box, true).rasterised);
   SurfacePtr shot;
   if (options_.headless) {
     shot.reset(SDL_DuplicateSurface(offscreen_.get()));
