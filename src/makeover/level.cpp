@@ -48,6 +48,8 @@ Level_1::Level_1(rt::Runtime& runtime, const rt::Symbol& symbol, shell::GameServ
   for (int stage = 2; stage <= kStages; ++stage)
     addFrameScript(stage, [this, stage] { enterStage(stage); });
   gotoAndStop(GAMESTATE);
+  // Restart leads back to the title.
+  runtime.anticipate(shell::Config::SPLASH_SCREEN);
 
   const void* owner = this;
   auto wire = [&](std::string_view name, std::string_view handler, void (Level_1::*fn)(rt::Event&),

@@ -162,6 +162,22 @@ bool Runtime::animating() const {
   });
 }
 
+void Runtime::anticipate(std::string_view className, int frame, const Affine& transform) {
+  const Symbol* symbol = library_.find(className);
+  if (!symbol) return;
+  for (const Anticipation& a : anticipated_)
+    if (a.symbol == symbol && a.frame == frame && a.transform == transform) return;
+  anticipated_.push_back({symbol, frame, transform});
+  if (anticipated_.size() > kMaxAnticipated) anticipated_.pop_front();
+  ++anticipationSerial_;
+}
+
+void Runtime::anticipate(const Clip& clip, int firstFrame, int lastFrame) {
+  Affine at = clip.stageTransform();
+  for (int f = std::max(firstFrame, 1); f <= std::min(lastFrame, clip.totalFrames()); ++f)
+    anticipate(clip.symbol().className, f, at);
+}
+
 bool Runtime::refreshDrawList() {
   scratch_.clear();
   collect(*stage_, stage_->localTransform(), 1.0f, scratch_);

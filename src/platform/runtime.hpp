@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <string_view>
@@ -112,6 +113,22 @@ class Runtime {
   size_t liveObjects() const { return liveObjects_; }
   size_t playingClips() const { return playing_.size(); }
 
+  // What the game expects to show soon, and where: a screen it may load next, the frames a
+  // holder may be sent to. A backend may prepare that art in idle time so that the frame
+  // which shows it does not wait for it; nothing else reads it. The latest kMaxAnticipated
+  // are kept.
+  struct Anticipation {
+    const Symbol* symbol;
+    int frame;
+    Affine transform;  // the symbol's units to stage units
+  };
+  static constexpr size_t kMaxAnticipated = 64;
+  void anticipate(std::string_view className, int frame = 1, const Affine& transform = {});
+  void anticipate(const Clip& clip, int firstFrame, int lastFrame);
+  const std::deque<Anticipation>& anticipated() const { return anticipated_; }
+  // Changes whenever something new is anticipated.
+  uint64_t anticipationSerial() const { return anticipationSerial_; }
+
   // Rebuilds the draw list; true when it differs from the one before.
   bool refreshDrawList();
   const DrawList& drawList() const { return drawList_; }
@@ -157,6 +174,8 @@ class Runtime {
   std::map<const Symbol*, std::shared_ptr<const CoverageMask>> masks_;
   DrawList drawList_;
   DrawList scratch_;
+  std::deque<Anticipation> anticipated_;
+  uint64_t anticipationSerial_ = 0;
 };
 
 }  // namespace rt

@@ -218,6 +218,7 @@ void HouseAds::interstitialArrived() {
                                 rt::events::pointerOver, rt::events::pointerOut})
     view->on(type, kListener, [](rt::Event& e) { e.stopPropagation(); });
   prepared_ = std::move(view);
+  runtime_.anticipate(kInterstitialSymbol);
 }
 
 void HouseAds::showInterstitial() {

@@ -270,6 +270,20 @@ TEST_F(Level, RestartOnTheFinaleRunsBothHandlersOnce) {
   EXPECT_EQ(logLines("restart").size(), 1u);
 }
 
+TEST_F(Level, ItNamesWhatItWillShowSoonForIdleTimeToPrepare) {
+  enterLevel();
+  auto frames = [&](const std::string& cls) {
+    std::vector<int> out;
+    for (const auto& a : h.rt().anticipated())
+      if (a.symbol->className == cls) out.push_back(a.frame);
+    return out;
+  };
+  EXPECT_EQ(frames("SplashScreen"), std::vector<int>{1});  // Restart's screen
+  pastFirstBreak();
+  std::string holder(clip("fard_holder")->className());
+  EXPECT_EQ(frames(holder), (std::vector<int>{2, 3, 4, 5, 6, 7}));  // every eyeshadow look
+}
+
 TEST_F(Level, TheCrownGoesToEitherModelByTheSeed) {
   int outcomes[3] = {0, 0, 0};
   h.tick(302);

@@ -62,4 +62,26 @@ TEST(Lookahead, ArtTheTimelinesPlaceSoonUnderTheTransformItWillHave) {
       << "nothing for a hidden clip";
 }
 
+TEST(Lookahead, WhatTheGameAnticipatesWhereItWillBeDrawn) {
+  testing_support::Harness h({{"art.json", kArt}}, sdl_test::fixtureDir() + "/art");
+  auto* holder = dynamic_cast<rt::Clip*>(h.addToStage("holder"));
+  ASSERT_NE(holder, nullptr);
+  holder->setPosition(300, 40);
+  uint64_t serial = h.rt().anticipationSerial();
+  h.rt().anticipate(*holder, 2, 9);                          // frames past its last are left out
+  h.rt().anticipate("holder", 2, holder->stageTransform());  // already there: no change
+  h.rt().anticipate("no such class");
+  EXPECT_EQ(h.rt().anticipated().size(), 2u);
+  EXPECT_EQ(h.rt().anticipationSerial(), serial + 2);
+  rt::DrawList art = ssdl::anticipatedArt(h.rt());
+  EXPECT_EQ(namesOf(art), (std::vector<std::string>{"panel", "quad"}));
+  for (const auto& item : art) {
+    rt::Point origin = item.transform.apply({0, 0});
+    EXPECT_DOUBLE_EQ(origin.x, 300);
+    EXPECT_DOUBLE_EQ(origin.y, 40);
+  }
+  for (int i = 0; i < 100; ++i) h.rt().anticipate("star", 1, rt::Affine::fromParts(i, 0, 1, 1, 0));
+  EXPECT_EQ(h.rt().anticipated().size(), rt::Runtime::kMaxAnticipated) << "the latest are kept";
+}
+
 }  // namespace

@@ -184,6 +184,19 @@ TEST_F(RendererTest, ALargePictureComingSoonIsMadeAheadOnceItsScaleHolds) {
   EXPECT_EQ(draw(soon).rasterised, 1) << "only the star";
 }
 
+// What the game names as coming is made one picture a turn, large or small, without waiting
+// to be asked twice; its first frame then rasterises nothing.
+TEST_F(RendererTest, WhatTheGameAnticipatesIsMadeAheadOnePictureATurn) {
+  const auto box = ssdl::Letterbox::fit(surface->w, surface->h);
+  rt::DrawList coming = {shape("g_sparse", {}), shape("star", {})};
+  EXPECT_EQ(drawer->makeAhead(coming, box), -1) << "nothing drawn at this size yet";
+  draw({});
+  EXPECT_EQ(drawer->makeAhead(coming, box), 1);
+  EXPECT_EQ(drawer->makeAhead(coming, box), 1);
+  EXPECT_EQ(drawer->makeAhead(coming, box), 0) << "all made";
+  EXPECT_EQ(draw(coming).rasterised, 0);
+}
+
 // A stage-sized picture of two small squares (red, and half-transparent green) keeps only
 // the tiles they touch: a fraction of the memory, drawn and faded as the whole would be.
 TEST_F(RendererTest, MostlyTransparentArtKeepsOnlyItsTilesWithPixels) {

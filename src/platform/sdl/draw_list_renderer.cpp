@@ -190,6 +190,29 @@ int DrawListRenderer::prefetch(const rt::DrawList& upcoming, const Letterbox& bo
   return made;
 }
 
+int DrawListRenderer::makeAhead(const rt::DrawList& art, const Letterbox& box) {
+  if (box.scale != stageScale_) return -1;  // not drawn at this size yet: later
+  rt::Affine toOutput = box.stageToOutput();
+  for (const rt::DrawItem& item : art) {
+    if (!item.symbol) continue;
+    const rt::Symbol& symbol = *item.symbol;
+    bool shape = symbol.kind == rt::Symbol::Kind::Shape;
+    double w = shape ? symbol.shape.width : symbol.text.width;
+    double h = shape ? symbol.shape.height : symbol.text.height;
+    double shown = rasterScaleOf(toOutput * item.transform);
+    if (!(shown > 1e-4)) continue;
+    double wanted = std::min(shown, maxTexture_ / std::max({w, h, 1.0}) * 0.95);
+    int key = TextureCache::scaleKey(wanted);
+    if (cache_.findArt(&symbol, key, frame_, 0)) continue;
+    // The game named this art as coming: room is made from art the last frame did not draw
+    // (never from what is on screen), and what is made counts as drawn now, so that the next
+    // picture made ahead cannot push it out again.
+    cache_.addArt(&symbol, key, rasterise(symbol, wanted, 0), frame_, 0);
+    return 1;
+  }
+  return 0;
+}
+
 namespace {
 int alphaByte(float alpha) {
   return static_cast<int>(std::lround(std::clamp(alpha, 0.0f, 1.0f) * 255));

@@ -49,6 +49,10 @@ class DrawListRenderer {
   // Rasterises, until `untilTicks`, what `upcoming` (art in stage units, see upcomingArt)
   // will ask for on its first frame, unless it is cached already. Returns how many were made.
   int prefetch(const rt::DrawList& upcoming, const Letterbox& box, uint64_t untilTicks);
+  // Rasterises one picture of `art` (what the game anticipates) that is not made yet, at the
+  // scale it will be shown at, within the texture budget. Returns 1 when it made one, 0 once
+  // nothing is left, -1 when nothing has been drawn at this size yet to go by.
+  int makeAhead(const rt::DrawList& art, const Letterbox& box);
   static constexpr double kPrefetchMinPixels = 256.0 * 1024;
   // Textures are gone (device reset) or will never be used again.
   void dropTextures() { cache_.clear(); }

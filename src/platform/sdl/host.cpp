@@ -297,6 +297,19 @@ bool Host::useIdleTime(int64_t waitMs) {
   // most of a frame to spare.
   constexpr int64_t kPrefetchIdleMs = 20;
   if (waitMs >= 0 && waitMs < kPrefetchIdleMs) return false;
+  // What the game said it will show soon (the next screen, a holder's frames), one picture
+  // a turn until all is made, also on a still screen.
+  if (runtime_->anticipationSerial() != anticipatedSerial_ ||
+      currentBox().scale != anticipatedScale_) {
+    anticipatedSerial_ = runtime_->anticipationSerial();
+    anticipatedScale_ = currentBox().scale;
+    anticipationDone_ = false;
+  }
+  if (!anticipationDone_) {
+    int made = drawer_->makeAhead(anticipatedArt(*runtime_), currentBox());
+    if (made > 0) return true;
+    anticipationDone_ = made == 0;
+  }
   if (prefetchedAt_ == framesDrawn_) return false;  // once per frame drawn
   prefetchedAt_ = framesDrawn_;
   rt::DrawList upcoming = upcomingArt(runtime_->stage(), library_, kLookaheadFrames);

@@ -137,8 +137,11 @@ class Host {
   bool cursorHidden_ = false;
   uint64_t lastDrawTicks_ = 0;  // real time of the last frame drawn
   uint64_t framesDrawn_ = 0;
-  uint64_t rasterised_ = 0;    // pictures made for drawing, over the run
-  uint64_t prefetchedAt_ = 0;  // frames drawn when idle time last looked ahead
+  uint64_t rasterised_ = 0;  // pictures made for drawing, over the run
+  uint64_t prefetchedAt_ = 0;
+  uint64_t anticipatedSerial_ = 0;  // Runtime::anticipationSerial() when last looked at
+  double anticipatedScale_ = 0;
+  bool anticipationDone_ = true;  // frames drawn when idle time last looked ahead
   int64_t pollerWait_ = -1;
   size_t nextInput_ = 0;
   std::optional<SDL_FingerID> finger_;

@@ -60,4 +60,11 @@ rt::DrawList upcomingArt(const rt::DisplayObject& stage, const rt::Library& libr
   return out;
 }
 
+rt::DrawList anticipatedArt(const rt::Runtime& runtime) {
+  rt::DrawList out;
+  for (const rt::Runtime::Anticipation& a : runtime.anticipated())
+    artOf(*a.symbol, a.frame, a.transform, runtime.library(), 0, out);
+  return out;
+}
+
 }  // namespace ssdl

@@ -3,6 +3,7 @@
 #include "platform/display_object.hpp"
 #include "platform/draw_list.hpp"
 #include "platform/library.hpp"
+#include "platform/runtime.hpp"
 
 namespace ssdl {
 
@@ -12,5 +13,9 @@ namespace ssdl {
 // frame only, where code may send it), under the clip's transform now, and the shapes and
 // texts of the clips placed there, as their first frame shows them. Alpha is left at 1.
 rt::DrawList upcomingArt(const rt::DisplayObject& stage, const rt::Library& library, int frames);
+
+// The art of what the game anticipates (Runtime::anticipate): each symbol as that frame
+// shows it, the clips it places as their first frame shows them, where it would be drawn.
+rt::DrawList anticipatedArt(const rt::Runtime& runtime);
 
 }  // namespace ssdl

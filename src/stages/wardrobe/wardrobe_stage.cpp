@@ -5,6 +5,7 @@
 #include <string>
 
 #include "makeover/stage_visit.hpp"
+#include "platform/runtime.hpp"
 
 namespace stages::wardrobe {
 
@@ -96,6 +97,7 @@ void setUp(makeover::StageVisit& level) {
       v->startY_r[static_cast<size_t>(k)] = item->y();
     }
   }
+  if (v->holder) level.runtime().anticipate(*v->holder, 2, kItems + 1);
   level.hideCoverAndBanner();
   level.setVisible("next1", false);
   level.armBreak();
