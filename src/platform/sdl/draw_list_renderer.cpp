@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "platform/sdl/quad_plan.hpp"
 #include "platform/sdl/svg_raster.hpp"
@@ -152,6 +153,20 @@ int DrawListRenderer::prepare(uint64_t untilTicks) {
   return made;
 }
 
+std::optional<DrawListRenderer::Ahead> DrawListRenderer::aheadOf(const rt::DrawItem& item,
+                                                                 const rt::Affine& toOutput) const {
+  if (!item.symbol) return std::nullopt;
+  const rt::Symbol& symbol = *item.symbol;
+  bool shape = symbol.kind == rt::Symbol::Kind::Shape;
+  double w = shape ? symbol.shape.width : symbol.text.width;
+  double h = shape ? symbol.shape.height : symbol.text.height;
+  // As its first frame on screen will ask for it: upright, at the scale it is shown at.
+  double shown = rasterScaleOf(toOutput * item.transform);
+  if (!(shown > 1e-4)) return std::nullopt;
+  double wanted = std::min(shown, maxTexture_ / std::max({w, h, 1.0}) * 0.95);
+  return Ahead{wanted, TextureCache::scaleKey(wanted), w * h * wanted * wanted};
+}
+
 int DrawListRenderer::prefetch(const rt::DrawList& upcoming, const Letterbox& box,
                                uint64_t untilTicks) {
   if (box.scale != stageScale_) return 0;  // drawn at another size: nothing to go by yet
@@ -162,28 +177,20 @@ int DrawListRenderer::prefetch(const rt::DrawList& upcoming, const Letterbox& bo
   std::set<std::pair<const rt::Symbol*, int>> before = std::move(upcomingBefore_);
   upcomingBefore_.clear();
   for (const rt::DrawItem& item : upcoming) {
-    if (!item.symbol) continue;
+    auto ahead = aheadOf(item, toOutput);
+    if (!ahead) continue;
     const rt::Symbol& symbol = *item.symbol;
-    bool shape = symbol.kind == rt::Symbol::Kind::Shape;
-    double w = shape ? symbol.shape.width : symbol.text.width;
-    double h = shape ? symbol.shape.height : symbol.text.height;
-    // As its first frame on screen will ask for it: upright, at the scale it is shown at.
-    double shown = rasterScaleOf(toOutput * item.transform);
-    if (!(shown > 1e-4)) continue;
-    double wanted = std::min(shown, maxTexture_ / std::max({w, h, 1.0}) * 0.95);
-    int key = TextureCache::scaleKey(wanted);
-    upcomingBefore_.insert({&symbol, key});
-    if (!before.count({&symbol, key}) || SDL_GetTicks64() >= untilTicks ||
-        cache_.findArt(&symbol, key, frame_, 0))
+    upcomingBefore_.insert({&symbol, ahead->key});
+    if (!before.count({&symbol, ahead->key}) || SDL_GetTicks64() >= untilTicks ||
+        cache_.findArt(&symbol, ahead->key, frame_, 0))
       continue;
     // Only pictures large enough to cost a frame dearly (a backdrop); small ones are made
     // with the frame's other new shapes, side by side. Speculation never pushes out what is
     // in use.
-    double pixels = w * h * wanted * wanted;
-    if (pixels < kPrefetchMinPixels ||
-        cache_.bytes() + static_cast<size_t>(pixels * 4) > cache_.budget())
+    if (ahead->pixels < kPrefetchMinPixels ||
+        cache_.bytes() + static_cast<size_t>(ahead->pixels * 4) > cache_.budget())
       continue;
-    cache_.addArt(&symbol, key, rasterise(symbol, wanted, 0), frame_, 0);
+    cache_.addArt(&symbol, ahead->key, rasterise(symbol, ahead->scale, 0), frame_, 0);
     ++made;
     break;  // one a turn: the next waits for the next idle time
   }
@@ -194,20 +201,12 @@ int DrawListRenderer::makeAhead(const rt::DrawList& art, const Letterbox& box) {
   if (box.scale != stageScale_) return -1;  // not drawn at this size yet: later
   rt::Affine toOutput = box.stageToOutput();
   for (const rt::DrawItem& item : art) {
-    if (!item.symbol) continue;
-    const rt::Symbol& symbol = *item.symbol;
-    bool shape = symbol.kind == rt::Symbol::Kind::Shape;
-    double w = shape ? symbol.shape.width : symbol.text.width;
-    double h = shape ? symbol.shape.height : symbol.text.height;
-    double shown = rasterScaleOf(toOutput * item.transform);
-    if (!(shown > 1e-4)) continue;
-    double wanted = std::min(shown, maxTexture_ / std::max({w, h, 1.0}) * 0.95);
-    int key = TextureCache::scaleKey(wanted);
-    if (cache_.findArt(&symbol, key, frame_, 0)) continue;
+    auto ahead = aheadOf(item, toOutput);
+    if (!ahead || cache_.findArt(item.symbol, ahead->key, frame_, 0)) continue;
     // The game named this art as coming: room is made from art the last frame did not draw
     // (never from what is on screen), and what is made counts as drawn now, so that the next
     // picture made ahead cannot push it out again.
-    cache_.addArt(&symbol, key, rasterise(symbol, wanted, 0), frame_, 0);
+    cache_.addArt(item.symbol, ahead->key, rasterise(*item.symbol, ahead->scale, 0), frame_, 0);
     return 1;
   }
   return 0;

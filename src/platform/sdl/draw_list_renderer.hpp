@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -65,6 +66,14 @@ class DrawListRenderer {
   static constexpr size_t kMinCacheBytes = 16u << 20;
 
  private:
+  // How art coming soon would first be shown: its raster scale, cache key and pixels.
+  struct Ahead {
+    double scale;
+    int key;
+    double pixels;
+  };
+  std::optional<Ahead> aheadOf(const rt::DrawItem& item, const rt::Affine& toOutput) const;
+
   struct ScaleHistory {
     uint64_t frame = 0;  // last frame that needed a new scale of this art
     int streak = 0;      // frames in a row that did
