@@ -100,11 +100,16 @@ bool DisplayObject::onStage() const {
   return top == &runtime_->stage();
 }
 
+auto DisplayObject::findListener(std::string_view event, std::string_view handler) const
+    -> std::vector<std::shared_ptr<Listener>>::const_iterator {
+  return std::find_if(listeners_.begin(), listeners_.end(),
+                      [&](const auto& l) { return l->event == event && l->handler == handler; });
+}
+
 bool DisplayObject::on(std::string_view event, std::string_view handler, Handler fn,
                        const void* owner) {
-  for (const auto& l : listeners_) {
-    if (l->event != event || l->handler != handler) continue;
-    if (owner == nullptr || l->owner != owner)
+  if (auto it = findListener(event, handler); it != listeners_.end()) {
+    if (owner == nullptr || (*it)->owner != owner)
       runtime_->log().line("listener " + std::string(event) + "/" + std::string(handler) + " on " +
                            (name_.empty() ? std::string(className()) : name_) +
                            " is already taken: the new handler is not added");
@@ -120,29 +125,21 @@ bool DisplayObject::on(std::string_view event, std::string_view handler, Handler
 }
 
 void DisplayObject::off(std::string_view event, std::string_view handler) {
-  for (auto it = listeners_.begin(); it != listeners_.end(); ++it) {
-    if ((*it)->event == event && (*it)->handler == handler) {
-      (*it)->active = false;
-      listeners_.erase(it);
-      return;
-    }
-  }
+  auto it = findListener(event, handler);
+  if (it == listeners_.end()) return;
+  (*it)->active = false;
+  listeners_.erase(it);
 }
 
 void DisplayObject::offOwned(std::string_view event, std::string_view handler, const void* owner) {
-  for (auto it = listeners_.begin(); it != listeners_.end(); ++it) {
-    if ((*it)->event == event && (*it)->handler == handler) {
-      if ((*it)->owner != owner) return;
-      (*it)->active = false;
-      listeners_.erase(it);
-      return;
-    }
-  }
+  auto it = findListener(event, handler);
+  if (it == listeners_.end() || (*it)->owner != owner) return;
+  (*it)->active = false;
+  listeners_.erase(it);
 }
 
 bool DisplayObject::hasListener(std::string_view event, std::string_view handler) const {
-  return std::any_of(listeners_.begin(), listeners_.end(),
-                     [&](const auto& l) { return l->event == event && l->handler == handler; });
+  return findListener(event, handler) != listeners_.end();
 }
 
 size_t DisplayObject::listenerCount(std::string_view event) const {

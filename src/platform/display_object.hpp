@@ -134,6 +134,8 @@ class DisplayObject {
  private:
   friend class Runtime;
   struct Listener;
+  std::vector<std::shared_ptr<Listener>>::const_iterator findListener(
+      std::string_view event, std::string_view handler) const;
   void markRetired();
 
   Runtime* runtime_;

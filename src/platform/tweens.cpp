@@ -8,9 +8,7 @@
 namespace rt {
 
 TweenId Tweens::start(DisplayObject& object, int64_t nowMs, double seconds, const TweenTo& to) {
-  tweens_.erase(std::remove_if(tweens_.begin(), tweens_.end(),
-                               [&](const Tween& t) { return t.object == &object; }),
-                tweens_.end());
+  stopOn(object);  // a newer tween of an object takes over
   int64_t ms = std::isfinite(seconds) && seconds > 0 ? static_cast<int64_t>(seconds * 1000) : 0;
   Tween t{next_++,    &object,    object.lifeToken(), nowMs, ms,
           object.x(), object.y(), object.alpha(),     to};
