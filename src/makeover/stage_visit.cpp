@@ -53,6 +53,21 @@ void StageVisit::playStars() const {
     if (rt::Clip* c = clip(star)) c->play();
 }
 
+void StageVisit::sparkle() const {
+  if (rt::Clip* c = clip("stea_fata")) c->play();
+}
+
+void StageVisit::next_btn_visible(std::function<void()> next1_fun) {
+  rt::DisplayObject* next = element("next1");
+  if (!next) return;
+  next->setVisible(true);
+  listen(next, rt::events::click, "next1_fun", [this, next, fn = std::move(next1_fun)](rt::Event&) {
+    unlisten(next, rt::events::click, "next1_fun");
+    next->setVisible(false);
+    fn();
+  });
+}
+
 void StageVisit::hideCoverAndBanner() const {
   setVisible("ecran_negru", false);
   setVisible("level_complete_mc", false);

@@ -49,7 +49,11 @@ class StageVisit {
   // Shared elements.
   void hint(int frame) const;  // hint_mc: go to the frame and stop
   void setVisible(std::string_view name, bool visible) const;
-  void playStars() const;           // stea1 to stea4, from their frames
+  void playStars() const;  // stea1 to stea4, from their frames
+  void sparkle() const;    // stea_fata, from its frame
+  // Shows next1 and hooks its click (hooking it again within the visit adds nothing); the
+  // click unhooks it, hides it and then runs `next1_fun`, once.
+  void next_btn_visible(std::function<void()> next1_fun);
   void hideCoverAndBanner() const;  // ecran_negru and level_complete_mc
 
   // Hands on as the stage's row says: play on, or start the ad break armed for the stage.

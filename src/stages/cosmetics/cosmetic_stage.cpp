@@ -77,10 +77,8 @@ void armChoices(const std::shared_ptr<Visit>& v) {
     v->level.listen(choice, rt::events::click, v->pickHandler, [v](rt::Event& e) { pick(v, e); });
 }
 
-void next1_fun(const std::shared_ptr<Visit>& v) {
-  rt::DisplayObject* next = v->level.element("next1");
-  v->level.unlisten(next, rt::events::click, "next1_fun");
-  if (next) next->setVisible(false);
+// The stage end, once Next has been pressed (gata_fard, gata_machiaj, remove_listener, gata_par).
+void stageEnd(const std::shared_ptr<Visit>& v) {
   for (rt::Clip* choice : v->choices) {
     if (!choice) continue;
     if (v->stage.kind.end == StageEnd::Rewind) {
@@ -93,19 +91,12 @@ void next1_fun(const std::shared_ptr<Visit>& v) {
   v->level.finish();
 }
 
-void next_btn_visible(const std::shared_ptr<Visit>& v) {
-  rt::DisplayObject* next = v->level.element("next1");
-  if (!next) return;
-  next->setVisible(true);
-  v->level.listen(next, rt::events::click, "next1_fun", [v](rt::Event&) { next1_fun(v); });
-}
-
 void pick(const std::shared_ptr<Visit>& v, rt::Event& e) {
   if (!e.currentTarget) return;
   int k = choiceNumber(e.currentTarget->name(), v->stage.word, v->stage.kind.choices);
   if (k == 0) return;
   if (rt::Clip* holder = v->level.clip(v->stage.holder)) holder->gotoAndStop(k + 1);
-  next_btn_visible(v);
+  v->level.next_btn_visible([v] { stageEnd(v); });
   if (v->stage.kind.brushOnPick)
     if (rt::Clip* brush = v->level.clip("brush_anim")) brush->gotoAndPlay(2);
   v->level.playStars();

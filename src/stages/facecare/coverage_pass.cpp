@@ -38,7 +38,7 @@ void check(const std::shared_ptr<Running>& r) {
   }
   if (r->pass.showButtonAgain) r->visit.setVisible(r->pass.button, true);
   r->done();
-  if (rt::Clip* sparkle = r->visit.clip("stea_fata")) sparkle->play();
+  r->visit.sparkle();
   r->var_pct.fill(false);
 }
 

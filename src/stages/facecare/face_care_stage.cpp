@@ -63,10 +63,6 @@ struct Visit {
 
 void arm(const std::shared_ptr<Visit>& v, size_t step);
 
-void sparkle(const std::shared_ptr<Visit>& v) {
-  if (rt::Clip* s = v->level.clip("stea_fata")) s->play();
-}
-
 void stepDone(const std::shared_ptr<Visit>& v, size_t step) {
   if (step + 1 < kSteps.size()) {
     arm(v, step + 1);
@@ -105,7 +101,7 @@ void startProp(const std::shared_ptr<Visit>& v, size_t step) {
     const PropStep& p = kSteps[step].prop;
     v->level.unlisten(prop, p.signal, p.signalHandler);
     if (p.doneHint) v->level.hint(p.doneHint);
-    sparkle(v);
+    v->level.sparkle();
     stepDone(v, step);
   });
 }

@@ -21,10 +21,8 @@ struct Visit {
   rt::Clip* holder = nullptr;
 };
 
-void next1_fun(const std::shared_ptr<Visit>& v) {
-  rt::DisplayObject* next = v->level.element("next1");
-  v->level.unlisten(next, rt::events::click, "next1_fun");
-  if (next) next->setVisible(false);
+// What Next does once it is pressed.
+void stageEnd(const std::shared_ptr<Visit>& v) {
   if (v->level.row().breakTarget != 0) {
     // The break covers the stage; the items stay as they are beneath it.
     v->level.finish();
@@ -39,13 +37,6 @@ void next1_fun(const std::shared_ptr<Visit>& v) {
     v->level.stopTweens(item);
     item->setVisible(false);
   }
-}
-
-void next_btn_visible(const std::shared_ptr<Visit>& v) {
-  rt::DisplayObject* next = v->level.element("next1");
-  if (!next) return;
-  next->setVisible(true);
-  v->level.listen(next, rt::events::click, "next1_fun", [v](rt::Event&) { next1_fun(v); });
 }
 
 void pick(const std::shared_ptr<Visit>& v, int k) {
@@ -77,7 +68,7 @@ void pick(const std::shared_ptr<Visit>& v, int k) {
                       .ease = rt::Ease::QuadOut});
     }
   }
-  next_btn_visible(v);
+  v->level.next_btn_visible([v] { stageEnd(v); });
   v->level.playStars();  // <word>_efect
 }
 
