@@ -51,21 +51,17 @@ Level_1::Level_1(rt::Runtime& runtime, const rt::Symbol& symbol, shell::GameServ
   // Restart leads back to the title.
   runtime.anticipate(shell::Config::SPLASH_SCREEN);
 
-  const void* owner = this;
-  auto wire = [&](std::string_view name, std::string_view handler, void (Level_1::*fn)(rt::Event&),
-                  bool hover) {
-    rt::DisplayObject* control = shell::element(*this, name);
-    if (!control) return;
-    control->on(
-        rt::events::click, handler, [this, fn](rt::Event& e) { (this->*fn)(e); }, owner);
-    if (!hover) return;
-    control->on(rt::events::pointerOver, "butons_over", shell::butons_over, owner);
-    control->on(rt::events::pointerOut, "butons_out", shell::butons_out, owner);
+  auto on = [this](void (Level_1::*fn)(rt::Event&)) {
+    return [this, fn](rt::Event& e) { (this->*fn)(e); };
   };
-  wire("Restart_btn", "Restart_btn_fun", &Level_1::Restart_btn_fun, false);
-  wire("Morebtn", "btnLogoMore", &Level_1::btnLogoMore, true);
-  wire("yourLogoSmll", "btnLogoMore5", &Level_1::btnLogoMore5, true);
-  wire("rate_us_btn", "rate_us_btn_fun", &Level_1::rate_us_btn_fun, false);
+  using shell::element;
+  using shell::wireControl;
+  wireControl(element(*this, "Restart_btn"), "Restart_btn_fun", on(&Level_1::Restart_btn_fun),
+              false);
+  wireControl(element(*this, "Morebtn"), "btnLogoMore", on(&Level_1::btnLogoMore), true);
+  wireControl(element(*this, "yourLogoSmll"), "btnLogoMore5", on(&Level_1::btnLogoMore5), true);
+  wireControl(element(*this, "rate_us_btn"), "rate_us_btn_fun", on(&Level_1::rate_us_btn_fun),
+              false);
 }
 
 Level_1::~Level_1() = default;
