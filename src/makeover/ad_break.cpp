@@ -69,6 +69,8 @@ void AdBreak::haida() {
 void AdBreak::shown() {
   if (state_ != State::Requested) return;
   shownSeen_ = true;
+  // The stage after the break can be made while the advertisement is up.
+  level_.scope().anticipate(level_, target_, target_);
   setShown(level_, "ecran_negru", true);
   setShown(level_, "level_complete_mc", false);
 }

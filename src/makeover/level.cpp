@@ -48,8 +48,6 @@ Level_1::Level_1(rt::Runtime& runtime, const rt::Symbol& symbol, shell::GameServ
   for (int stage = 2; stage <= kStages; ++stage)
     addFrameScript(stage, [this, stage] { enterStage(stage); });
   gotoAndStop(GAMESTATE);
-  // Restart leads back to the title.
-  runtime.anticipate(shell::Config::SPLASH_SCREEN);
 
   auto on = [this](void (Level_1::*fn)(rt::Event&)) {
     return [this, fn](rt::Event& e) { (this->*fn)(e); };
@@ -78,8 +76,24 @@ void Level_1::enterStage(int stage) {
   }
   for (std::string_view name : kEffects)
     if (rt::DisplayObject* effect = childByName(name)) effect->setPointerTransparent(true);
+  anticipateAfter(row);
   slot = std::make_unique<StageVisit>(*this, row);
   if (SetUp setUp = setUpOf(row.family)) setUp(*slot);
+}
+
+// What may be shown once this stage is done, named before the stage's own looks (which its
+// set-up names after, so that they come first). A stage that ends in a break names the
+// break's cover; the stage after the break is named once the advertisement is up.
+void Level_1::anticipateAfter(const StageRow& row) {
+  scope_.forgetAnticipated();
+  if (row.stage == kStages) {
+    scope_.anticipate(shell::Config::SPLASH_SCREEN);  // Restart's screen
+  } else if (row.breakTarget != 0) {
+    for (std::string_view name : {"ecran_negru", "level_complete_mc"})
+      if (auto* cover = dynamic_cast<rt::Clip*>(childByName(name))) scope_.anticipate(*cover, 1, 1);
+  } else {
+    scope_.anticipate(*this, row.stage + 1, row.stage + 1);
+  }
 }
 
 StageVisit* Level_1::visit(int stage) const {

@@ -47,6 +47,7 @@ class Level_1 final : public rt::Clip {
   void enterStage(int stage);
 
   shell::GameServices& services_;
+  void anticipateAfter(const StageRow& row);
   rt::Scope scope_{*this};
   std::array<std::unique_ptr<StageVisit>, kStages + 1> visits_;
   std::vector<std::unique_ptr<AdBreak>> breaks_;

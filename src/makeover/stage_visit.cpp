@@ -40,6 +40,10 @@ void StageVisit::stopTweens(rt::DisplayObject* target) {
   if (target) level_.scope().stopTweensOf(*target);
 }
 
+void StageVisit::anticipate(const rt::Clip& clip, int firstFrame, int lastFrame) const {
+  level_.scope().anticipate(clip, firstFrame, lastFrame);
+}
+
 void StageVisit::hint(int frame) const {
   if (rt::Clip* h = clip("hint_mc")) h->gotoAndStop(frame);
 }

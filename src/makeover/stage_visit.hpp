@@ -45,6 +45,9 @@ class StageVisit {
   rt::TimerId after(int64_t delayMs, std::function<void()> fn);
   rt::TweenId tween(rt::DisplayObject* target, double seconds, const rt::TweenTo& to);
   void stopTweens(rt::DisplayObject* target);
+  // Names frames of a clip the stage may show soon (a holder's looks, a menu opening), so
+  // that their art can be made before it is asked for; forgotten when the next stage begins.
+  void anticipate(const rt::Clip& clip, int firstFrame, int lastFrame) const;
 
   // Shared elements.
   void hint(int frame) const;  // hint_mc: go to the frame and stop

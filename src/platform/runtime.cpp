@@ -162,20 +162,34 @@ bool Runtime::animating() const {
   });
 }
 
-void Runtime::anticipate(std::string_view className, int frame, const Affine& transform) {
+void Runtime::anticipate(const void* owner, std::string_view className, int frame,
+                         const Affine& transform) {
   const Symbol* symbol = library_.find(className);
   if (!symbol) return;
-  for (const Anticipation& a : anticipated_)
-    if (a.symbol == symbol && a.frame == frame && a.transform == transform) return;
-  anticipated_.push_back({symbol, frame, transform});
+  auto same = [&](const Anticipation& a) {
+    return a.symbol == symbol && a.frame == frame && a.transform == transform && a.owner == owner;
+  };
+  if (!anticipated_.empty() && same(anticipated_.back())) return;  // the newest already
+  if (auto it = std::find_if(anticipated_.begin(), anticipated_.end(), same);
+      it != anticipated_.end())
+    anticipated_.erase(it);
+  anticipated_.push_back({symbol, frame, transform, owner});
   if (anticipated_.size() > kMaxAnticipated) anticipated_.pop_front();
   ++anticipationSerial_;
 }
 
-void Runtime::anticipate(const Clip& clip, int firstFrame, int lastFrame) {
+void Runtime::anticipate(const void* owner, const Clip& clip, int firstFrame, int lastFrame) {
   Affine at = clip.stageTransform();
   for (int f = std::max(firstFrame, 1); f <= std::min(lastFrame, clip.totalFrames()); ++f)
-    anticipate(clip.symbol().className, f, at);
+    anticipate(owner, clip.symbol().className, f, at);
+}
+
+void Runtime::forgetAnticipated(const void* owner) {
+  auto gone = std::remove_if(anticipated_.begin(), anticipated_.end(),
+                             [owner](const Anticipation& a) { return a.owner == owner; });
+  if (gone == anticipated_.end()) return;
+  anticipated_.erase(gone, anticipated_.end());
+  ++anticipationSerial_;
 }
 
 bool Runtime::refreshDrawList() {

@@ -114,19 +114,25 @@ class Runtime {
   size_t playingClips() const { return playing_.size(); }
 
   // What the game expects to show soon, and where: a screen it may load next, the frames a
-  // holder may be sent to. A backend may prepare that art in idle time so that the frame
-  // which shows it does not wait for it; nothing else reads it. The latest kMaxAnticipated
-  // are kept.
+  // holder may be sent to. A backend may prepare that art ahead (in idle time, on a thread of
+  // its own) so that the frame which shows it does not wait for it; nothing else reads it.
+  // Each anticipation belongs to an owner (the screen or service that named it), which
+  // forgets its own when they no longer apply. Naming art again makes it the newest: the
+  // newest comes first when there is not room for all. The latest kMaxAnticipated are kept.
   struct Anticipation {
     const Symbol* symbol;
     int frame;
     Affine transform;  // the symbol's units to stage units
+    const void* owner;
   };
   static constexpr size_t kMaxAnticipated = 64;
-  void anticipate(std::string_view className, int frame = 1, const Affine& transform = {});
-  void anticipate(const Clip& clip, int firstFrame, int lastFrame);
+  void anticipate(const void* owner, std::string_view className, int frame = 1,
+                  const Affine& transform = {});
+  void anticipate(const void* owner, const Clip& clip, int firstFrame, int lastFrame);
+  void forgetAnticipated(const void* owner);
+  // Oldest first.
   const std::deque<Anticipation>& anticipated() const { return anticipated_; }
-  // Changes whenever something new is anticipated.
+  // Changes whenever what is anticipated changes.
   uint64_t anticipationSerial() const { return anticipationSerial_; }
 
   // Rebuilds the draw list; true when it differs from the one before.

@@ -56,6 +56,18 @@ void Scope::unlisten(DisplayObject& target, std::string_view event, std::string_
   target.offOwned(event, handler, this);
 }
 
+void Scope::anticipate(std::string_view className, int frame) {
+  if (!ended_) runtime_.anticipate(this, className, frame);
+}
+
+void Scope::anticipate(const Clip& clip, int firstFrame, int lastFrame) {
+  if (!ended_) runtime_.anticipate(this, clip, firstFrame, lastFrame);
+}
+
+void Scope::forgetAnticipated() {
+  runtime_.forgetAnticipated(this);
+}
+
 void Scope::onEnd(std::function<void()> cleanup) {
   if (ended_) {
     cleanup();
@@ -71,6 +83,7 @@ void Scope::end() {
   for (TweenId id : tweens_) runtime_.tweens().kill(id);
   timers_.clear();
   tweens_.clear();
+  runtime_.forgetAnticipated(this);
   auto listening = std::move(listening_);
   listening_.clear();
   for (const Listening& l : listening)

@@ -15,6 +15,7 @@ namespace rt {
 
 class Runtime;
 class DisplayObject;
+class Clip;
 
 // What an owner (a screen, a stage visit) started and must stop when it ends: its timers,
 // its tweens, its listeners on display objects and any subscription it registered a clean-up
@@ -39,6 +40,11 @@ class Scope {
   bool listen(DisplayObject& target, std::string_view event, std::string_view handler, Handler fn);
   // Removes this scope's listener (a handler detaching itself); another owner's is kept.
   void unlisten(DisplayObject& target, std::string_view event, std::string_view handler);
+  // Names art the owner expects to show soon (Runtime::anticipate), held until the scope
+  // ends or forgetAnticipated() is called.
+  void anticipate(std::string_view className, int frame = 1);
+  void anticipate(const Clip& clip, int firstFrame, int lastFrame);
+  void forgetAnticipated();
   // Runs once when the scope ends (unsubscribing from a service, for instance).
   void onEnd(std::function<void()> cleanup);
 

@@ -19,7 +19,7 @@ void load(std::string_view screenId) {
 
 LevelSelection::LevelSelection(rt::Runtime& runtime, const rt::Symbol& symbol)
     : Clip(runtime, symbol) {
-  runtime.anticipate(shell::Config::LEVEL_1);
+  scope_.anticipate(shell::Config::LEVEL_1);
   auto openPublisher = [this](rt::Event&) {
     this->runtime().links().open(settings::publisherPageUrl);
   };

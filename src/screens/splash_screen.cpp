@@ -13,7 +13,7 @@ using shell::wireControl;
 
 SplashScreen::SplashScreen(rt::Runtime& runtime, const rt::Symbol& symbol) : Clip(runtime, symbol) {
   // Play leads into the makeover: its first stage can be made while the title waits.
-  runtime.anticipate(shell::Config::LEVEL_1);
+  scope_.anticipate(shell::Config::LEVEL_1);
   auto on = [this](auto method) { return [this, method](rt::Event& e) { (this->*method)(e); }; };
   wireControl(element(*this, "playBtn"), "OnCarGame", on(&SplashScreen::OnCarGame), true);
   wireControl(element(*this, "Level_btn"), "OnCarGame", on(&SplashScreen::OnCarGame), false);

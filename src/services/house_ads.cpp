@@ -218,7 +218,7 @@ void HouseAds::interstitialArrived() {
                                 rt::events::pointerOver, rt::events::pointerOut})
     view->on(type, kListener, [](rt::Event& e) { e.stopPropagation(); });
   prepared_ = std::move(view);
-  runtime_.anticipate(kInterstitialSymbol);
+  scope_.anticipate(kInterstitialSymbol);
 }
 
 void HouseAds::showInterstitial() {
@@ -259,6 +259,7 @@ void HouseAds::onInterstitialClick(Interstitial& view, rt::Event& e) {
 
 void HouseAds::close(Interstitial& view) {
   shown_.set(nullptr);
+  scope_.forgetAnticipated();
   runtime_.retire(view.parent()->removeChild(view));
   post(AdEvent::InterstitialClosed, std::string(kPlacement));
 }

@@ -270,7 +270,9 @@ TEST_F(Level, RestartOnTheFinaleRunsBothHandlersOnce) {
   EXPECT_EQ(logLines("restart").size(), 1u);
 }
 
-TEST_F(Level, ItNamesWhatItWillShowSoonForIdleTimeToPrepare) {
+// Each stage names what may come after it and its own looks (the newest, so the most
+// wanted); what it named goes when the next stage begins.
+TEST_F(Level, ItNamesWhatItWillShowSoonSoThatItCanBeMadeAhead) {
   enterLevel();
   auto frames = [&](const std::string& cls) {
     std::vector<int> out;
@@ -278,10 +280,31 @@ TEST_F(Level, ItNamesWhatItWillShowSoonForIdleTimeToPrepare) {
       if (a.symbol->className == cls) out.push_back(a.frame);
     return out;
   };
-  EXPECT_EQ(frames("SplashScreen"), std::vector<int>{1});  // Restart's screen
-  pastFirstBreak();
+  std::string level(this->level()->className()), cover(clip("ecran_negru")->className());
+  EXPECT_FALSE(frames(cover).empty()) << "stage 1 ends in a break: its cover";
+  EXPECT_TRUE(frames(level).empty());
+  ads.answerShowsWith(Answer::Nothing, When::OnFlush);
+  finishStage();
+  h.advanceMs(makeover::AdBreak::kCoverMs + 50);
+  ads.send(services::AdEvent::InterstitialShown);
+  h.tick();
+  EXPECT_EQ(frames(level), std::vector<int>{2}) << "the stage after the break, once it is up";
+  ads.send(services::AdEvent::InterstitialClosed);
+  h.tick();
+  ASSERT_EQ(stage(), 2);
   std::string holder(clip("fard_holder")->className());
   EXPECT_EQ(frames(holder), (std::vector<int>{2, 3, 4, 5, 6, 7}));  // every eyeshadow look
+  EXPECT_EQ(frames(level), std::vector<int>{3}) << "the next stage; stage 2's own went";
+  EXPECT_TRUE(frames(cover).empty());
+  EXPECT_NE(h.rt().anticipated().back().symbol->className, level)
+      << "the stage's own looks and menu come first";
+  jumpTo(21);
+  EXPECT_EQ(frames("SplashScreen"), std::vector<int>{1});  // Restart's screen
+  EXPECT_TRUE(frames(holder).empty());
+  tap("Restart_btn");
+  h.tick();
+  EXPECT_EQ(frames(level), std::vector<int>{1}) << "the title names the level";
+  EXPECT_TRUE(frames("SplashScreen").empty()) << "nothing of the level's is left";
 }
 
 TEST_F(Level, TheCrownGoesToEitherModelByTheSeed) {

@@ -92,11 +92,9 @@ TEST_F(PointerEvents, HitTestingUsesTheDrawnPixels) {
   struct LeftHalf final : rt::Rasteriser {
     std::shared_ptr<const rt::CoverageMask> coverage(const rt::Symbol& s) override {
       auto m = std::make_shared<rt::CoverageMask>();
-      m->width = static_cast<int>(s.shape.width);
-      m->height = static_cast<int>(s.shape.height);
-      m->bits.assign(static_cast<size_t>(m->width * m->height), 0);
+      m->resize(static_cast<int>(s.shape.width), static_cast<int>(s.shape.height));
       for (int y = 0; y < m->height; ++y)
-        for (int x = 0; x < m->width / 2; ++x) m->bits[static_cast<size_t>(y * m->width + x)] = 1;
+        for (int x = 0; x < m->width / 2; ++x) m->set(x, y);
       return m;
     }
   };

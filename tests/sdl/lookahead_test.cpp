@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/scope.hpp"
 #include "sdl_fixture.hpp"
 #include "support/harness.hpp"
 
@@ -67,10 +68,11 @@ TEST(Lookahead, WhatTheGameAnticipatesWhereItWillBeDrawn) {
   auto* holder = dynamic_cast<rt::Clip*>(h.addToStage("holder"));
   ASSERT_NE(holder, nullptr);
   holder->setPosition(300, 40);
+  const int screen = 0, service = 0;  // two owners
   uint64_t serial = h.rt().anticipationSerial();
-  h.rt().anticipate(*holder, 2, 9);                          // frames past its last are left out
-  h.rt().anticipate("holder", 2, holder->stageTransform());  // already there: no change
-  h.rt().anticipate("no such class");
+  h.rt().anticipate(&screen, *holder, 2, 9);  // frames past its last are left out
+  h.rt().anticipate(&screen, "holder", 3, holder->stageTransform());  // the newest already
+  h.rt().anticipate(&screen, "no such class");
   EXPECT_EQ(h.rt().anticipated().size(), 2u);
   EXPECT_EQ(h.rt().anticipationSerial(), serial + 2);
   rt::DrawList art = ssdl::anticipatedArt(h.rt());
@@ -80,7 +82,27 @@ TEST(Lookahead, WhatTheGameAnticipatesWhereItWillBeDrawn) {
     EXPECT_DOUBLE_EQ(origin.x, 300);
     EXPECT_DOUBLE_EQ(origin.y, 40);
   }
-  for (int i = 0; i < 100; ++i) h.rt().anticipate("star", 1, rt::Affine::fromParts(i, 0, 1, 1, 0));
+  EXPECT_EQ(art.front().symbol->className, "quad") << "the newest first";
+  // Named again, frame 2 is the newest: the most wanted.
+  h.rt().anticipate(&screen, "holder", 2, holder->stageTransform());
+  EXPECT_EQ(ssdl::anticipatedArt(h.rt()).front().symbol->className, "panel");
+  EXPECT_EQ(h.rt().anticipated().size(), 2u);
+
+  h.rt().anticipate(&service, "star");
+  serial = h.rt().anticipationSerial();
+  h.rt().forgetAnticipated(&screen);
+  EXPECT_EQ(namesOf(ssdl::anticipatedArt(h.rt())), std::vector<std::string>{"star"})
+      << "only the screen's are forgotten";
+  EXPECT_NE(h.rt().anticipationSerial(), serial);
+  {
+    rt::Scope scope(h.rt());
+    scope.anticipate("quad");
+    EXPECT_EQ(h.rt().anticipated().size(), 2u);
+  }
+  EXPECT_EQ(h.rt().anticipated().size(), 1u) << "a scope's go when it ends";
+
+  for (int i = 0; i < 100; ++i)
+    h.rt().anticipate(&service, "star", 1, rt::Affine::fromParts(i, 0, 1, 1, 0));
   EXPECT_EQ(h.rt().anticipated().size(), rt::Runtime::kMaxAnticipated) << "the latest are kept";
 }
 

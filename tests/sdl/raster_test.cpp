@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "platform/sdl/svg_raster.hpp"
 #include "sdl_fixture.hpp"
 
@@ -51,3 +53,38 @@ TEST(Raster, ALargePictureMadeInBandsIsWholeOnEveryRow) {
 }
 
 }  // namespace
+
+// Only one opaque rectangle that fills the whole box counts as a fill.
+TEST(Raster, ASolidFillIsOneOpaqueRectangleOverTheWholeBox) {
+  struct Case {
+    const char* name;
+    const char* inner;
+    std::optional<SDL_Color> fill;
+  };
+  const Case cases[] = {
+      {"fills the box", R"(<rect x="0" y="0" width="80" height="40" fill="#1a2B3c"/>)",
+       SDL_Color{0x1a, 0x2b, 0x3c, 255}},
+      {"no x and y", R"(<rect width="80" height="40" fill="#000000"/>)", SDL_Color{0, 0, 0, 255}},
+      {"short of the box", R"(<rect x="0" y="0" width="79" height="40" fill="#000000"/>)", {}},
+      {"moved", R"(<rect x="1" y="0" width="80" height="40" fill="#000000"/>)", {}},
+      {"translucent", R"(<rect width="80" height="40" fill="#000000" opacity="0.5"/>)", {}},
+      {"a named colour", R"(<rect width="80" height="40" fill="black"/>)", {}},
+      {"rounded", R"(<rect width="80" height="40" rx="4" fill="#000000"/>)", {}},
+      {"with more", R"(<rect width="80" height="40" fill="#000000"/><circle r="3"/>)", {}},
+      {"a path", R"(<path d="M0 0H80V40H0Z" fill="#000000"/>)", {}},
+  };
+  for (const auto& c : cases) {
+    rt::ShapeArt art;
+    art.svg = std::string(R"(<svg xmlns="http://www.w3.org/2000/svg" width="80" height="40">)") +
+              c.inner + "</svg>";
+    art.width = 80;
+    art.height = 40;
+    auto fill = ssdl::solidFillOf(art);
+    ASSERT_EQ(fill.has_value(), c.fill.has_value()) << c.name;
+    if (fill) {
+      EXPECT_EQ(fill->r, c.fill->r) << c.name;
+      EXPECT_EQ(fill->g, c.fill->g) << c.name;
+      EXPECT_EQ(fill->b, c.fill->b) << c.name;
+    }
+  }
+}

@@ -32,6 +32,17 @@ class RendererTest : public testing::Test {
   ssdl::DrawListRenderer::Stats draw(const rt::DrawList& list, bool exact = false) {
     return drawer->render(list, ssdl::Letterbox::fit(surface->w, surface->h), exact);
   }
+  rt::DrawItem text(const char* name, rt::Affine m) {
+    return {rt::DrawItem::Kind::Text, library.find(name), nullptr, m, 1};
+  }
+  // Calls makeAhead until all it can make is made (false if that takes over five seconds).
+  bool makeAheadUntilDone(const rt::DrawList& art, const ssdl::Letterbox& box) {
+    for (int i = 0; i < 2500; ++i) {
+      if (drawer->makeAhead(art, box) == 0) return true;
+      SDL_Delay(2);
+    }
+    return false;
+  }
   Rgba at(double x, double y) {
     return pixelAt(*surface, static_cast<int>(x), static_cast<int>(y));
   }
@@ -184,17 +195,59 @@ TEST_F(RendererTest, ALargePictureComingSoonIsMadeAheadOnceItsScaleHolds) {
   EXPECT_EQ(draw(soon).rasterised, 1) << "only the star";
 }
 
-// What the game names as coming is made one picture a turn, large or small, without waiting
-// to be asked twice; its first frame then rasterises nothing.
-TEST_F(RendererTest, WhatTheGameAnticipatesIsMadeAheadOnePictureATurn) {
+// What the game names as coming is made off the loop, large or small, without waiting to be
+// asked twice; its first frame then rasterises nothing.
+TEST_F(RendererTest, WhatTheGameAnticipatesIsMadeAhead) {
   const auto box = ssdl::Letterbox::fit(surface->w, surface->h);
-  rt::DrawList coming = {shape("g_sparse", {}), shape("star", {})};
+  rt::DrawList coming = {shape("g_sparse", {}), shape("star", {}), text("c_label", {})};
   EXPECT_EQ(drawer->makeAhead(coming, box), -1) << "nothing drawn at this size yet";
   draw({});
-  EXPECT_EQ(drawer->makeAhead(coming, box), 1);
-  EXPECT_EQ(drawer->makeAhead(coming, box), 1);
-  EXPECT_EQ(drawer->makeAhead(coming, box), 0) << "all made";
+  EXPECT_EQ(drawer->makeAhead(coming, box), 1) << "under way";
+  EXPECT_TRUE(makeAheadUntilDone(coming, box));
   EXPECT_EQ(draw(coming).rasterised, 0);
+}
+
+// Made-ahead art keeps to the texture budget, the most wanted first; what is on screen is
+// never pushed out for it, and drawing new art pushes out art nobody wants before it.
+TEST_F(RendererTest, ArtMadeAheadKeepsToTheBudgetTheMostWantedFirst) {
+  const auto box = ssdl::Letterbox::fit(surface->w, surface->h);
+  // About 10 MB each at these scales, against a budget of 16 MB.
+  const rt::DrawItem quad = shape("f_quad", rt::Affine::fromParts(0, 0, 40, 40, 0));
+  const rt::DrawItem panel = shape("a_panel", rt::Affine::fromParts(0, 0, 12, 12, 0));
+  for (bool quadFirst : {true, false}) {
+    setOutput(800, 480);
+    draw({});
+    rt::DrawList coming = quadFirst ? rt::DrawList{quad, panel} : rt::DrawList{panel, quad};
+    ASSERT_TRUE(makeAheadUntilDone(coming, box));
+    EXPECT_LE(drawer->cache().bytes(), drawer->cache().budget());
+    EXPECT_EQ(drawer->cache().size(), 1u) << "only the most wanted fits";
+    EXPECT_EQ(draw({coming[0]}).rasterised, 0) << "quad first: " << quadFirst;
+  }
+  // On screen now: the panel. Made ahead, the quad finds no room and the panel stays.
+  ASSERT_TRUE(makeAheadUntilDone({quad}, box));
+  EXPECT_EQ(draw({panel}).rasterised, 0);
+  // A star drawn while the quad is claimed: the panel, wanted by nobody, is what goes.
+  draw({shape("star", {})});
+  ASSERT_TRUE(makeAheadUntilDone({quad}, box));
+  EXPECT_EQ(draw({quad}).rasterised, 0);
+}
+
+// A shape that is one opaque rectangle filling its box is a fill: nothing is rasterised or
+// kept, it fades like any art, covers what lies under it, and turned it is drawn as art.
+TEST_F(RendererTest, ASolidRectangleIsFilledNotRasterised) {
+  constexpr Rgba kBackdrop{0x20, 0x40, 0x60, 255};
+  auto solid = draw({shape("f_quad", {}), shape("h_backdrop", {}),
+                     shape("f_quad", rt::Affine::fromParts(100, 100, 1, 1, 0))});
+  EXPECT_EQ(solid.fills, 1);
+  EXPECT_EQ(solid.rasterised, 1) << "the quad under the backdrop is neither made nor drawn";
+  EXPECT_TRUE(near(at(400, 240), kBackdrop, 0));
+  EXPECT_TRUE(near(at(110, 110), kRed));
+  auto faded = draw({shape("h_backdrop", {}, 0.5f)});
+  EXPECT_EQ(faded.rasterised, 0);
+  EXPECT_TRUE(near(at(400, 240), {0x90, 0xa0, 0xb0, 255}, 2)) << "half over the white stage";
+  auto turned = draw({shape("h_backdrop", rt::Affine::fromParts(400, 0, 0.5, 0.5, 30))});
+  EXPECT_EQ(turned.fills, 0);
+  EXPECT_EQ(turned.rasterised, 1);
 }
 
 // A stage-sized picture of two small squares (red, and half-transparent green) keeps only

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <thread>
 
 #include "platform/sdl/quad_plan.hpp"
 #include "platform/sdl/svg_raster.hpp"
@@ -21,7 +22,13 @@ double quantisedScale(double scale) {
 }  // namespace
 
 DrawListRenderer::DrawListRenderer(SDL_Renderer* renderer, const rt::Library& library, rt::Log& log)
-    : renderer_(renderer), library_(library), log_(log), text_(log), cache_(renderer) {
+    : renderer_(renderer),
+      library_(library),
+      log_(log),
+      text_(log),
+      cache_(renderer),
+      // Beside the loop and the frame's own rasterising: a few threads at most.
+      worker_(std::clamp(std::thread::hardware_concurrency() / 4, 1u, 4u)) {
   SDL_RendererInfo info;
   if (SDL_GetRendererInfo(renderer, &info) == 0 && info.max_texture_width > 0 &&
       info.max_texture_height > 0)
@@ -112,6 +119,10 @@ CachedTexture* DrawListRenderer::artTexture(const rt::DrawItem& item, const rt::
     }
   }
   ++stats.rasterised;
+  if (double pixels = w * h * wanted * wanted; pixels > stats.largestPixels) {
+    stats.largest = &symbol;
+    stats.largestPixels = pixels;
+  }
   if (shape) {
     // Made with the frame's other new shapes, side by side; the entry waits empty till then.
     batch_.push_back({&symbol, key, wanted, angle});
@@ -164,7 +175,8 @@ std::optional<DrawListRenderer::Ahead> DrawListRenderer::aheadOf(const rt::DrawI
   double shown = rasterScaleOf(toOutput * item.transform);
   if (!(shown > 1e-4)) return std::nullopt;
   double wanted = std::min(shown, maxTexture_ / std::max({w, h, 1.0}) * 0.95);
-  return Ahead{wanted, TextureCache::scaleKey(wanted), w * h * wanted * wanted};
+  // Whole pixels on each side, as the picture will have them.
+  return Ahead{wanted, TextureCache::scaleKey(wanted), (w * wanted + 1) * (h * wanted + 1)};
 }
 
 int DrawListRenderer::prefetch(const rt::DrawList& upcoming, const Letterbox& box,
@@ -188,7 +200,7 @@ int DrawListRenderer::prefetch(const rt::DrawList& upcoming, const Letterbox& bo
     // with the frame's other new shapes, side by side. Speculation never pushes out what is
     // in use.
     if (ahead->pixels < kPrefetchMinPixels ||
-        cache_.bytes() + static_cast<size_t>(ahead->pixels * 4) > cache_.budget())
+        !cache_.fitsAhead(static_cast<size_t>(ahead->pixels * 4), frame_))
       continue;
     cache_.addArt(&symbol, ahead->key, rasterise(symbol, ahead->scale, 0), frame_, 0);
     ++made;
@@ -198,18 +210,48 @@ int DrawListRenderer::prefetch(const rt::DrawList& upcoming, const Letterbox& bo
 }
 
 int DrawListRenderer::makeAhead(const rt::DrawList& art, const Letterbox& box) {
-  if (box.scale != stageScale_) return -1;  // not drawn at this size yet: later
+  if (box.scale != stageScale_) {
+    worker_.dropQueued();
+    return -1;  // not drawn at this size yet: later
+  }
+  // What the worker made is taken in at its place in the pass below, with room made only
+  // from what is less wanted; what is no longer wanted is let go.
+  std::map<std::pair<const rt::Symbol*, int>, Raster> finished;
+  for (AheadRasteriser::Done& d : worker_.takeFinished()) {
+    if (!d.raster.surface && reported_.insert(d.job.symbol->className).second)
+      log_.line("draw: " + d.job.symbol->className + ": " + d.error);
+    finished[{d.job.symbol, d.job.key}] = std::move(d.raster);
+  }
   rt::Affine toOutput = box.stageToOutput();
+  cache_.beginAheadPass();
+  aheadWanted_.clear();
+  size_t coming = 0;  // bytes the worker is making for this pass
+  bool madeText = false;
   for (const rt::DrawItem& item : art) {
     auto ahead = aheadOf(item, toOutput);
-    if (!ahead || cache_.findArt(item.symbol, ahead->key, frame_, 0)) continue;
-    // The game named this art as coming: room is made from art the last frame did not draw
-    // (never from what is on screen), and what is made counts as drawn now, so that the next
-    // picture made ahead cannot push it out again.
-    cache_.addArt(item.symbol, ahead->key, rasterise(*item.symbol, ahead->scale, 0), frame_, 0);
-    return 1;
+    if (!ahead || cache_.claimAhead(item.symbol, ahead->key)) continue;
+    auto bytes = static_cast<size_t>(ahead->pixels * 4);
+    // The most wanted first: what does not fit, and everything less wanted, waits.
+    if (!cache_.fitsAhead(coming + bytes, frame_)) break;
+    aheadWanted_.insert({item.symbol, ahead->key});
+    if (auto done = finished.find({item.symbol, ahead->key}); done != finished.end()) {
+      cache_.addAhead(item.symbol, ahead->key, std::move(done->second), frame_);
+      finished.erase(done);
+      continue;
+    }
+    coming += bytes;
+    if (worker_.pending(item.symbol, ahead->key)) continue;
+    if (item.symbol->kind == rt::Symbol::Kind::Shape) {
+      worker_.submit({item.symbol, ahead->key, ahead->scale});
+    } else if (!madeText) {
+      // Texts are small, and their fonts belong to this thread.
+      madeText = true;
+      cache_.addAhead(item.symbol, ahead->key, rasterise(*item.symbol, ahead->scale, 0), frame_);
+    }
   }
-  return 0;
+  // What the worker has queued and is no longer wanted is not begun.
+  worker_.keepOnly(aheadWanted_);
+  return madeText || worker_.busy() ? 1 : 0;
 }
 
 namespace {
@@ -299,6 +341,29 @@ void DrawListRenderer::drawPart(SDL_Texture* t, int w, int h, bool opaque, const
   }
 }
 
+std::optional<DrawListRenderer::Prepared> DrawListRenderer::asFill(const rt::DrawItem& item,
+                                                                   const rt::Affine& m) {
+  if (item.kind != rt::DrawItem::Kind::Shape || !item.symbol || m.b != 0 || m.c != 0 ||
+      !(m.a > 0) || !(m.d > 0))
+    return std::nullopt;
+  auto found = fills_.find(item.symbol);
+  if (found == fills_.end())
+    found = fills_.emplace(item.symbol, solidFillOf(item.symbol->shape)).first;
+  if (!found->second) return std::nullopt;
+  const rt::ShapeArt& shape = item.symbol->shape;
+  SDL_FRect rect{static_cast<float>(m.tx), static_cast<float>(m.ty),
+                 static_cast<float>(m.a * shape.width), static_cast<float>(m.d * shape.height)};
+  return Prepared{nullptr, m, item.alpha, true, *found->second, rect};
+}
+
+bool DrawListRenderer::covers(const Prepared& p, const SDL_Rect& area) {
+  if (p.tex) return covers(*p.tex, p.m, p.alpha, area);
+  return alphaByte(p.alpha) == 255 && p.rect.x <= static_cast<float>(area.x) &&
+         p.rect.y <= static_cast<float>(area.y) &&
+         p.rect.x + p.rect.w >= static_cast<float>(area.x + area.w) &&
+         p.rect.y + p.rect.h >= static_cast<float>(area.y + area.h);
+}
+
 CachedTexture* DrawListRenderer::texture(const rt::DrawItem& item, const rt::Affine& m, bool exact,
                                          Stats& stats) {
   if (item.kind == rt::DrawItem::Kind::Bitmap)
@@ -338,16 +403,20 @@ DrawListRenderer::Stats DrawListRenderer::render(const rt::DrawList& list, const
   for (auto it = list.rbegin(); it != list.rend() && !covered; ++it) {
     if (it->alpha <= 0) continue;
     rt::Affine m = toOutput * it->transform;
-    CachedTexture* tex = texture(*it, m, exact, stats);
-    if (!tex) continue;
-    prepared_.push_back({tex, m, it->alpha, it->kind == rt::DrawItem::Kind::Shape});
-    covered = covers(*tex, m, it->alpha, stage);
+    if (auto fill = asFill(*it, m)) {
+      prepared_.push_back(*fill);
+    } else {
+      CachedTexture* tex = texture(*it, m, exact, stats);
+      if (!tex) continue;
+      prepared_.push_back({tex, m, it->alpha, it->kind == rt::DrawItem::Kind::Shape});
+    }
+    covered = covers(prepared_.back(), stage);
   }
   if (!batch_.empty()) {
     rasteriseBatch();
     // Now that the new pictures are known, the first to cover the stage hides the rest.
     for (size_t i = 0; i < prepared_.size() && !covered; ++i) {
-      if (covers(*prepared_[i].tex, prepared_[i].m, prepared_[i].alpha, stage)) {
+      if (covers(prepared_[i], stage)) {
         prepared_.resize(i + 1);
         covered = true;
       }
@@ -358,6 +427,14 @@ DrawListRenderer::Stats DrawListRenderer::render(const rt::DrawList& list, const
     SDL_RenderFillRect(renderer_, &stage);
   }
   for (auto it = prepared_.rbegin(); it != prepared_.rend(); ++it) {
+    if (!it->tex) {
+      ++stats.fills;
+      int a = alphaByte(it->alpha);
+      SDL_SetRenderDrawBlendMode(renderer_, a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+      SDL_SetRenderDrawColor(renderer_, it->fill.r, it->fill.g, it->fill.b, static_cast<Uint8>(a));
+      SDL_RenderFillRectF(renderer_, &it->rect);
+      continue;
+    }
     bool turning = !exact && it->shape && it->tex->angle == 0 && turnOf(it->m) != 0;
     draw(*it->tex, it->m, it->alpha, turning, stats);
   }

@@ -10,6 +10,7 @@
 #include "platform/draw_list.hpp"
 #include "platform/library.hpp"
 #include "platform/log.hpp"
+#include "platform/sdl/ahead_rasteriser.hpp"
 #include "platform/sdl/letterbox.hpp"
 #include "platform/sdl/text_raster.hpp"
 #include "platform/sdl/texture_cache.hpp"
@@ -27,7 +28,11 @@ class DrawListRenderer {
     int rotated = 0;     // SDL_RenderCopyEx
     int turned = 0;      // rotated art drawn from a texture rasterised turned
     int geometry = 0;    // SDL_RenderGeometry
+    int fills = 0;       // solid rectangles filled
     int rasterised = 0;  // new textures made
+    // The largest of them, by pixels (for the log of late frames).
+    const rt::Symbol* largest = nullptr;
+    double largestPixels = 0;
     // Some art was drawn from a nearby cached scale, because its scale kept changing or the
     // output was resized; draw the frame again with `exact` once things are still, for
     // crisp art.
@@ -50,10 +55,14 @@ class DrawListRenderer {
   // Rasterises, until `untilTicks`, what `upcoming` (art in stage units, see upcomingArt)
   // will ask for on its first frame, unless it is cached already. Returns how many were made.
   int prefetch(const rt::DrawList& upcoming, const Letterbox& box, uint64_t untilTicks);
-  // Rasterises one picture of `art` (what the game anticipates) that is not made yet, at the
-  // scale it will be shown at, within the texture budget. Returns 1 when it made one, 0 once
-  // nothing is left, -1 when nothing has been drawn at this size yet to go by.
+  // Makes `art` (what the game anticipates, the most wanted first) at the scale it will be
+  // shown at, as far as the texture budget goes: shapes on a thread of its own, one text a
+  // call here. Takes in what that thread has finished. Returns 1 while there is work under
+  // way, 0 once all that fits is made, -1 when nothing has been drawn at this size yet to go
+  // by. Called again after frames are drawn, it makes again what drawing pushed out.
   int makeAhead(const rt::DrawList& art, const Letterbox& box);
+  // Shapes are being made ahead: call makeAhead again soon to take them in.
+  bool makingAhead() const { return worker_.busy(); }
   static constexpr double kPrefetchMinPixels = 256.0 * 1024;
   // Textures are gone (device reset) or will never be used again.
   void dropTextures() { cache_.clear(); }
@@ -96,12 +105,18 @@ class DrawListRenderer {
   static rt::Affine texelsToOutput(const CachedTexture& tex, const rt::Affine& artToOutput);
 
   struct Prepared {
-    CachedTexture* tex;
+    CachedTexture* tex;  // null for a fill
     rt::Affine m;
     float alpha;
     bool shape;
+    SDL_Color fill{};  // a solid rectangle's colour, drawn over `rect`
+    SDL_FRect rect{};
   };
   std::vector<Prepared> prepared_;
+  // A solid rectangle drawn upright is a fill: no picture to make, hold or blend.
+  std::optional<Prepared> asFill(const rt::DrawItem& item, const rt::Affine& m);
+  std::map<const rt::Symbol*, std::optional<SDL_Color>> fills_;
+  static bool covers(const Prepared& p, const SDL_Rect& area);
 
   SDL_Renderer* renderer_;
   const rt::Library& library_;
@@ -126,6 +141,8 @@ class DrawListRenderer {
   std::vector<Wanted> batch_;  // new shapes of the frame being drawn
   void rasteriseBatch();
   std::set<std::pair<const rt::Symbol*, int>> upcomingBefore_;  // by symbol and scale key
+  std::set<std::pair<const rt::Symbol*, int>> aheadWanted_;     // the last makeAhead's
+  AheadRasteriser worker_;
   // Turned art drawn in the frame before and in this one, by symbol and angle key.
   std::set<std::pair<const rt::Symbol*, int>> turnsBefore_, turnsNow_;
 };

@@ -66,6 +66,11 @@ bool mayHaveGpu() {
 #endif
 }
 
+double msBetween(uint64_t from, uint64_t to) {
+  return static_cast<double>(to - from) * 1000.0 /
+         static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
 int64_t earliest(int64_t a, int64_t b) {
   if (a < 0) return b;
   if (b < 0) return a;
@@ -219,7 +224,8 @@ int Host::run() {
 void Host::step() {
   uint64_t started = SDL_GetPerformanceCounter();
   uint64_t drawnBefore = framesDrawn_;
-  loop_->runDue();
+  int ticks = loop_->runDue();
+  uint64_t ticked = SDL_GetPerformanceCounter();
   deliverDueInput();
   std::vector<SDL_Event> events = std::move(pending_);
   pending_.clear();
@@ -232,6 +238,7 @@ void Host::step() {
   if (system_.exitRequested()) quit_ = true;
 
   bool changed = runtime_->refreshDrawList();
+  uint64_t handled = SDL_GetPerformanceCounter();
   // Headless, the autoplayer's frames are seen by nobody: only the pictures it keeps (and
   // the screenshot) are drawn.
   if (options_.headless && source_) {
@@ -242,12 +249,35 @@ void Host::step() {
     drawFrame(true);
   }
   updateCursor();
-  if (framesDrawn_ != drawnBefore)
-    frameStats_.add(static_cast<double>(SDL_GetPerformanceCounter() - started) * 1000.0 /
-                        static_cast<double>(SDL_GetPerformanceFrequency()),
-                    clock_->nowMs());
+  if (framesDrawn_ != drawnBefore) {
+    double ms = msBetween(started, SDL_GetPerformanceCounter());
+    frameStats_.add(ms, clock_->nowMs());
+    if (!options_.headless && ms > frameBudgetMs())
+      logLateFrame(ms, ticks, msBetween(started, ticked), msBetween(ticked, handled));
+  }
   if (options_.quitAfterMs && clock_->nowMs() >= *options_.quitAfterMs) quit_ = true;
   if (source_ && source_->exitStatus()) quit_ = true;
+}
+
+double Host::frameBudgetMs() const {
+  return 1000.0 / std::max(1, runtime_->frameRate());
+}
+
+// A frame that took longer than a tick, and where its time went: for finding what to make
+// ahead. A slow machine would write this for many frames: after the first few, only a count.
+void Host::logLateFrame(double ms, int ticks, double tickMs, double inputMs) {
+  constexpr uint64_t kLogged = 40;
+  if (++lateFrames_ > kLogged) return;
+  char text[320];
+  std::snprintf(
+      text, sizeof text,
+      "frame: %.1f ms of work at game time %lld ms: %d tick(s) %.1f ms, input %.1f ms, "
+      "drawing %.1f ms (%d new pictures%s%s), presenting %.1f ms%s",
+      ms, static_cast<long long>(clock_->nowMs()), ticks, tickMs, inputMs, lastDraw_.drawMs,
+      lastDraw_.stats.rasterised, lastDraw_.stats.largest ? ", the largest " : "",
+      lastDraw_.stats.largest ? lastDraw_.stats.largest->className.c_str() : "",
+      lastDraw_.presentMs, lateFrames_ == kLogged ? "; later late frames are not logged" : "");
+  log_.line(text);
 }
 
 int64_t Host::runPollers() {
@@ -271,6 +301,9 @@ void Host::waitForWork() {
     wait = earliest(wait, since >= kSettleMs ? 0 : static_cast<int64_t>(kSettleMs - since));
   }
   if (useIdleTime(wait)) return;
+  // Pictures under way on the worker are taken in soon after they are done.
+  constexpr int64_t kAheadPollMs = 4;
+  if (drawer_->makingAhead()) wait = earliest(wait, kAheadPollMs);
   SDL_Event e;
   // Nothing moves and nothing is due: sleep until input comes.
   bool got =
@@ -293,23 +326,24 @@ bool Host::useIdleTime(int64_t waitMs) {
     if (drawer_->prepare(until) > 0 && !runtime_->animating()) needRedraw_ = true;
     return true;
   }
+  // What the game said it will show soon (the next screen, a holder's frames): its shapes
+  // are made on a thread of their own, so this costs the loop little. Looked over whenever
+  // that changes, after every frame drawn (drawing may have pushed some of it out) and while
+  // pictures are under way, also on a still screen.
+  if (runtime_->anticipationSerial() != anticipatedSerial_ ||
+      currentBox().scale != anticipatedScale_ || aheadPassAt_ != framesDrawn_ ||
+      drawer_->makingAhead()) {
+    anticipatedSerial_ = runtime_->anticipationSerial();
+    anticipatedScale_ = currentBox().scale;
+    aheadPassAt_ = framesDrawn_;
+    // A text was made here: look for work again before sleeping.
+    if (drawer_->makeAhead(anticipatedArt(*runtime_), currentBox()) > 0 && !drawer_->makingAhead())
+      return true;
+  }
   // A large picture takes a good part of a frame's time even in bands: look ahead only with
   // most of a frame to spare.
   constexpr int64_t kPrefetchIdleMs = 20;
   if (waitMs >= 0 && waitMs < kPrefetchIdleMs) return false;
-  // What the game said it will show soon (the next screen, a holder's frames), one picture
-  // a turn until all is made, also on a still screen.
-  if (runtime_->anticipationSerial() != anticipatedSerial_ ||
-      currentBox().scale != anticipatedScale_) {
-    anticipatedSerial_ = runtime_->anticipationSerial();
-    anticipatedScale_ = currentBox().scale;
-    anticipationDone_ = false;
-  }
-  if (!anticipationDone_) {
-    int made = drawer_->makeAhead(anticipatedArt(*runtime_), currentBox());
-    if (made > 0) return true;
-    anticipationDone_ = made == 0;
-  }
   if (prefetchedAt_ == framesDrawn_) return false;  // once per frame drawn
   prefetchedAt_ = framesDrawn_;
   rt::DrawList upcoming = upcomingArt(runtime_->stage(), library_, kLookaheadFrames);
@@ -515,11 +549,14 @@ void Host::handleWindowEvent(const SDL_WindowEvent& w) {
 }
 
 void Host::drawFrame(bool exact) {
+  uint64_t started = SDL_GetPerformanceCounter();
   auto stats = drawer_->render(runtime_->drawList(), currentBox(), exact);
   approximate_ = stats.approximate;
   rasterised_ += static_cast<uint64_t>(stats.rasterised);
   needRedraw_ = false;
+  uint64_t drawn = SDL_GetPerformanceCounter();
   if (!options_.headless) SDL_RenderPresent(renderer_.get());
+  lastDraw_ = {stats, msBetween(started, drawn), msBetween(drawn, SDL_GetPerformanceCounter())};
   lastDrawTicks_ = SDL_GetTicks64();
   // The player sees the first frame without waiting for the audio device.
   if (++framesDrawn_ == 1) sound_.openDevice();

@@ -97,6 +97,8 @@ class Host {
   void deliverDueInput();
   int64_t runPollers();
   void drawFrame(bool exact);
+  double frameBudgetMs() const;
+  void logLateFrame(double ms, int ticks, double tickMs, double inputMs);
   SurfacePtr readStage();
   void updateCursor();
   bool finish();
@@ -127,6 +129,12 @@ class Host {
   std::vector<Poller> pollers_;
   InputSource* source_ = nullptr;
   FrameStats frameStats_;
+  // The last frame drawn: what the renderer did, and how long drawing and presenting took.
+  struct DrawnFrame {
+    DrawListRenderer::Stats stats;
+    double drawMs = 0, presentMs = 0;
+  } lastDraw_;
+  uint64_t lateFrames_ = 0;
 
   bool quit_ = false;
   bool active_ = true;
@@ -141,7 +149,7 @@ class Host {
   uint64_t prefetchedAt_ = 0;
   uint64_t anticipatedSerial_ = 0;  // Runtime::anticipationSerial() when last looked at
   double anticipatedScale_ = 0;
-  bool anticipationDone_ = true;  // frames drawn when idle time last looked ahead
+  uint64_t aheadPassAt_ = UINT64_MAX;  // frames drawn when the anticipated art was looked over
   int64_t pollerWait_ = -1;
   size_t nextInput_ = 0;
   std::optional<SDL_FingerID> finger_;

@@ -62,8 +62,9 @@ rt::DrawList upcomingArt(const rt::DisplayObject& stage, const rt::Library& libr
 
 rt::DrawList anticipatedArt(const rt::Runtime& runtime) {
   rt::DrawList out;
-  for (const rt::Runtime::Anticipation& a : runtime.anticipated())
-    artOf(*a.symbol, a.frame, a.transform, runtime.library(), 0, out);
+  const auto& named = runtime.anticipated();
+  for (auto a = named.rbegin(); a != named.rend(); ++a)
+    artOf(*a->symbol, a->frame, a->transform, runtime.library(), 0, out);
   return out;
 }
 

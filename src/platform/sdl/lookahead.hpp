@@ -15,7 +15,8 @@ namespace ssdl {
 rt::DrawList upcomingArt(const rt::DisplayObject& stage, const rt::Library& library, int frames);
 
 // The art of what the game anticipates (Runtime::anticipate): each symbol as that frame
-// shows it, the clips it places as their first frame shows them, where it would be drawn.
+// shows it, the clips it places as their first frame shows them, where it would be drawn;
+// the newest anticipated first.
 rt::DrawList anticipatedArt(const rt::Runtime& runtime);
 
 }  // namespace ssdl

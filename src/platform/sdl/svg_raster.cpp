@@ -88,13 +88,13 @@ SurfacePtr rasteriseRows(const Picture& p, int y0, int h, std::string& error) {
 // Rasterising costs about as much per pixel as it takes to start: large pictures are made in
 // bands of about this many pixels, side by side on several threads.
 constexpr int kBandPixels = 96 * 1024;
-constexpr unsigned kMaxThreads = 8;
+constexpr unsigned kMaxThreads = kMaxRasterThreads;
 
-// Runs job(0) .. job(count - 1) on up to kMaxThreads threads, this one included.
+// Runs job(0) .. job(count - 1) on up to maxThreads threads, this one included.
 template <typename Job>
-void runSideBySide(size_t count, const Job& job) {
+void runSideBySide(size_t count, unsigned maxThreads, const Job& job) {
   unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-  size_t threads = std::min<size_t>({count, cores, kMaxThreads});
+  size_t threads = std::min<size_t>({count, cores, std::max(1u, maxThreads)});
   std::atomic<size_t> next{0};
   auto work = [&] {
     for (size_t i = next++; i < count; i = next++) job(i);
@@ -205,6 +205,71 @@ bool plan(const ShapeRequest& q, Picture& p, Raster& r, std::string& error) {
 
 }  // namespace
 
+namespace {
+
+// The value of attribute `name` in the tag, or nullopt when it has none.
+std::optional<std::string_view> attribute(std::string_view tag, std::string_view name) {
+  for (size_t at = tag.find(name); at != std::string_view::npos; at = tag.find(name, at + 1)) {
+    size_t eq = at + name.size();
+    bool starts = at > 0 && (tag[at - 1] == ' ' || tag[at - 1] == '\n' || tag[at - 1] == '\t');
+    if (!starts || eq + 1 >= tag.size() || tag[eq] != '=' ||
+        (tag[eq + 1] != '"' && tag[eq + 1] != '\''))
+      continue;
+    size_t end = tag.find(tag[eq + 1], eq + 2);
+    if (end == std::string_view::npos) return std::nullopt;
+    return tag.substr(eq + 2, end - eq - 2);
+  }
+  return std::nullopt;
+}
+
+bool numberIs(std::optional<std::string_view> text, double value) {
+  if (!text) return value == 0;
+  std::string s(*text);
+  char* end = nullptr;
+  double v = std::strtod(s.c_str(), &end);
+  return end && *end == '\0' && !s.empty() && std::abs(v - value) < 1e-9;
+}
+
+std::string_view trimmed(std::string_view s) {
+  size_t b = s.find_first_not_of(" \t\r\n");
+  if (b == std::string_view::npos) return {};
+  return s.substr(b, s.find_last_not_of(" \t\r\n") - b + 1);
+}
+
+}  // namespace
+
+std::optional<SDL_Color> solidFillOf(const rt::ShapeArt& shape) {
+  Picture p;
+  std::string error;
+  if (!pictureOf(shape, p, error)) return std::nullopt;
+  std::string_view svg = shape.svg;
+  size_t open = svg.find("<svg");
+  double box[4] = {0, 0, shape.width, shape.height};
+  viewBoxOf(svg.substr(open, svg.find('>', open) - open), box);
+  // Exactly one element: <rect .../>, with no attribute beyond these.
+  std::string_view inner = trimmed(p.inner);
+  if (!inner.starts_with("<rect ") || !inner.ends_with("/>") ||
+      inner.find('<', 1) != std::string_view::npos)
+    return std::nullopt;
+  std::string_view tag = inner.substr(5, inner.size() - 7);
+  int attributes = 0;
+  for (char c : tag) attributes += c == '=';
+  auto x = attribute(tag, "x"), y = attribute(tag, "y"), w = attribute(tag, "width"),
+       h = attribute(tag, "height"), fill = attribute(tag, "fill");
+  int known = (x ? 1 : 0) + (y ? 1 : 0) + (w ? 1 : 0) + (h ? 1 : 0) + (fill ? 1 : 0);
+  if (known != attributes || !w || !h || !fill || !numberIs(x, box[0]) || !numberIs(y, box[1]) ||
+      !numberIs(w, box[2]) || !numberIs(h, box[3]))
+    return std::nullopt;
+  std::string_view f = *fill;
+  if (f.size() != 7 || f[0] != '#' ||
+      f.find_first_not_of("0123456789abcdefABCDEF", 1) != std::string_view::npos)
+    return std::nullopt;
+  auto hex = [&](size_t i) {
+    return static_cast<Uint8>(std::stoi(std::string(f.substr(i, 2)), nullptr, 16));
+  };
+  return SDL_Color{hex(1), hex(3), hex(5), 255};
+}
+
 double rasterShrink(double w, double h) {
   double shrink = 1;
   if (w * h > kMaxRasterPixels) shrink = std::sqrt(kMaxRasterPixels / (w * h));
@@ -213,7 +278,7 @@ double rasterShrink(double w, double h) {
 }
 
 std::vector<Raster> rasteriseShapes(const std::vector<ShapeRequest>& requests,
-                                    std::vector<std::string>& errors) {
+                                    std::vector<std::string>& errors, unsigned maxThreads) {
   size_t n = requests.size();
   std::vector<Raster> out(n);
   std::vector<Picture> pictures(n);
@@ -243,7 +308,7 @@ std::vector<Raster> rasteriseShapes(const std::vector<ShapeRequest>& requests,
     };
     return size(a) > size(b);
   });
-  runSideBySide(work.size(), [&](size_t k) {
+  runSideBySide(work.size(), maxThreads, [&](size_t k) {
     const Band& w = work[k];
     const Picture& p = pictures[w.picture];
     int y0 = rowOf(p, w.band, w.bands), y1 = rowOf(p, w.band + 1, w.bands);
@@ -272,7 +337,8 @@ Raster rasteriseShapeTurned(const rt::ShapeArt& shape, double scale, double degr
 }
 
 std::shared_ptr<const rt::CoverageMask> SvgRasteriser::coverage(const rt::Symbol& symbol) {
-  if (symbol.kind != rt::Symbol::Kind::Shape) return nullptr;
+  // A solid rectangle covers its whole box, which is what hit tests fall back to anyway.
+  if (symbol.kind != rt::Symbol::Kind::Shape || solidFillOf(symbol.shape)) return nullptr;
   // One pixel a unit, or fewer for a large shape: a mask is kept for as long as the game
   // runs, and a finger cannot tell a stage-sized picture's edge to within a unit or two.
   double area = symbol.shape.width * symbol.shape.height;
@@ -282,17 +348,14 @@ std::shared_ptr<const rt::CoverageMask> SvgRasteriser::coverage(const rt::Symbol
   if (!r.surface) return nullptr;
   auto mask = std::make_shared<rt::CoverageMask>();
   SDL_Surface& s = *r.surface;
-  mask->width = s.w;
-  mask->height = s.h;
+  mask->resize(s.w, s.h);
   mask->scale = r.scale;
-  mask->bits.resize(static_cast<size_t>(s.w) * static_cast<size_t>(s.h));
   if (SDL_MUSTLOCK(&s)) SDL_LockSurface(&s);
   const auto* pixels = static_cast<const uint8_t*>(s.pixels);
   for (int y = 0; y < s.h; ++y) {
     const uint8_t* row = pixels + static_cast<ptrdiff_t>(y) * s.pitch;
     for (int x = 0; x < s.w; ++x)
-      mask->bits[static_cast<size_t>(y) * static_cast<size_t>(s.w) + static_cast<size_t>(x)] =
-          row[x * 4 + 3] > 0 ? 1 : 0;
+      if (row[x * 4 + 3] > 0) mask->set(x, y);
   }
   if (SDL_MUSTLOCK(&s)) SDL_UnlockSurface(&s);
   return mask;

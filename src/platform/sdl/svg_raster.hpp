@@ -1,5 +1,8 @@
 #pragma once
 
+#include <SDL.h>
+
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,8 +34,15 @@ struct ShapeRequest {
   double scale;
   double degrees;
 };
+// `maxThreads` bounds the threads used, this one included.
+constexpr unsigned kMaxRasterThreads = 8;
 std::vector<Raster> rasteriseShapes(const std::vector<ShapeRequest>& requests,
-                                    std::vector<std::string>& errors);
+                                    std::vector<std::string>& errors,
+                                    unsigned maxThreads = kMaxRasterThreads);
+
+// The colour of a shape that is one opaque rectangle filling its whole box (a plain backdrop,
+// a black cover), which is drawn as a fill, with no picture made; nullopt for anything else.
+std::optional<SDL_Color> solidFillOf(const rt::ShapeArt& shape);
 
 // Coverage masks for the runtime's hit tests: one pixel per unit (fewer for shapes larger
 // than kMaxMaskPixels units), covered where alpha > 0. Needs no window, so headless runs

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <tuple>
 #include <vector>
 
 namespace ssdl {
@@ -273,19 +274,47 @@ void TextureCache::trim(uint64_t frame) {
   makeRoom(0, frame);
 }
 
-void TextureCache::makeRoom(size_t incoming, uint64_t frame) {
-  if (bytes_ + incoming <= budget_) return;
-  // Oldest first; what this frame drew stays.
-  std::vector<std::pair<uint64_t, ArtKey>> order;
-  for (const auto& [key, e] : art_)
-    if (e.lastUsed < frame) order.push_back({e.lastUsed, key});
+bool TextureCache::makeRoom(size_t incoming, uint64_t frame, bool keepClaimed) {
+  if (bytes_ + incoming <= budget_) return true;
+  // Unclaimed art first, oldest first; what this frame drew stays.
+  std::vector<std::tuple<bool, uint64_t, ArtKey>> order;
+  for (const auto& [key, e] : art_) {
+    if (e.lastUsed >= frame || (keepClaimed && claimed(e))) continue;
+    order.push_back({claimed(e), e.lastUsed, key});
+  }
   std::sort(order.begin(), order.end());
-  for (const auto& [used, key] : order) {
+  for (const auto& [wanted, used, key] : order) {
     if (bytes_ + incoming <= budget_) break;
     auto it = art_.find(key);
     bytes_ -= it->second.bytes;
     art_.erase(it);
   }
+  return bytes_ + incoming <= budget_;
+}
+
+CachedTexture* TextureCache::claimAhead(const rt::Symbol* symbol, int key) {
+  auto it = art_.find({symbol, 0, key});
+  if (it == art_.end()) return nullptr;
+  it->second.ahead = aheadPass_;
+  return &it->second;
+}
+
+bool TextureCache::fitsAhead(size_t incoming, uint64_t frame) const {
+  size_t kept = bytes_;
+  for (const auto& [key, e] : art_)
+    if (e.lastUsed < frame && !claimed(e)) kept -= e.bytes;
+  return kept + incoming <= budget_;
+}
+
+CachedTexture* TextureCache::addAhead(const rt::Symbol* symbol, int key, Raster raster,
+                                      uint64_t frame) {
+  if (!raster.surface) return nullptr;
+  size_t incoming =
+      static_cast<size_t>(raster.surface->w) * static_cast<size_t>(raster.surface->h) * 4;
+  if (!makeRoom(incoming, frame, true)) return nullptr;
+  CachedTexture* e = addArt(symbol, key, std::move(raster), frame);
+  e->ahead = aheadPass_;
+  return e;
 }
 
 void TextureCache::dropArtUnusedIn(uint64_t frame) {

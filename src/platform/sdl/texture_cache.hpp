@@ -28,6 +28,7 @@ struct CachedTexture {
   double originX = 0, originY = 0;  // art units of the top-left pixel
   size_t bytes = 0;
   uint64_t lastUsed = 0;     // frame number
+  uint64_t ahead = 0;        // the pass of made-ahead art that last claimed it
   uint64_t fingerprint = 0;  // bitmaps: what the pixels were when uploaded
   bool opaque = false;       // every pixel fully opaque: may be copied without blending
   // Rotated art is rasterised turned (`angle` degrees clockwise), so it is drawn as a plain
@@ -64,6 +65,19 @@ class TextureCache {
   // The texture of the image's current pixels, uploading them when new or changed.
   CachedTexture* bitmap(const rt::Image& image, uint64_t frame);
 
+  // Art made before it is shown (what the game anticipates), in passes from the most
+  // wanted down. Art a pass claims (claimAhead, addAhead) is kept until a later pass leaves
+  // it out: made-ahead art makes room only from art that is neither on screen (drawn in
+  // `frame`) nor claimed, and drawing pushes out claimed art only once nothing else is left.
+  void beginAheadPass() { ++aheadPass_; }
+  // The art at that scale, claimed for this pass; null if it is not cached. Not a use: it
+  // does not count as drawn.
+  CachedTexture* claimAhead(const rt::Symbol* symbol, int scaleKey);
+  // Whether `incoming` more bytes of made-ahead art would fit.
+  bool fitsAhead(size_t incoming, uint64_t frame) const;
+  // Adds made-ahead art, claimed, if it fits; null (and nothing kept) otherwise.
+  CachedTexture* addAhead(const rt::Symbol* symbol, int scaleKey, Raster raster, uint64_t frame);
+
   // After a frame: keeps the cache within its budget.
   void trim(uint64_t frame);
   void setBudget(size_t bytes) { budget_ = bytes; }
@@ -76,8 +90,10 @@ class TextureCache {
 
  private:
   bool upload(CachedTexture& entry, SDL_Surface& surface, bool mayTile = false);
-  // Drops the least recently used art not drawn in `frame` until `incoming` more bytes fit.
-  void makeRoom(size_t incoming, uint64_t frame);
+  // Drops the least recently used art not drawn in `frame` until `incoming` more bytes fit:
+  // art no pass claims first, then (unless `keepClaimed`) claimed art. Returns whether it fits.
+  bool makeRoom(size_t incoming, uint64_t frame, bool keepClaimed = false);
+  bool claimed(const CachedTexture& e) const { return e.ahead == aheadPass_ && aheadPass_ != 0; }
   TexturePtr textureOf(SDL_Surface& surface, bool opaque);
   bool uploadTiles(CachedTexture& entry, SDL_Surface& surface);
   TexturePtr convertedInto(SDL_Surface& surface, Uint32 format);
@@ -85,6 +101,7 @@ class TextureCache {
   SDL_Renderer* renderer_;
   size_t budget_;
   size_t bytes_ = 0;
+  uint64_t aheadPass_ = 0;
   Uint32 alphaFormat_ = SDL_PIXELFORMAT_ARGB8888;
   Uint32 opaqueFormat_ = SDL_PIXELFORMAT_RGB888;
   bool software_ = false;

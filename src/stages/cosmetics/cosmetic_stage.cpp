@@ -138,9 +138,9 @@ void setUp(makeover::StageVisit& level) {
   level.setVisible("next1", false);
   // Every look the holder may show, and the menu opening, can be made before they are asked for.
   if (rt::Clip* holder = level.clip(stage->holder))
-    level.runtime().anticipate(*holder, 2, stage->kind.choices + 1);
+    level.anticipate(*holder, 2, stage->kind.choices + 1);
   if (rt::Clip* menu = stage->kind.menuClip.empty() ? nullptr : level.clip(stage->kind.menuClip))
-    level.runtime().anticipate(*menu, 2, menu->totalFrames());
+    level.anticipate(*menu, 2, menu->totalFrames());
   if (stage->kind.menuButton.empty()) {
     armChoices(v);
     return;

@@ -88,7 +88,7 @@ void setUp(makeover::StageVisit& level) {
       v->startY_r[static_cast<size_t>(k)] = item->y();
     }
   }
-  if (v->holder) level.runtime().anticipate(*v->holder, 2, kItems + 1);
+  if (v->holder) level.anticipate(*v->holder, 2, kItems + 1);
   level.hideCoverAndBanner();
   level.setVisible("next1", false);
   level.armBreak();
