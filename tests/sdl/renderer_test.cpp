@@ -232,6 +232,20 @@ TEST_F(RendererTest, ArtMadeAheadKeepsToTheBudgetTheMostWantedFirst) {
   EXPECT_EQ(draw({quad}).rasterised, 0);
 }
 
+// Art with wide transparent margins keeps only the part that has pixels, drawn where the
+// whole would put it.
+TEST_F(RendererTest, TransparentMarginsAreNotKept) {
+  for (double scale : {1.0, 2.0}) {
+    setOutput(800, 480);
+    draw({shape("i_inset", rt::Affine::fromParts(100, 50, scale, scale, 0))});
+    EXPECT_EQ(drawer->cache().bytes(), static_cast<size_t>(60 * 40 * 4 * scale * scale));
+    EXPECT_TRUE(near(at(100 + 121 * scale, 50 + 41 * scale), kRed, 0)) << scale;
+    EXPECT_TRUE(near(at(100 + 179 * scale, 50 + 79 * scale), kRed, 0)) << scale;
+    EXPECT_TRUE(near(at(100 + 118 * scale, 50 + 41 * scale), {255, 255, 255, 255}, 0)) << scale;
+    EXPECT_TRUE(near(at(100 + 121 * scale, 50 + 82 * scale), {255, 255, 255, 255}, 0)) << scale;
+  }
+}
+
 // A shape that is one opaque rectangle filling its box is a fill: nothing is rasterised or
 // kept, it fades like any art, covers what lies under it, and turned it is drawn as art.
 TEST_F(RendererTest, ASolidRectangleIsFilledNotRasterised) {

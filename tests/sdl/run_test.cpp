@@ -92,8 +92,8 @@ TEST_F(GameRun, HeadlessRunWritesAScreenshotAndATreeDump) {
   // The quad fixture sits in cell 7, its red quarter up and to the left of the centre.
   EXPECT_TRUE(sdl_test::near(sdl_test::pixelAt(*rgba, 380, 160), {255, 0, 0, 255}, 10));
 
-  EXPECT_NE(r.err.find("log: art: 13 symbols from "), std::string::npos) << r.err;
-  EXPECT_NE(r.err.find("log: demo: 13 symbols in a grid\n"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("log: art: 14 symbols from "), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("log: demo: 14 symbols in a grid\n"), std::string::npos) << r.err;
 }
 
 TEST_F(GameRun, AStillScreenIsDrawnOnceAndIdleTimeIsSkipped) {

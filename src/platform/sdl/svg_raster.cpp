@@ -115,35 +115,15 @@ int rowOf(const Picture& p, int band, int bands) {
   return static_cast<int>(static_cast<int64_t>(p.h) * band / bands);
 }
 
-// Joins the bands of a picture into one surface, freeing each once copied.
-SurfacePtr joined(const Picture& p, std::vector<SurfacePtr>& parts,
-                  const std::vector<std::string>& errors, std::string& error) {
-  int bands = static_cast<int>(parts.size());
-  for (int b = 0; b < bands; ++b) {
-    const SDL_Surface* part = parts[static_cast<size_t>(b)].get();
-    if (!part || part->w != p.w || part->h != rowOf(p, b + 1, bands) - rowOf(p, b, bands)) {
-      error = errors[static_cast<size_t>(b)].empty() ? "SVG band not rasterised"
-                                                     : errors[static_cast<size_t>(b)];
-      return nullptr;
-    }
-  }
-  if (bands == 1) return std::move(parts[0]);
-  SurfacePtr whole(SDL_CreateRGBSurfaceWithFormat(0, p.w, p.h, 32, SDL_PIXELFORMAT_RGBA32));
-  if (!whole) {
-    error = SDL_GetError();
-    return nullptr;
-  }
-  for (int b = 0; b < bands; ++b) {
-    const SDL_Surface* part = parts[static_cast<size_t>(b)].get();
-    for (int y = 0; y < part->h; ++y)
-      std::memcpy(
-          static_cast<uint8_t*>(whole->pixels) +
-              static_cast<ptrdiff_t>(rowOf(p, b, bands) + y) * whole->pitch,
-          static_cast<const uint8_t*>(part->pixels) + static_cast<ptrdiff_t>(y) * part->pitch,
-          static_cast<size_t>(p.w) * 4);
-    parts[static_cast<size_t>(b)].reset();
-  }
-  return whole;
+// Copies band `band` of `bands` into the whole picture, if it came out whole.
+bool copyBand(const Picture& p, const SDL_Surface& part, int band, int bands, SDL_Surface& whole) {
+  int y0 = rowOf(p, band, bands);
+  if (part.w != p.w || part.h != rowOf(p, band + 1, bands) - y0) return false;
+  for (int y = 0; y < part.h; ++y)
+    std::memcpy(static_cast<uint8_t*>(whole.pixels) + static_cast<ptrdiff_t>(y0 + y) * whole.pitch,
+                static_cast<const uint8_t*>(part.pixels) + static_cast<ptrdiff_t>(y) * part.pitch,
+                static_cast<size_t>(p.w) * 4);
+  return true;
 }
 
 // Where the picture of a request goes and how it is placed; false (with `error`) when the
@@ -284,19 +264,31 @@ std::vector<Raster> rasteriseShapes(const std::vector<ShapeRequest>& requests,
   std::vector<Picture> pictures(n);
   std::vector<bool> planned(n);
   errors.assign(n, {});
-  // Every band of every picture is one piece of work for the threads.
+  // Every band of every picture is one piece of work for the threads. A picture of several
+  // bands is made in its whole surface, each band copied in and freed as soon as it is done,
+  // so that no more than a band a thread is held beside it.
   struct Band {
     size_t picture;
     int band, bands;
   };
   std::vector<Band> work;
-  std::vector<std::vector<SurfacePtr>> parts(n);
+  std::vector<SurfacePtr> wholes(n);
   std::vector<std::vector<std::string>> partErrors(n);
+  std::vector<std::unique_ptr<std::atomic<bool>>> failed(n);
   for (size_t i = 0; i < n; ++i) {
+    failed[i] = std::make_unique<std::atomic<bool>>(false);
     planned[i] = plan(requests[i], pictures[i], out[i], errors[i]);
     if (!planned[i]) continue;
     int bands = bandsOf(pictures[i]);
-    parts[i].resize(static_cast<size_t>(bands));
+    if (bands > 1) {
+      wholes[i].reset(SDL_CreateRGBSurfaceWithFormat(0, pictures[i].w, pictures[i].h, 32,
+                                                     SDL_PIXELFORMAT_RGBA32));
+      if (!wholes[i]) {
+        errors[i] = SDL_GetError();
+        planned[i] = false;
+        continue;
+      }
+    }
     partErrors[i].resize(static_cast<size_t>(bands));
     for (int b = 0; b < bands; ++b) work.push_back({i, b, bands});
   }
@@ -311,12 +303,33 @@ std::vector<Raster> rasteriseShapes(const std::vector<ShapeRequest>& requests,
   runSideBySide(work.size(), maxThreads, [&](size_t k) {
     const Band& w = work[k];
     const Picture& p = pictures[w.picture];
+    if (*failed[w.picture]) return;  // a band failed: the picture will not be whole
     int y0 = rowOf(p, w.band, w.bands), y1 = rowOf(p, w.band + 1, w.bands);
-    parts[w.picture][static_cast<size_t>(w.band)] =
-        rasteriseRows(p, y0, y1 - y0, partErrors[w.picture][static_cast<size_t>(w.band)]);
+    std::string& error = partErrors[w.picture][static_cast<size_t>(w.band)];
+    SurfacePtr part = rasteriseRows(p, y0, y1 - y0, error);
+    if (!part) {
+      *failed[w.picture] = true;
+    } else if (w.bands == 1) {
+      out[w.picture].surface = std::move(part);
+    } else if (!copyBand(p, *part, w.band, w.bands, *wholes[w.picture])) {
+      if (error.empty()) error = "SVG band not rasterised";
+      *failed[w.picture] = true;
+    }
   });
-  for (size_t i = 0; i < n; ++i)
-    if (planned[i]) out[i].surface = joined(pictures[i], parts[i], partErrors[i], errors[i]);
+  for (size_t i = 0; i < n; ++i) {
+    if (!planned[i]) continue;
+    if (*failed[i]) {
+      out[i].surface.reset();
+      for (const std::string& e : partErrors[i])
+        if (!e.empty()) {
+          errors[i] = e;
+          break;
+        }
+      if (errors[i].empty()) errors[i] = "SVG band not rasterised";
+    } else if (wholes[i]) {
+      out[i].surface = std::move(wholes[i]);
+    }
+  }
   return out;
 }
 

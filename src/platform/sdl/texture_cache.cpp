@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <iterator>
 #include <tuple>
 #include <vector>
@@ -45,6 +46,40 @@ bool allOpaque(SDL_Surface& surface) {
       if (row[x * 4 + 3] != 255) return false;
   }
   return true;
+}
+
+// The picture without its fully transparent margins, when they are worth dropping (an
+// eighth of it or more), with `raster`'s origin moved to match; else the raster as it is.
+void cropMargins(Raster& raster) {
+  SDL_Surface* s = raster.surface.get();
+  if (!s || raster.angle != 0 || s->format->format != SDL_PIXELFORMAT_RGBA32 || SDL_MUSTLOCK(s))
+    return;
+  int x0 = s->w, y0 = s->h, x1 = -1, y1 = -1;
+  for (int y = 0; y < s->h; ++y) {
+    const auto* row = static_cast<const uint8_t*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch;
+    int first = -1, last = -1;
+    for (int x = 0; x < s->w; ++x)
+      if (row[x * 4 + 3] != 0) {
+        if (first < 0) first = x;
+        last = x;
+      }
+    if (first < 0) continue;
+    x0 = std::min(x0, first), x1 = std::max(x1, last);
+    y0 = std::min(y0, y), y1 = y;
+  }
+  if (x1 < 0) return;  // nothing drawn: kept as it is, it costs a frame nothing to skip
+  int w = x1 - x0 + 1, h = y1 - y0 + 1;
+  if (static_cast<int64_t>(w) * h * 8 > static_cast<int64_t>(s->w) * s->h * 7) return;
+  SurfacePtr cropped(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32));
+  if (!cropped) return;
+  for (int y = 0; y < h; ++y)
+    std::memcpy(static_cast<uint8_t*>(cropped->pixels) + static_cast<ptrdiff_t>(y) * cropped->pitch,
+                static_cast<const uint8_t*>(s->pixels) + static_cast<ptrdiff_t>(y0 + y) * s->pitch +
+                    static_cast<ptrdiff_t>(x0) * 4,
+                static_cast<size_t>(w) * 4);
+  raster.originX += x0 / raster.scale;
+  raster.originY += y0 / raster.scale;
+  raster.surface = std::move(cropped);
 }
 
 }  // namespace
@@ -211,6 +246,7 @@ CachedTexture* TextureCache::nearestArt(const rt::Symbol* symbol, int key, uint6
 
 CachedTexture* TextureCache::addArt(const rt::Symbol* symbol, int key, Raster raster,
                                     uint64_t frame, int angle) {
+  cropMargins(raster);
   CachedTexture entry;
   entry.scale = raster.scale;
   entry.originX = raster.originX;
