@@ -89,6 +89,7 @@ void Level_1::anticipateAfter(const StageRow& row) {
   if (row.stage == kStages) {
     scope_.anticipate(shell::Config::SPLASH_SCREEN);  // Restart's screen
   } else if (row.breakTarget != 0) {
+    services_.ads.interstitialComingSoon();
     for (std::string_view name : {"ecran_negru", "level_complete_mc"})
       if (auto* cover = dynamic_cast<rt::Clip*>(childByName(name))) scope_.anticipate(*cover, 1, 1);
   } else {

@@ -46,6 +46,9 @@ class AdService {
   virtual void loadInterstitial() = 0;
   // Default placement. Answers with shown then closed, or with show failed.
   virtual void showInterstitial() = 0;
+  // The game will ask to show the interstitial soon: a service that draws its own may get
+  // its art ready. Nothing is answered.
+  virtual void interstitialComingSoon() {}
 
   // Subscribing a name twice for one event keeps the first handler; the second call returns
   // 0. Game code subscribes through subscribeIn(), so that a subscription ends with its owner.

@@ -218,7 +218,14 @@ void HouseAds::interstitialArrived() {
                                 rt::events::pointerOver, rt::events::pointerOut})
     view->on(type, kListener, [](rt::Event& e) { e.stopPropagation(); });
   prepared_ = std::move(view);
-  scope_.anticipate(kInterstitialSymbol);
+  if (comingSoon_) scope_.anticipate(kInterstitialSymbol);
+}
+
+// Named only when a show is coming: a loaded interstitial may wait minutes for its break,
+// and its art would hold the room of what the player sees before then.
+void HouseAds::interstitialComingSoon() {
+  comingSoon_ = true;
+  if (prepared_) scope_.anticipate(kInterstitialSymbol);
 }
 
 void HouseAds::showInterstitial() {
@@ -259,6 +266,7 @@ void HouseAds::onInterstitialClick(Interstitial& view, rt::Event& e) {
 
 void HouseAds::close(Interstitial& view) {
   shown_.set(nullptr);
+  comingSoon_ = false;
   scope_.forgetAnticipated();
   runtime_.retire(view.parent()->removeChild(view));
   post(AdEvent::InterstitialClosed, std::string(kPlacement));

@@ -48,6 +48,7 @@ class HouseAds final : public AdService {
   void hideBanner() override;
   void loadInterstitial() override;
   void showInterstitial() override;
+  void interstitialComingSoon() override;
   SubscriptionId subscribe(AdEvent event, std::string_view handlerName, Handler handler) override;
   void unsubscribe(AdEvent event, std::string_view handlerName) override;
   void unsubscribeById(SubscriptionId id) override;
@@ -110,6 +111,7 @@ class HouseAds final : public AdService {
   rt::TimerId bannerLoad_ = 0;
   rt::TimerId interstitialLoad_ = 0;
   std::unique_ptr<Interstitial> prepared_;
+  bool comingSoon_ = false;  // asked to be ready: its art is named once it is loaded
   Ref shown_;
 };
 

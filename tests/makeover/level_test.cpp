@@ -282,6 +282,7 @@ TEST_F(Level, ItNamesWhatItWillShowSoonSoThatItCanBeMadeAhead) {
   };
   std::string level(this->level()->className()), cover(clip("ecran_negru")->className());
   EXPECT_FALSE(frames(cover).empty()) << "stage 1 ends in a break: its cover";
+  EXPECT_EQ(count("ads.interstitialComingSoon"), 1u) << "and the advertisement";
   EXPECT_TRUE(frames(level).empty());
   ads.answerShowsWith(Answer::Nothing, When::OnFlush);
   finishStage();

@@ -144,6 +144,23 @@ INSTANTIATE_TEST_SUITE_P(Cases, HouseAdsShowFails,
                                                       }}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Its art is named as coming only once a show is announced, before or after it loads, and
+// forgotten once the interstitial has been closed.
+TEST_F(HouseAdsTest, TheInterstitialsArtIsNamedWhenAShowIsComing) {
+  auto named = [&] { return h.rt().anticipated().size(); };
+  loadInterstitial();
+  EXPECT_EQ(named(), 0u) << "loaded, but no show announced";
+  ads.interstitialComingSoon();
+  EXPECT_EQ(named(), 1u);
+  ads.showInterstitial();
+  h.advanceMs(2000);
+  click(kOnClose);
+  EXPECT_EQ(named(), 0u);
+  ads.interstitialComingSoon();
+  loadInterstitial();
+  EXPECT_EQ(named(), 1u) << "announced first, named once loaded";
+}
+
 TEST_F(HouseAdsTest, CloseButtonWorksOnlyAfterTheDelay) {
   showLoadedInterstitial();
   EXPECT_EQ(closeButton().currentFrame(), 1);

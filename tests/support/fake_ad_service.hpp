@@ -33,6 +33,7 @@ class FakeAdService final : public services::AdService {
   void displayBanner() override { journal_.add("ads.displayBanner"); }
   void hideBanner() override { journal_.add("ads.hideBanner"); }
   void loadInterstitial() override { journal_.add("ads.loadInterstitial"); }
+  void interstitialComingSoon() override { journal_.add("ads.interstitialComingSoon"); }
   void showInterstitial() override {
     journal_.add("ads.showInterstitial");
     std::vector<services::AdEvent> answer;

@@ -165,8 +165,9 @@ int DrawListRenderer::prepare(uint64_t untilTicks) {
 }
 
 std::optional<DrawListRenderer::Ahead> DrawListRenderer::aheadOf(const rt::DrawItem& item,
-                                                                 const rt::Affine& toOutput) const {
-  if (!item.symbol) return std::nullopt;
+                                                                 const rt::Affine& toOutput) {
+  // A fill is never a picture.
+  if (!item.symbol || asFill(item, toOutput * item.transform)) return std::nullopt;
   const rt::Symbol& symbol = *item.symbol;
   bool shape = symbol.kind == rt::Symbol::Kind::Shape;
   double w = shape ? symbol.shape.width : symbol.text.width;
@@ -231,8 +232,9 @@ int DrawListRenderer::makeAhead(const rt::DrawList& art, const Letterbox& box) {
     auto ahead = aheadOf(item, toOutput);
     if (!ahead || cache_.claimAhead(item.symbol, ahead->key)) continue;
     auto bytes = static_cast<size_t>(ahead->pixels * 4);
-    // The most wanted first: what does not fit, and everything less wanted, waits.
-    if (!cache_.fitsAhead(coming + bytes, frame_)) break;
+    // The most wanted first; what does not fit waits, and smaller art less wanted may still
+    // fit (the frame that shows it all then has less to make).
+    if (!cache_.fitsAhead(coming + bytes, frame_)) continue;
     aheadWanted_.insert({item.symbol, ahead->key});
     if (auto done = finished.find({item.symbol, ahead->key}); done != finished.end()) {
       cache_.addAhead(item.symbol, ahead->key, std::move(done->second), frame_);

@@ -81,7 +81,7 @@ class DrawListRenderer {
     int key;
     double pixels;
   };
-  std::optional<Ahead> aheadOf(const rt::DrawItem& item, const rt::Affine& toOutput) const;
+  std::optional<Ahead> aheadOf(const rt::DrawItem& item, const rt::Affine& toOutput);
 
   struct ScaleHistory {
     uint64_t frame = 0;  // last frame that needed a new scale of this art
