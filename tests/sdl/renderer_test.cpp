@@ -182,17 +182,20 @@ TEST_F(RendererTest, WithDeferralStandInsAreDrawnAndTheExactArtIsMadeInIdleTime)
   EXPECT_EQ(made, 2) << "scale 1, then the step that 1.1 and 1.2 are drawn from";
 }
 
-// A large picture the timelines will show soon is made ahead, once it has been asked for at
-// the same scale twice; its first frame then rasterises nothing. Small art is left to its
-// frame.
-TEST_F(RendererTest, ALargePictureComingSoonIsMadeAheadOnceItsScaleHolds) {
+// Art the timelines will show soon is made ahead once it has been asked for at the same
+// scale twice; its first frame then rasterises nothing.
+TEST_F(RendererTest, ArtComingSoonIsMadeAheadOnceItsScaleHolds) {
   draw({});
   const auto box = ssdl::Letterbox::fit(surface->w, surface->h);
   rt::DrawList soon = {shape("g_sparse", {}), shape("star", {})};
-  EXPECT_EQ(drawer->prefetch(soon, box, UINT64_MAX), 0) << "first asked for";
-  EXPECT_EQ(drawer->prefetch(soon, box, UINT64_MAX), 1) << "asked for again: the large one";
-  EXPECT_EQ(drawer->prefetch(soon, box, UINT64_MAX), 0) << "made already";
-  EXPECT_EQ(draw(soon).rasterised, 1) << "only the star";
+  EXPECT_TRUE(drawer->steadyUpcoming(soon, box).empty()) << "first asked for";
+  rt::DrawList steady = drawer->steadyUpcoming(soon, box);
+  EXPECT_EQ(steady.size(), 2u) << "asked for again at the same scale";
+  ASSERT_TRUE(makeAheadUntilDone(steady, box));
+  EXPECT_TRUE(drawer->steadyUpcoming(soon, box).empty()) << "made already";
+  soon.push_back(shape("star", rt::Affine::fromParts(0, 0, 1.5, 1.5, 0)));
+  EXPECT_TRUE(drawer->steadyUpcoming(soon, box).empty()) << "a new scale: not yet";
+  EXPECT_EQ(draw({soon[0], soon[1]}).rasterised, 0);
 }
 
 // What the game names as coming is made off the loop, large or small, without waiting to be

@@ -180,34 +180,20 @@ std::optional<DrawListRenderer::Ahead> DrawListRenderer::aheadOf(const rt::DrawI
   return Ahead{wanted, TextureCache::scaleKey(wanted), (w * wanted + 1) * (h * wanted + 1)};
 }
 
-int DrawListRenderer::prefetch(const rt::DrawList& upcoming, const Letterbox& box,
-                               uint64_t untilTicks) {
-  if (box.scale != stageScale_) return 0;  // drawn at another size: nothing to go by yet
-  int made = 0;
+rt::DrawList DrawListRenderer::steadyUpcoming(const rt::DrawList& upcoming, const Letterbox& box) {
+  rt::DrawList steady;
+  if (box.scale != stageScale_) return steady;  // drawn at another size: nothing to go by yet
   rt::Affine toOutput = box.stageToOutput();
-  // Only what was upcoming at the same scale last time too: art inside a clip that moves or
-  // scales asks for another scale on every frame, and guessing it would only churn memory.
   std::set<std::pair<const rt::Symbol*, int>> before = std::move(upcomingBefore_);
   upcomingBefore_.clear();
   for (const rt::DrawItem& item : upcoming) {
     auto ahead = aheadOf(item, toOutput);
     if (!ahead) continue;
-    const rt::Symbol& symbol = *item.symbol;
-    upcomingBefore_.insert({&symbol, ahead->key});
-    if (!before.count({&symbol, ahead->key}) || SDL_GetTicks64() >= untilTicks ||
-        cache_.findArt(&symbol, ahead->key, frame_, 0))
-      continue;
-    // Only pictures large enough to cost a frame dearly (a backdrop); small ones are made
-    // with the frame's other new shapes, side by side. Speculation never pushes out what is
-    // in use.
-    if (ahead->pixels < kPrefetchMinPixels ||
-        !cache_.fitsAhead(static_cast<size_t>(ahead->pixels * 4), frame_))
-      continue;
-    cache_.addArt(&symbol, ahead->key, rasterise(symbol, ahead->scale, 0), frame_, 0);
-    ++made;
-    break;  // one a turn: the next waits for the next idle time
+    upcomingBefore_.insert({item.symbol, ahead->key});
+    if (before.count({item.symbol, ahead->key}) && !cache_.hasArt(item.symbol, ahead->key))
+      steady.push_back(item);
   }
-  return made;
+  return steady;
 }
 
 int DrawListRenderer::makeAhead(const rt::DrawList& art, const Letterbox& box) {

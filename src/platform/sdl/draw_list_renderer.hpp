@@ -52,9 +52,11 @@ class DrawListRenderer {
   // `untilTicks` (each picture once begun is finished). Returns how many were made.
   int prepare(uint64_t untilTicks);
   bool wantsPreparation() const { return !wanted_.empty(); }
-  // Rasterises, until `untilTicks`, what `upcoming` (art in stage units, see upcomingArt)
-  // will ask for on its first frame, unless it is cached already. Returns how many were made.
-  int prefetch(const rt::DrawList& upcoming, const Letterbox& box, uint64_t untilTicks);
+  // Of `upcoming` (art in stage units, see upcomingArt), what is not cached yet and would be
+  // asked for at the same scale as in the last call: art inside a clip that moves or scales
+  // asks for another scale on every frame, and making it ahead would only churn memory. Call
+  // it once per frame drawn; makeAhead makes what it gives.
+  rt::DrawList steadyUpcoming(const rt::DrawList& upcoming, const Letterbox& box);
   // Makes `art` (what the game anticipates, the most wanted first) at the scale it will be
   // shown at, as far as the texture budget goes: shapes on a thread of its own, one text a
   // call here. Takes in what that thread has finished. Returns 1 while there is work under
@@ -63,7 +65,6 @@ class DrawListRenderer {
   int makeAhead(const rt::DrawList& art, const Letterbox& box);
   // Shapes are being made ahead: call makeAhead again soon to take them in.
   bool makingAhead() const { return worker_.busy(); }
-  static constexpr double kPrefetchMinPixels = 256.0 * 1024;
   // Textures are gone (device reset) or will never be used again.
   void dropTextures() { cache_.clear(); }
   const TextureCache& cache() const { return cache_; }

@@ -329,28 +329,26 @@ bool Host::useIdleTime(int64_t waitMs) {
     if (drawer_->prepare(until) > 0 && !runtime_->animating()) needRedraw_ = true;
     return true;
   }
-  // What the game said it will show soon (the next screen, a holder's frames): its shapes
-  // are made on a thread of their own, so this costs the loop little. Looked over whenever
-  // that changes, after every frame drawn (drawing may have pushed some of it out) and while
-  // pictures are under way, also on a still screen.
-  if (runtime_->anticipationSerial() != anticipatedSerial_ ||
-      currentBox().scale != anticipatedScale_ || aheadPassAt_ != framesDrawn_ ||
-      drawer_->makingAhead()) {
-    anticipatedSerial_ = runtime_->anticipationSerial();
-    anticipatedScale_ = currentBox().scale;
-    aheadPassAt_ = framesDrawn_;
-    // A text was made here: look for work again before sleeping.
-    if (drawer_->makeAhead(anticipatedArt(*runtime_), currentBox()) > 0 && !drawer_->makingAhead())
-      return true;
-  }
-  // A large picture takes a good part of a frame's time even in bands: look ahead only with
-  // most of a frame to spare.
-  constexpr int64_t kPrefetchIdleMs = 20;
-  if (waitMs >= 0 && waitMs < kPrefetchIdleMs) return false;
-  if (prefetchedAt_ == framesDrawn_) return false;  // once per frame drawn
-  prefetchedAt_ = framesDrawn_;
-  rt::DrawList upcoming = upcomingArt(runtime_->stage(), library_, kLookaheadFrames);
-  return drawer_->prefetch(upcoming, currentBox(), until) > 0;
+  // Art coming soon is made on a thread of its own, so looking for it costs the loop little:
+  // first what the timelines will place within the next 45 frames (once its scale held over
+  // two frames drawn), then what the game said it will show soon (the next screen, a
+  // holder's frames). Looked over whenever that changes, after every frame drawn (drawing
+  // may have pushed some of it out) and while pictures are under way, also on a still screen.
+  bool drawn = aheadPassAt_ != framesDrawn_;
+  if (!drawn && runtime_->anticipationSerial() == anticipatedSerial_ &&
+      currentBox().scale == anticipatedScale_ && !drawer_->makingAhead())
+    return false;
+  if (drawn)
+    timelineArt_ = drawer_->steadyUpcoming(
+        upcomingArt(runtime_->stage(), library_, kLookaheadFrames), currentBox());
+  anticipatedSerial_ = runtime_->anticipationSerial();
+  anticipatedScale_ = currentBox().scale;
+  aheadPassAt_ = framesDrawn_;
+  rt::DrawList art = timelineArt_;
+  rt::DrawList named = anticipatedArt(*runtime_);
+  art.insert(art.end(), named.begin(), named.end());
+  // A text was made here: look for work again before sleeping.
+  return drawer_->makeAhead(art, currentBox()) > 0 && !drawer_->makingAhead();
 }
 
 void Host::advanceHeadlessClock() {

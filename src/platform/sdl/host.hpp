@@ -145,8 +145,8 @@ class Host {
   bool cursorHidden_ = false;
   uint64_t lastDrawTicks_ = 0;  // real time of the last frame drawn
   uint64_t framesDrawn_ = 0;
-  uint64_t rasterised_ = 0;  // pictures made for drawing, over the run
-  uint64_t prefetchedAt_ = 0;
+  uint64_t rasterised_ = 0;         // pictures made for drawing, over the run
+  rt::DrawList timelineArt_;        // what the timelines place soon, as of the last frame drawn
   uint64_t anticipatedSerial_ = 0;  // Runtime::anticipationSerial() when last looked at
   double anticipatedScale_ = 0;
   uint64_t aheadPassAt_ = UINT64_MAX;  // frames drawn when the anticipated art was looked over
