@@ -133,7 +133,19 @@ CachedTexture* DrawListRenderer::artTexture(const rt::DrawItem& item, const rt::
 
 void DrawListRenderer::rasteriseBatch() {
   std::vector<ShapeRequest> requests;
-  for (const Wanted& w : batch_) requests.push_back({&w.symbol->shape, w.scale, w.angle / 100.0});
+  size_t bytes = 0;
+  for (const Wanted& w : batch_) {
+    requests.push_back({&w.symbol->shape, w.scale, w.angle / 100.0});
+    const rt::ShapeArt& s = w.symbol->shape;
+    // Upright, the box in whole pixels; turned, at most its diagonal on each side.
+    double across = w.angle != 0 ? std::hypot(s.width, s.height) * w.scale + 2 : 0;
+    bytes +=
+        static_cast<size_t>(w.angle != 0 ? across * across
+                                         : (s.width * w.scale + 1) * (s.height * w.scale + 1)) *
+        4;
+  }
+  // What the last screen showed goes before the new pictures are made, not after.
+  cache_.reserve(bytes, frame_);
   std::vector<std::string> errors;
   std::vector<Raster> rasters = rasteriseShapes(requests, errors);
   for (size_t i = 0; i < batch_.size(); ++i) {

@@ -87,7 +87,7 @@ SurfacePtr rasteriseRows(const Picture& p, int y0, int h, std::string& error) {
 
 // Rasterising costs about as much per pixel as it takes to start: large pictures are made in
 // bands of about this many pixels, side by side on several threads.
-constexpr int kBandPixels = 96 * 1024;
+constexpr int kBandPixels = 64 * 1024;
 constexpr unsigned kMaxThreads = kMaxRasterThreads;
 
 // Runs job(0) .. job(count - 1) on up to maxThreads threads, this one included.

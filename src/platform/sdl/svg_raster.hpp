@@ -35,7 +35,7 @@ struct ShapeRequest {
   double degrees;
 };
 // `maxThreads` bounds the threads used, this one included.
-constexpr unsigned kMaxRasterThreads = 8;
+constexpr unsigned kMaxRasterThreads = 16;
 std::vector<Raster> rasteriseShapes(const std::vector<ShapeRequest>& requests,
                                     std::vector<std::string>& errors,
                                     unsigned maxThreads = kMaxRasterThreads);

@@ -82,6 +82,9 @@ class TextureCache {
   // Adds made-ahead art, claimed, if it fits; null (and nothing kept) otherwise.
   CachedTexture* addAhead(const rt::Symbol* symbol, int scaleKey, Raster raster, uint64_t frame);
 
+  // Makes room for `incoming` bytes about to be made, from art not drawn in `frame`, so
+  // that old and new pictures are not held at once.
+  void reserve(size_t incoming, uint64_t frame) { makeRoom(incoming, frame); }
   // After a frame: keeps the cache within its budget.
   void trim(uint64_t frame);
   void setBudget(size_t bytes) { budget_ = bytes; }
