@@ -208,6 +208,12 @@ TEST_F(RendererTest, WhatTheGameAnticipatesIsMadeAhead) {
   EXPECT_EQ(drawer->makeAhead(coming, box), 1) << "under way";
   EXPECT_TRUE(makeAheadUntilDone(coming, box));
   EXPECT_EQ(draw(coming).rasterised, 0);
+
+  // Art that cannot be made is tried once, not on every turn.
+  rt::Symbol broken = *library.find("c_label");
+  broken.text.font = "no such font";
+  EXPECT_EQ(drawer->makeAhead({{rt::DrawItem::Kind::Text, &broken, nullptr, {}, 1}}, box), 1);
+  EXPECT_EQ(drawer->makeAhead({{rt::DrawItem::Kind::Text, &broken, nullptr, {}, 1}}, box), 0);
 }
 
 // Made-ahead art keeps to the texture budget, the most wanted first; what is on screen is

@@ -335,8 +335,8 @@ bool Host::useIdleTime(int64_t waitMs) {
   // holder's frames). Looked over whenever that changes, after every frame drawn (drawing
   // may have pushed some of it out) and while pictures are under way, also on a still screen.
   bool drawn = aheadPassAt_ != framesDrawn_;
-  if (!drawn && runtime_->anticipationSerial() == anticipatedSerial_ &&
-      currentBox().scale == anticipatedScale_ && !drawer_->makingAhead())
+  if (!drawn && !aheadUnderWay_ && runtime_->anticipationSerial() == anticipatedSerial_ &&
+      currentBox().scale == anticipatedScale_)
     return false;
   if (drawn)
     timelineArt_ = drawer_->steadyUpcoming(
@@ -347,8 +347,10 @@ bool Host::useIdleTime(int64_t waitMs) {
   rt::DrawList art = timelineArt_;
   rt::DrawList named = anticipatedArt(*runtime_);
   art.insert(art.end(), named.begin(), named.end());
-  // A text was made here: look for work again before sleeping.
-  return drawer_->makeAhead(art, currentBox()) > 0 && !drawer_->makingAhead();
+  aheadUnderWay_ = drawer_->makeAhead(art, currentBox()) > 0;
+  // A text was made here: look for work again before sleeping. Pictures on the worker are
+  // looked for after a short sleep.
+  return aheadUnderWay_ && !drawer_->makingAhead();
 }
 
 void Host::advanceHeadlessClock() {

@@ -146,6 +146,7 @@ class Host {
   uint64_t lastDrawTicks_ = 0;  // real time of the last frame drawn
   uint64_t framesDrawn_ = 0;
   uint64_t rasterised_ = 0;         // pictures made for drawing, over the run
+  bool aheadUnderWay_ = false;      // the last makeAhead had more to do
   rt::DrawList timelineArt_;        // what the timelines place soon, as of the last frame drawn
   uint64_t anticipatedSerial_ = 0;  // Runtime::anticipationSerial() when last looked at
   double anticipatedScale_ = 0;

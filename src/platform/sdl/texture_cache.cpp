@@ -344,9 +344,10 @@ bool TextureCache::fitsAhead(size_t incoming, uint64_t frame) const {
 
 CachedTexture* TextureCache::addAhead(const rt::Symbol* symbol, int key, Raster raster,
                                       uint64_t frame) {
-  if (!raster.surface) return nullptr;
-  size_t incoming =
-      static_cast<size_t>(raster.surface->w) * static_cast<size_t>(raster.surface->h) * 4;
+  size_t incoming = raster.surface ? static_cast<size_t>(raster.surface->w) *
+                                         static_cast<size_t>(raster.surface->h) * 4
+                                   : 0;
+  // Art that cannot be made is kept as an empty entry too, so that it is not tried again.
   if (!makeRoom(incoming, frame, true)) return nullptr;
   CachedTexture* e = addArt(symbol, key, std::move(raster), frame);
   e->ahead = aheadPass_;

@@ -79,7 +79,8 @@ class TextureCache {
   CachedTexture* claimAhead(const rt::Symbol* symbol, int scaleKey);
   // Whether `incoming` more bytes of made-ahead art would fit.
   bool fitsAhead(size_t incoming, uint64_t frame) const;
-  // Adds made-ahead art, claimed, if it fits; null (and nothing kept) otherwise.
+  // Adds made-ahead art, claimed, if it fits; null (and nothing kept) otherwise. A raster
+  // without a surface is kept as art that cannot be drawn at that scale.
   CachedTexture* addAhead(const rt::Symbol* symbol, int scaleKey, Raster raster, uint64_t frame);
 
   // Makes room for `incoming` bytes about to be made, from art not drawn in `frame`, so
