@@ -35,6 +35,15 @@ class RendererTest : public testing::Test {
   rt::DrawItem text(const char* name, rt::Affine m) {
     return {rt::DrawItem::Kind::Text, library.find(name), nullptr, m, 1};
   }
+  // Calls prepare until all the stand-ins are made exact; how many pictures that made.
+  int prepareAll() {
+    int made = 0;
+    for (int i = 0; i < 2500 && drawer->wantsPreparation(); ++i) {
+      made += drawer->prepare(UINT64_MAX);
+      if (drawer->wantsPreparation()) SDL_Delay(2);
+    }
+    return made;
+  }
   // Calls makeAhead until all it can make is made (false if that takes over five seconds).
   bool makeAheadUntilDone(const rt::DrawList& art, const ssdl::Letterbox& box) {
     for (int i = 0; i < 2500; ++i) {
@@ -168,7 +177,7 @@ TEST_F(RendererTest, WithDeferralStandInsAreDrawnAndTheExactArtIsMadeInIdleTime)
   EXPECT_EQ(resting.rasterised, 0);
   EXPECT_EQ(resting.rotated, 1) << "the upright texture turned stands in";
   EXPECT_TRUE(drawer->wantsPreparation());
-  EXPECT_EQ(drawer->prepare(UINT64_MAX), 1);
+  EXPECT_EQ(prepareAll(), 1);
   auto prepared = draw({shape("f_quad", turned)});
   EXPECT_EQ(prepared.turned, 1);
   EXPECT_EQ(prepared.copies, 1);
@@ -177,7 +186,7 @@ TEST_F(RendererTest, WithDeferralStandInsAreDrawnAndTheExactArtIsMadeInIdleTime)
   int made = 0;
   for (double scale : {1.0, 1.1, 1.2}) {
     auto f = draw({shape("star", rt::Affine::fromParts(100, 100, scale, scale, 0))});
-    made += f.rasterised + drawer->prepare(UINT64_MAX);
+    made += f.rasterised + prepareAll();
   }
   EXPECT_EQ(made, 2) << "scale 1, then the step that 1.1 and 1.2 are drawn from";
 }
@@ -192,9 +201,9 @@ TEST_F(RendererTest, ArtComingSoonIsMadeAheadOnceItsScaleHolds) {
   rt::DrawList steady = drawer->steadyUpcoming(soon, box);
   EXPECT_EQ(steady.size(), 2u) << "asked for again at the same scale";
   ASSERT_TRUE(makeAheadUntilDone(steady, box));
-  EXPECT_TRUE(drawer->steadyUpcoming(soon, box).empty()) << "made already";
   soon.push_back(shape("star", rt::Affine::fromParts(0, 0, 1.5, 1.5, 0)));
-  EXPECT_TRUE(drawer->steadyUpcoming(soon, box).empty()) << "a new scale: not yet";
+  EXPECT_EQ(drawer->steadyUpcoming(soon, box).size(), 2u)
+      << "the star at a new scale not yet; what is made stays in, to be kept";
   EXPECT_EQ(draw({soon[0], soon[1]}).rasterised, 0);
 }
 

@@ -18,7 +18,7 @@ AheadRasteriser::~AheadRasteriser() {
 }
 
 void AheadRasteriser::submit(const Job& job) {
-  if (!pending_.insert({job.symbol, job.key}).second) return;
+  if (!pending_.insert({job.symbol, job.key, job.angle}).second) return;
   {
     std::lock_guard lock(mutex_);
     queue_.push_back(job);
@@ -26,21 +26,21 @@ void AheadRasteriser::submit(const Job& job) {
   wake_.notify_one();
 }
 
-bool AheadRasteriser::pending(const rt::Symbol* symbol, int key) const {
-  return pending_.count({symbol, key}) > 0;
+bool AheadRasteriser::pending(const rt::Symbol* symbol, int key, int angle) const {
+  return pending_.count({symbol, key, angle}) > 0;
 }
 
 void AheadRasteriser::dropQueued() {
   std::lock_guard lock(mutex_);
-  for (const Job& j : queue_) pending_.erase({j.symbol, j.key});
+  for (const Job& j : queue_) pending_.erase({j.symbol, j.key, j.angle});
   queue_.clear();
 }
 
 void AheadRasteriser::keepOnly(const std::set<std::pair<const rt::Symbol*, int>>& wanted) {
   std::lock_guard lock(mutex_);
   std::erase_if(queue_, [&](const Job& j) {
-    if (wanted.count({j.symbol, j.key})) return false;
-    pending_.erase({j.symbol, j.key});
+    if (j.angle == 0 && wanted.count({j.symbol, j.key})) return false;
+    pending_.erase({j.symbol, j.key, j.angle});
     return true;
   });
 }
@@ -51,7 +51,7 @@ std::vector<AheadRasteriser::Done> AheadRasteriser::takeFinished() {
     std::lock_guard lock(mutex_);
     out.swap(done_);
   }
-  for (const Done& d : out) pending_.erase({d.job.symbol, d.job.key});
+  for (const Done& d : out) pending_.erase({d.job.symbol, d.job.key, d.job.angle});
   return out;
 }
 
@@ -67,7 +67,7 @@ void AheadRasteriser::work() {
     }
     std::vector<std::string> errors;
     std::vector<Raster> made =
-        rasteriseShapes({{&job.symbol->shape, job.scale, 0}}, errors, bandThreads_);
+        rasteriseShapes({{&job.symbol->shape, job.scale, job.angle / 100.0}}, errors, bandThreads_);
     std::lock_guard lock(mutex_);
     done_.push_back({job, std::move(made[0]), std::move(errors[0])});
   }

@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -24,6 +25,7 @@ class AheadRasteriser {
     const rt::Symbol* symbol;  // a shape
     int key;                   // the texture cache's scale key
     double scale;
+    int angle = 0;  // the texture cache's angle key: turned by angle / 100 degrees
   };
   struct Done {
     Job job;
@@ -39,10 +41,10 @@ class AheadRasteriser {
 
   void submit(const Job& job);
   // Whether the job was submitted and its picture not taken yet.
-  bool pending(const rt::Symbol* symbol, int key) const;
+  bool pending(const rt::Symbol* symbol, int key, int angle = 0) const;
   // Drops what has not been begun.
   void dropQueued();
-  // Drops what has not been begun unless `wanted` holds it (by symbol and key).
+  // Drops what has not been begun unless `wanted` holds it (by symbol and key; upright art).
   void keepOnly(const std::set<std::pair<const rt::Symbol*, int>>& wanted);
   // Pictures finished since the last call, in the order they were asked for.
   std::vector<Done> takeFinished();
@@ -53,7 +55,7 @@ class AheadRasteriser {
   void work();
 
   unsigned bandThreads_;
-  std::set<std::pair<const rt::Symbol*, int>> pending_;  // the loop's own record
+  std::set<std::tuple<const rt::Symbol*, int, int>> pending_;  // the loop's own record
   std::mutex mutex_;
   std::condition_variable wake_;
   std::deque<Job> queue_;

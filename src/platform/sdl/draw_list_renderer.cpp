@@ -28,7 +28,8 @@ DrawListRenderer::DrawListRenderer(SDL_Renderer* renderer, const rt::Library& li
       text_(log),
       cache_(renderer),
       // Beside the loop and the frame's own rasterising: a few threads at most.
-      worker_(std::clamp(std::thread::hardware_concurrency() / 4, 1u, 4u)) {
+      worker_(std::clamp(std::thread::hardware_concurrency() / 4, 1u, 4u)),
+      exact_(std::clamp(std::thread::hardware_concurrency() / 4, 1u, 4u)) {
   SDL_RendererInfo info;
   if (SDL_GetRendererInfo(renderer, &info) == 0 && info.max_texture_width > 0 &&
       info.max_texture_height > 0)
@@ -166,10 +167,27 @@ void DrawListRenderer::want(const rt::Symbol& symbol, int key, double scale, int
 
 int DrawListRenderer::prepare(uint64_t untilTicks) {
   int made = 0;
-  while (!wanted_.empty() && SDL_GetTicks64() < untilTicks) {
+  for (AheadRasteriser::Done& d : exact_.takeFinished()) {
+    if (!d.raster.surface && reported_.insert(d.job.symbol->className).second)
+      log_.line("draw: " + d.job.symbol->className + ": " + d.error);
+    if (!cache_.findArt(d.job.symbol, d.job.key, frame_, d.job.angle))
+      cache_.addArt(d.job.symbol, d.job.key, std::move(d.raster), frame_, d.job.angle);
+    ++made;
+  }
+  while (!wanted_.empty()) {
     Wanted w = wanted_.front();
+    if (cache_.findArt(w.symbol, w.key, frame_, w.angle)) {
+      wanted_.erase(wanted_.begin());
+      continue;
+    }
+    if (w.symbol->kind == rt::Symbol::Kind::Shape) {
+      exact_.submit({w.symbol, w.key, w.scale, w.angle});
+      wanted_.erase(wanted_.begin());
+      continue;
+    }
+    // Texts are small, and their fonts belong to this thread.
+    if (SDL_GetTicks64() >= untilTicks) break;
     wanted_.erase(wanted_.begin());
-    if (cache_.findArt(w.symbol, w.key, frame_, w.angle)) continue;
     cache_.addArt(w.symbol, w.key, rasterise(*w.symbol, w.scale, w.angle / 100.0), frame_, w.angle);
     ++made;
   }
@@ -202,8 +220,8 @@ rt::DrawList DrawListRenderer::steadyUpcoming(const rt::DrawList& upcoming, cons
     auto ahead = aheadOf(item, toOutput);
     if (!ahead) continue;
     upcomingBefore_.insert({item.symbol, ahead->key});
-    if (before.count({item.symbol, ahead->key}) && !cache_.hasArt(item.symbol, ahead->key))
-      steady.push_back(item);
+    // What is made already stays in: makeAhead claims it, so that it is kept.
+    if (before.count({item.symbol, ahead->key})) steady.push_back(item);
   }
   return steady;
 }
@@ -224,11 +242,19 @@ int DrawListRenderer::makeAhead(const rt::DrawList& art, const Letterbox& box) {
   rt::Affine toOutput = box.stageToOutput();
   cache_.beginAheadPass();
   aheadWanted_.clear();
-  size_t coming = 0;  // bytes the worker is making for this pass
-  bool madeText = false;
+  // First what is made already is claimed, all of it: art still wanted is never pushed out
+  // for other wanted art, which would only be made again in its turn.
+  std::vector<std::pair<const rt::DrawItem*, Ahead>> missing;
   for (const rt::DrawItem& item : art) {
     auto ahead = aheadOf(item, toOutput);
-    if (!ahead || cache_.claimAhead(item.symbol, ahead->key)) continue;
+    if (ahead && !cache_.claimAhead(item.symbol, ahead->key)) missing.push_back({&item, *ahead});
+  }
+  size_t coming = 0;  // bytes the worker is making for this pass
+  bool madeText = false;
+  for (const auto& [itemPtr, aheadValue] : missing) {
+    const rt::DrawItem& item = *itemPtr;
+    const Ahead* ahead = &aheadValue;
+    if (cache_.claimAhead(item.symbol, ahead->key)) continue;  // named twice
     auto bytes = static_cast<size_t>(ahead->pixels * 4);
     // The most wanted first; what does not fit waits, and smaller art less wanted may still
     // fit (the frame that shows it all then has less to make).

@@ -48,12 +48,13 @@ class DrawListRenderer {
   // turn, a nearby step of art whose scale keeps changing) is drawn from it, and made exact
   // later by prepare(): a frame then costs no more for art that changes in this way.
   void setDeferred(bool on) { deferred_ = on; }
-  // Rasterises what the last frame drew from stand-ins, until SDL_GetTicks64() reaches
-  // `untilTicks` (each picture once begun is finished). Returns how many were made.
+  // Makes what the last frame drew from stand-ins: shapes on a thread of their own, texts
+  // here until SDL_GetTicks64() reaches `untilTicks` (each once begun is finished). Takes in
+  // what that thread has finished. Returns how many pictures were made or taken in.
   int prepare(uint64_t untilTicks);
-  bool wantsPreparation() const { return !wanted_.empty(); }
-  // Of `upcoming` (art in stage units, see upcomingArt), what is not cached yet and would be
-  // asked for at the same scale as in the last call: art inside a clip that moves or scales
+  bool wantsPreparation() const { return !wanted_.empty() || exact_.busy(); }
+  // Of `upcoming` (art in stage units, see upcomingArt), what would be asked for at the same
+  // scale as in the last call: art inside a clip that moves or scales
   // asks for another scale on every frame, and making it ahead would only churn memory. Call
   // it once per frame drawn; makeAhead makes what it gives.
   rt::DrawList steadyUpcoming(const rt::DrawList& upcoming, const Letterbox& box);
@@ -64,7 +65,7 @@ class DrawListRenderer {
   // by. Called again after frames are drawn, it makes again what drawing pushed out.
   int makeAhead(const rt::DrawList& art, const Letterbox& box);
   // Shapes are being made ahead: call makeAhead again soon to take them in.
-  bool makingAhead() const { return worker_.busy(); }
+  bool makingAhead() const { return worker_.busy() || exact_.busy(); }
   // Textures are gone (device reset) or will never be used again.
   void dropTextures() { cache_.clear(); }
   const TextureCache& cache() const { return cache_; }
@@ -144,6 +145,7 @@ class DrawListRenderer {
   std::set<std::pair<const rt::Symbol*, int>> upcomingBefore_;  // by symbol and scale key
   std::set<std::pair<const rt::Symbol*, int>> aheadWanted_;     // the last makeAhead's
   AheadRasteriser worker_;
+  AheadRasteriser exact_;  // the art drawn from stand-ins, made exact
   // Turned art drawn in the frame before and in this one, by symbol and angle key.
   std::set<std::pair<const rt::Symbol*, int>> turnsBefore_, turnsNow_;
 };

@@ -326,8 +326,10 @@ bool Host::useIdleTime(int64_t waitMs) {
   uint64_t until =
       waitMs < 0 ? UINT64_MAX : SDL_GetTicks64() + static_cast<uint64_t>(waitMs - kMarginMs);
   if (drawer_->wantsPreparation()) {
-    if (drawer_->prepare(until) > 0 && !runtime_->animating()) needRedraw_ = true;
-    return true;
+    int made = drawer_->prepare(until);
+    if (made > 0 && !runtime_->animating()) needRedraw_ = true;
+    // Made here or taken in: draw again, or look for more, before sleeping.
+    if (made > 0) return true;
   }
   // Art coming soon is made on a thread of its own, so looking for it costs the loop little:
   // first what the timelines will place within the next 45 frames (once its scale held over
