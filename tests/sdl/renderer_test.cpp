@@ -191,20 +191,19 @@ TEST_F(RendererTest, WithDeferralStandInsAreDrawnAndTheExactArtIsMadeInIdleTime)
   EXPECT_EQ(made, 2) << "scale 1, then the step that 1.1 and 1.2 are drawn from";
 }
 
-// Art the timelines will show soon is made ahead once it has been asked for at the same
-// scale twice; its first frame then rasterises nothing.
-TEST_F(RendererTest, ArtComingSoonIsMadeAheadOnceItsScaleHolds) {
+// A large picture the timelines will show soon is made ahead once it has been asked for at
+// the same scale twice; its first frame then rasterises nothing. Small art is left to its
+// frame.
+TEST_F(RendererTest, ALargePictureComingSoonIsMadeAheadOnceItsScaleHolds) {
   draw({});
   const auto box = ssdl::Letterbox::fit(surface->w, surface->h);
   rt::DrawList soon = {shape("g_sparse", {}), shape("star", {})};
   EXPECT_TRUE(drawer->steadyUpcoming(soon, box).empty()) << "first asked for";
   rt::DrawList steady = drawer->steadyUpcoming(soon, box);
-  EXPECT_EQ(steady.size(), 2u) << "asked for again at the same scale";
+  ASSERT_EQ(steady.size(), 1u) << "asked for again at the same scale: the large one";
   ASSERT_TRUE(makeAheadUntilDone(steady, box));
-  soon.push_back(shape("star", rt::Affine::fromParts(0, 0, 1.5, 1.5, 0)));
-  EXPECT_EQ(drawer->steadyUpcoming(soon, box).size(), 2u)
-      << "the star at a new scale not yet; what is made stays in, to be kept";
-  EXPECT_EQ(draw({soon[0], soon[1]}).rasterised, 0);
+  EXPECT_EQ(drawer->steadyUpcoming(soon, box).size(), 1u) << "made, it stays in, to be kept";
+  EXPECT_EQ(draw(soon).rasterised, 1) << "only the star";
 }
 
 // What the game names as coming is made off the loop, large or small, without waiting to be

@@ -221,7 +221,8 @@ rt::DrawList DrawListRenderer::steadyUpcoming(const rt::DrawList& upcoming, cons
     if (!ahead) continue;
     upcomingBefore_.insert({item.symbol, ahead->key});
     // What is made already stays in: makeAhead claims it, so that it is kept.
-    if (before.count({item.symbol, ahead->key})) steady.push_back(item);
+    if (before.count({item.symbol, ahead->key}) && ahead->pixels >= kUpcomingMinPixels)
+      steady.push_back(item);
   }
   return steady;
 }

@@ -58,6 +58,10 @@ class DrawListRenderer {
   // asks for another scale on every frame, and making it ahead would only churn memory. Call
   // it once per frame drawn; makeAhead makes what it gives.
   rt::DrawList steadyUpcoming(const rt::DrawList& upcoming, const Letterbox& box);
+  // Only pictures large enough to cost a frame dearly: small ones are made with the frame's
+  // other new shapes, side by side, and holding them all ahead would take the room of what
+  // the game names.
+  static constexpr double kUpcomingMinPixels = 256.0 * 1024;
   // Makes `art` (what the game anticipates, the most wanted first) at the scale it will be
   // shown at, as far as the texture budget goes: shapes on a thread of its own, one text a
   // call here. Takes in what that thread has finished. Returns 1 while there is work under
