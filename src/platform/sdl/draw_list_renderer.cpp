@@ -19,6 +19,17 @@ double quantisedScale(double scale) {
   return std::pow(kStep, std::ceil(std::log(scale) / std::log(kStep) - 1e-9));
 }
 
+// At most the pixels of a w x h box rasterised at `scale`: whole pixels on each side.
+double picturePixels(double w, double h, double scale) {
+  return (w * scale + 1) * (h * scale + 1);
+}
+
+// Threads a made-ahead worker may band a picture over: beside the loop and the frame's own
+// rasterising, a few at most.
+unsigned aheadBandThreads() {
+  return std::clamp(std::thread::hardware_concurrency() / 4, 1u, 4u);
+}
+
 }  // namespace
 
 DrawListRenderer::DrawListRenderer(SDL_Renderer* renderer, const rt::Library& library, rt::Log& log)
@@ -27,9 +38,8 @@ DrawListRenderer::DrawListRenderer(SDL_Renderer* renderer, const rt::Library& li
       log_(log),
       text_(log),
       cache_(renderer),
-      // Beside the loop and the frame's own rasterising: a few threads at most.
-      worker_(std::clamp(std::thread::hardware_concurrency() / 4, 1u, 4u)),
-      exact_(std::clamp(std::thread::hardware_concurrency() / 4, 1u, 4u)) {
+      worker_(aheadBandThreads()),
+      exact_(aheadBandThreads()) {
   SDL_RendererInfo info;
   if (SDL_GetRendererInfo(renderer, &info) == 0 && info.max_texture_width > 0 &&
       info.max_texture_height > 0)
@@ -38,19 +48,15 @@ DrawListRenderer::DrawListRenderer(SDL_Renderer* renderer, const rt::Library& li
     maxTexture_ = 8192;  // the software renderer has no limit of its own
 }
 
-Raster DrawListRenderer::rasterise(const rt::Symbol& symbol, double scale, double degrees) {
-  if (symbol.kind == rt::Symbol::Kind::Shape) {
-    std::string error;
-    Raster r = degrees != 0 ? rasteriseShapeTurned(symbol.shape, scale, degrees, error)
-                            : rasteriseShape(symbol.shape, scale, error);
-    if (!r.surface && reported_.insert(symbol.className).second)
-      log_.line("draw: " + symbol.className + ": " + error);
-    return r;
-  }
+void DrawListRenderer::reportOnce(const rt::Symbol& symbol, const std::string& why) {
+  if (reported_.insert(symbol.className).second)
+    log_.line("draw: " + symbol.className + ": " + why);
+}
+
+Raster DrawListRenderer::rasteriseText(const rt::Symbol& symbol, double scale) {
   auto font = library_.fonts().find(symbol.text.font);
   if (font == library_.fonts().end()) {
-    if (reported_.insert(symbol.className).second)
-      log_.line("draw: " + symbol.className + ": unknown font " + symbol.text.font);
+    reportOnce(symbol, "unknown font " + symbol.text.font);
     return {};
   }
   return text_.render(symbol.text, font->second, scale);
@@ -129,7 +135,7 @@ CachedTexture* DrawListRenderer::artTexture(const rt::DrawItem& item, const rt::
     batch_.push_back({&symbol, key, wanted, angle});
     return cache_.addArt(&symbol, key, Raster{}, frame_, angle);
   }
-  return cache_.addArt(&symbol, key, rasterise(symbol, wanted, angle / 100.0), frame_, angle);
+  return cache_.addArt(&symbol, key, rasteriseText(symbol, wanted), frame_, angle);
 }
 
 void DrawListRenderer::rasteriseBatch() {
@@ -138,12 +144,11 @@ void DrawListRenderer::rasteriseBatch() {
   for (const Wanted& w : batch_) {
     requests.push_back({&w.symbol->shape, w.scale, w.angle / 100.0});
     const rt::ShapeArt& s = w.symbol->shape;
-    // Upright, the box in whole pixels; turned, at most its diagonal on each side.
-    double across = w.angle != 0 ? std::hypot(s.width, s.height) * w.scale + 2 : 0;
-    bytes +=
-        static_cast<size_t>(w.angle != 0 ? across * across
-                                         : (s.width * w.scale + 1) * (s.height * w.scale + 1)) *
-        4;
+    // Turned, the picture spans at most the box's diagonal on each side.
+    double across = std::hypot(s.width, s.height);
+    bytes += static_cast<size_t>(w.angle != 0 ? picturePixels(across, across, w.scale)
+                                              : picturePixels(s.width, s.height, w.scale)) *
+             4;
   }
   // What the last screen showed goes before the new pictures are made, not after.
   cache_.reserve(bytes, frame_);
@@ -151,8 +156,7 @@ void DrawListRenderer::rasteriseBatch() {
   std::vector<Raster> rasters = rasteriseShapes(requests, errors);
   for (size_t i = 0; i < batch_.size(); ++i) {
     const Wanted& w = batch_[i];
-    if (!rasters[i].surface && reported_.insert(w.symbol->className).second)
-      log_.line("draw: " + w.symbol->className + ": " + errors[i]);
+    if (!rasters[i].surface) reportOnce(*w.symbol, errors[i]);
     // Fills the entry in place: the frame holds on to it.
     cache_.addArt(w.symbol, w.key, std::move(rasters[i]), frame_, w.angle);
   }
@@ -168,8 +172,7 @@ void DrawListRenderer::want(const rt::Symbol& symbol, int key, double scale, int
 int DrawListRenderer::prepare(uint64_t untilTicks) {
   int made = 0;
   for (AheadRasteriser::Done& d : exact_.takeFinished()) {
-    if (!d.raster.surface && reported_.insert(d.job.symbol->className).second)
-      log_.line("draw: " + d.job.symbol->className + ": " + d.error);
+    if (!d.raster.surface) reportOnce(*d.job.symbol, d.error);
     if (!cache_.findArt(d.job.symbol, d.job.key, frame_, d.job.angle))
       cache_.addArt(d.job.symbol, d.job.key, std::move(d.raster), frame_, d.job.angle);
     ++made;
@@ -188,7 +191,7 @@ int DrawListRenderer::prepare(uint64_t untilTicks) {
     // Texts are small, and their fonts belong to this thread.
     if (SDL_GetTicks64() >= untilTicks) break;
     wanted_.erase(wanted_.begin());
-    cache_.addArt(w.symbol, w.key, rasterise(*w.symbol, w.scale, w.angle / 100.0), frame_, w.angle);
+    cache_.addArt(w.symbol, w.key, rasteriseText(*w.symbol, w.scale), frame_, w.angle);
     ++made;
   }
   return made;
@@ -206,8 +209,7 @@ std::optional<DrawListRenderer::Ahead> DrawListRenderer::aheadOf(const rt::DrawI
   double shown = rasterScaleOf(toOutput * item.transform);
   if (!(shown > 1e-4)) return std::nullopt;
   double wanted = std::min(shown, maxTexture_ / std::max({w, h, 1.0}) * 0.95);
-  // Whole pixels on each side, as the picture will have them.
-  return Ahead{wanted, TextureCache::scaleKey(wanted), (w * wanted + 1) * (h * wanted + 1)};
+  return Ahead{wanted, TextureCache::scaleKey(wanted), picturePixels(w, h, wanted)};
 }
 
 rt::DrawList DrawListRenderer::steadyUpcoming(const rt::DrawList& upcoming, const Letterbox& box) {
@@ -236,8 +238,7 @@ int DrawListRenderer::makeAhead(const rt::DrawList& art, const Letterbox& box) {
   // from what is less wanted; what is no longer wanted is let go.
   std::map<std::pair<const rt::Symbol*, int>, Raster> finished;
   for (AheadRasteriser::Done& d : worker_.takeFinished()) {
-    if (!d.raster.surface && reported_.insert(d.job.symbol->className).second)
-      log_.line("draw: " + d.job.symbol->className + ": " + d.error);
+    if (!d.raster.surface) reportOnce(*d.job.symbol, d.error);
     finished[{d.job.symbol, d.job.key}] = std::move(d.raster);
   }
   rt::Affine toOutput = box.stageToOutput();
@@ -254,7 +255,7 @@ int DrawListRenderer::makeAhead(const rt::DrawList& art, const Letterbox& box) {
   bool madeText = false;
   for (const auto& [itemPtr, aheadValue] : missing) {
     const rt::DrawItem& item = *itemPtr;
-    const Ahead* ahead = &aheadValue;
+    const Ahead* ahead = &aheadValue;                          // as aheadOf gave it
     if (cache_.claimAhead(item.symbol, ahead->key)) continue;  // named twice
     auto bytes = static_cast<size_t>(ahead->pixels * 4);
     // The most wanted first; what does not fit waits, and smaller art less wanted may still
@@ -273,7 +274,7 @@ int DrawListRenderer::makeAhead(const rt::DrawList& art, const Letterbox& box) {
     } else if (!madeText) {
       // Texts are small, and their fonts belong to this thread.
       madeText = true;
-      cache_.addAhead(item.symbol, ahead->key, rasterise(*item.symbol, ahead->scale, 0), frame_);
+      cache_.addAhead(item.symbol, ahead->key, rasteriseText(*item.symbol, ahead->scale), frame_);
     }
   }
   // What the worker has queued and is no longer wanted is not begun.

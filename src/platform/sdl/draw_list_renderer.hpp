@@ -96,7 +96,11 @@ class DrawListRenderer {
   CachedTexture* artTexture(const rt::DrawItem& item, const rt::Affine& m, bool exact,
                             Stats& stats);
   void want(const rt::Symbol& symbol, int key, double scale, int angle);
-  Raster rasterise(const rt::Symbol& symbol, double scale, double degrees);
+  // Texts are made on the loop (their fonts belong to it); shapes in rasteriseShapes, in a
+  // frame's batch or on a worker.
+  Raster rasteriseText(const rt::Symbol& symbol, double scale);
+  // Logs why a symbol cannot be drawn, once per symbol.
+  void reportOnce(const rt::Symbol& symbol, const std::string& why);
   // `rough`: a turn in motion, sampled nearest.
   void draw(const CachedTexture& tex, const rt::Affine& artToOutput, float alpha, bool rough,
             Stats& stats);

@@ -57,10 +57,6 @@ class TextureCache {
   static int angleKey(double degrees);
 
   CachedTexture* findArt(const rt::Symbol* symbol, int scaleKey, uint64_t frame, int angleKey = 0);
-  // Whether the upright art is cached at that scale (not a use).
-  bool hasArt(const rt::Symbol* symbol, int scaleKey) const {
-    return art_.count({symbol, 0, scaleKey}) > 0;
-  }
   // The texture of the art, turned by the same angle, at the scale nearest to the key's.
   CachedTexture* nearestArt(const rt::Symbol* symbol, int scaleKey, uint64_t frame,
                             int angleKey = 0);
