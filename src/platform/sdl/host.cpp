@@ -267,7 +267,7 @@ double Host::frameBudgetMs() const {
 }
 
 // A frame that took longer than a tick, and where its time went: for finding what to make
-// ahead. A slow machine would write this for many frames: after the first few, only a count.
+// ahead. A slow machine would write this for many frames: only the first 40 of a run are.
 void Host::logLateFrame(double ms, int ticks, double tickMs, double inputMs) {
   constexpr uint64_t kLogged = 40;
   if (++lateFrames_ > kLogged) return;
@@ -332,10 +332,10 @@ bool Host::useIdleTime(int64_t waitMs) {
     if (made > 0) return true;
   }
   // Art coming soon is made on a thread of its own, so looking for it costs the loop little:
-  // first what the timelines will place within the next 45 frames (once its scale held over
-  // two frames drawn), then what the game said it will show soon (the next screen, a
-  // holder's frames). Looked over whenever that changes, after every frame drawn (drawing
-  // may have pushed some of it out) and while pictures are under way, also on a still screen.
+  // first the large pictures the timelines will place within the next 45 frames (once their
+  // scale held over two frames drawn), then what the game said it will show soon (the next screen,
+  // a holder's frames). Looked over whenever that changes, after every frame drawn (drawing may
+  // have pushed some of it out) and while pictures are under way, also on a still screen.
   bool drawn = aheadPassAt_ != framesDrawn_;
   if (!drawn && !aheadUnderWay_ && runtime_->anticipationSerial() == anticipatedSerial_ &&
       currentBox().scale == anticipatedScale_)
