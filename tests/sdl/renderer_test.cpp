@@ -12,8 +12,9 @@ using sdl_test::near;
 using sdl_test::pixelAt;
 using sdl_test::Rgba;
 
-// A software renderer on a surface, drawing fixture art.
-class RendererTest : public testing::Test {
+// A software renderer on a surface, drawing fixture art: with SDL's own calls, as on a GPU,
+// or composited by the game into the surface, as in software rendering.
+class RendererTest : public testing::TestWithParam<bool> {
  protected:
   void SetUp() override { setOutput(800, 480); }
   void setOutput(int w, int h) {
@@ -22,7 +23,9 @@ class RendererTest : public testing::Test {
     surface.reset(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32));
     renderer.reset(SDL_CreateSoftwareRenderer(surface.get()));
     ASSERT_TRUE(renderer) << SDL_GetError();
-    drawer = std::make_unique<ssdl::DrawListRenderer>(renderer.get(), library, log);
+    ssdl::DrawListRenderer::SoftwareTarget target;
+    if (GetParam()) target = [s = surface.get()] { return s; };
+    drawer = std::make_unique<ssdl::DrawListRenderer>(renderer.get(), library, log, target);
   }
   rt::DrawItem shape(const char* name, rt::Affine m, float alpha = 1) {
     const rt::Symbol* s = library.find(name);
@@ -30,7 +33,9 @@ class RendererTest : public testing::Test {
     return {rt::DrawItem::Kind::Shape, s, nullptr, m, alpha};
   }
   ssdl::DrawListRenderer::Stats draw(const rt::DrawList& list, bool exact = false) {
-    return drawer->render(list, ssdl::Letterbox::fit(surface->w, surface->h), exact);
+    auto stats = drawer->render(list, ssdl::Letterbox::fit(surface->w, surface->h), exact);
+    EXPECT_EQ(stats.composited, GetParam());
+    return stats;
   }
   rt::DrawItem text(const char* name, rt::Affine m) {
     return {rt::DrawItem::Kind::Text, library.find(name), nullptr, m, 1};
@@ -77,7 +82,7 @@ struct TransformCase {
 
 // The quad fixture is 40 x 40 units: red, green / blue, yellow. Wherever a transform puts a
 // quadrant's centre, that quadrant's colour must be drawn, through the cheapest exact call.
-TEST_F(RendererTest, EveryTransformPutsEachQuadrantWhereItMaps) {
+TEST_P(RendererTest, EveryTransformPutsEachQuadrantWhereItMaps) {
   const TransformCase cases[] = {
       {"identity", rt::Affine::fromParts(100, 100, 1, 1, 0), Via::Copy},
       {"fractional position snaps", rt::Affine::fromParts(100.4, 90.6, 1, 1, 0), Via::Copy},
@@ -127,7 +132,7 @@ TEST_F(RendererTest, EveryTransformPutsEachQuadrantWhereItMaps) {
 
 // Rotation in software rendering costs as much as several copies on every frame: art that
 // rests at a turn is rasterised turned and copied; a turn in motion rotates an upright texture.
-TEST_F(RendererTest, ArtAtRestAtATurnIsRasterisedTurnedAndCopied) {
+TEST_P(RendererTest, ArtAtRestAtATurnIsRasterisedTurnedAndCopied) {
   const rt::Affine m = rt::Affine::fromParts(600, 150, 1.5, 1.5, 30);
   auto moving = draw({shape("f_quad", m)});
   EXPECT_EQ(moving.rotated, 1);
@@ -149,7 +154,7 @@ TEST_F(RendererTest, ArtAtRestAtATurnIsRasterisedTurnedAndCopied) {
   }
 }
 
-TEST_F(RendererTest, NothingUnderAnOpaqueFullStagePictureIsRasterisedOrDrawn) {
+TEST_P(RendererTest, NothingUnderAnOpaqueFullStagePictureIsRasterisedOrDrawn) {
   rt::Image backdrop{800, 480, std::vector<uint8_t>(800 * 480 * 4, 0)};
   for (size_t i = 0; i < backdrop.rgba.size(); i += 4) {
     backdrop.rgba[i + 2] = 200;  // blue
@@ -169,7 +174,7 @@ TEST_F(RendererTest, NothingUnderAnOpaqueFullStagePictureIsRasterisedOrDrawn) {
 
 // In a window, art that has a stand-in is drawn from it and made exact in idle time: a frame
 // costs no more when art comes to rest at a turn, or its scale keeps changing.
-TEST_F(RendererTest, WithDeferralStandInsAreDrawnAndTheExactArtIsMadeInIdleTime) {
+TEST_P(RendererTest, WithDeferralStandInsAreDrawnAndTheExactArtIsMadeInIdleTime) {
   drawer->setDeferred(true);
   const rt::Affine turned = rt::Affine::fromParts(600, 150, 1.5, 1.5, 30);
   EXPECT_EQ(draw({shape("f_quad", turned)}).rasterised, 1) << "first seen: made at once";
@@ -194,7 +199,7 @@ TEST_F(RendererTest, WithDeferralStandInsAreDrawnAndTheExactArtIsMadeInIdleTime)
 // A large picture the timelines will show soon is made ahead once it has been asked for at
 // the same scale twice; its first frame then rasterises nothing. Small art is left to its
 // frame.
-TEST_F(RendererTest, ALargePictureComingSoonIsMadeAheadOnceItsScaleHolds) {
+TEST_P(RendererTest, ALargePictureComingSoonIsMadeAheadOnceItsScaleHolds) {
   draw({});
   const auto box = ssdl::Letterbox::fit(surface->w, surface->h);
   rt::DrawList soon = {shape("g_sparse", {}), shape("star", {})};
@@ -208,7 +213,7 @@ TEST_F(RendererTest, ALargePictureComingSoonIsMadeAheadOnceItsScaleHolds) {
 
 // What the game names as coming is made off the loop, large or small, without waiting to be
 // asked twice; its first frame then rasterises nothing.
-TEST_F(RendererTest, WhatTheGameAnticipatesIsMadeAhead) {
+TEST_P(RendererTest, WhatTheGameAnticipatesIsMadeAhead) {
   const auto box = ssdl::Letterbox::fit(surface->w, surface->h);
   rt::DrawList coming = {shape("g_sparse", {}), shape("star", {}), text("c_label", {})};
   EXPECT_EQ(drawer->makeAhead(coming, box), -1) << "nothing drawn at this size yet";
@@ -226,7 +231,7 @@ TEST_F(RendererTest, WhatTheGameAnticipatesIsMadeAhead) {
 
 // Made-ahead art keeps to the texture budget, the most wanted first; what is on screen is
 // never pushed out for it, and drawing new art pushes out art nobody wants before it.
-TEST_F(RendererTest, ArtMadeAheadKeepsToTheBudgetTheMostWantedFirst) {
+TEST_P(RendererTest, ArtMadeAheadKeepsToTheBudgetTheMostWantedFirst) {
   const auto box = ssdl::Letterbox::fit(surface->w, surface->h);
   // About 10 MB each at these scales, against a budget of 16 MB.
   const rt::DrawItem quad = shape("f_quad", rt::Affine::fromParts(0, 0, 40, 40, 0));
@@ -251,7 +256,7 @@ TEST_F(RendererTest, ArtMadeAheadKeepsToTheBudgetTheMostWantedFirst) {
 
 // Art with wide transparent margins keeps only the part that has pixels, drawn where the
 // whole would put it.
-TEST_F(RendererTest, TransparentMarginsAreNotKept) {
+TEST_P(RendererTest, TransparentMarginsAreNotKept) {
   for (double scale : {1.0, 2.0}) {
     setOutput(800, 480);
     draw({shape("i_inset", rt::Affine::fromParts(100, 50, scale, scale, 0))});
@@ -265,7 +270,7 @@ TEST_F(RendererTest, TransparentMarginsAreNotKept) {
 
 // A shape that is one opaque rectangle filling its box is a fill: nothing is rasterised or
 // kept, it fades like any art, covers what lies under it, and turned it is drawn as art.
-TEST_F(RendererTest, ASolidRectangleIsFilledNotRasterised) {
+TEST_P(RendererTest, ASolidRectangleIsFilledNotRasterised) {
   constexpr Rgba kBackdrop{0x20, 0x40, 0x60, 255};
   auto solid = draw({shape("f_quad", {}), shape("h_backdrop", {}),
                      shape("f_quad", rt::Affine::fromParts(100, 100, 1, 1, 0))});
@@ -283,7 +288,7 @@ TEST_F(RendererTest, ASolidRectangleIsFilledNotRasterised) {
 
 // A stage-sized picture of two small squares (red, and half-transparent green) keeps only
 // the tiles they touch: a fraction of the memory, drawn and faded as the whole would be.
-TEST_F(RendererTest, MostlyTransparentArtKeepsOnlyItsTilesWithPixels) {
+TEST_P(RendererTest, MostlyTransparentArtKeepsOnlyItsTilesWithPixels) {
   auto over = [](Rgba c, double a) {  // colour c at alpha a over the white stage
     auto mix = [a](int v) { return static_cast<int>(std::lround(255 * (1 - a) + v * a)); };
     return Rgba{mix(c.r), mix(c.g), mix(c.b), 255};
@@ -298,13 +303,13 @@ TEST_F(RendererTest, MostlyTransparentArtKeepsOnlyItsTilesWithPixels) {
   }
 }
 
-TEST_F(RendererTest, AlphaBlendsOverTheStage) {
+TEST_P(RendererTest, AlphaBlendsOverTheStage) {
   draw({shape("f_quad", rt::Affine::fromParts(100, 100, 1, 1, 0), 0.5f)});
   EXPECT_TRUE(near(at(110, 110), {255, 128, 128, 255}, 8));
   EXPECT_TRUE(near(at(90, 90), {255, 255, 255, 255}, 0)) << "the stage is white";
 }
 
-TEST_F(RendererTest, LetterboxesIntoATallOutputWithBlackBars) {
+TEST_P(RendererTest, LetterboxesIntoATallOutputWithBlackBars) {
   setOutput(1000, 1000);  // scale 1.25, stage from y = 200 to 800
   auto stats = draw({shape("f_quad", rt::Affine::fromParts(0, 0, 1, 1, 0))});
   EXPECT_EQ(stats.copies, 1) << "drawn at the output's scale, not stretched";
@@ -316,7 +321,7 @@ TEST_F(RendererTest, LetterboxesIntoATallOutputWithBlackBars) {
   EXPECT_TRUE(near(at(37, 195), {0, 0, 0, 255}, 0)) << "art is clipped to the stage";
 }
 
-TEST_F(RendererTest, ArtIsRasterisedOncePerScale) {
+TEST_P(RendererTest, ArtIsRasterisedOncePerScale) {
   rt::DrawList list = {shape("b_orb", rt::Affine::fromParts(10, 10, 1, 1, 0)),
                        shape("b_orb", rt::Affine::fromParts(100, 10, 1, 1, 0)),
                        shape("b_orb", rt::Affine::fromParts(200, 10, 0.5, 0.5, 0))};
@@ -326,7 +331,7 @@ TEST_F(RendererTest, ArtIsRasterisedOncePerScale) {
   EXPECT_EQ(again.copies, 3);
 }
 
-TEST_F(RendererTest, AResizedOutputDrawsFromOldTexturesUntilItSettles) {
+TEST_P(RendererTest, AResizedOutputDrawsFromOldTexturesUntilItSettles) {
   rt::DrawList list = {shape("b_orb", rt::Affine::fromParts(10, 10, 1, 1, 0)),
                        shape("a_panel", rt::Affine::fromParts(100, 10, 1, 1, 0)),
                        {rt::DrawItem::Kind::Text, library.find("c_label"), nullptr,
@@ -345,7 +350,7 @@ TEST_F(RendererTest, AResizedOutputDrawsFromOldTexturesUntilItSettles) {
   EXPECT_EQ(drawer->cache().size(), 3u) << "textures for the old size are gone";
 }
 
-TEST_F(RendererTest, ArtWhoseScaleKeepsChangingUsesAFewScalesUntilItSettles) {
+TEST_P(RendererTest, ArtWhoseScaleKeepsChangingUsesAFewScalesUntilItSettles) {
   auto frame = [&](double s, bool exact = false) {
     return draw({shape("b_orb", rt::Affine::fromParts(100, 100, s, s, 0))}, exact);
   };
@@ -365,7 +370,7 @@ TEST_F(RendererTest, ArtWhoseScaleKeepsChangingUsesAFewScalesUntilItSettles) {
   EXPECT_EQ(settled.copies, 1) << "crisp: drawn at its own scale";
 }
 
-TEST_F(RendererTest, ABitmapAtAReusedAddressIsUploadedAfresh) {
+TEST_P(RendererTest, ABitmapAtAReusedAddressIsUploadedAfresh) {
   std::optional<rt::Image> slot;
   auto solid = [](uint8_t r, uint8_t g, uint8_t b) {
     rt::Image img;
@@ -385,7 +390,7 @@ TEST_F(RendererTest, ABitmapAtAReusedAddressIsUploadedAfresh) {
   EXPECT_TRUE(near(drawSlot(), kBlue, 0));
 }
 
-TEST_F(RendererTest, TextIsDrawnInItsBox) {
+TEST_P(RendererTest, TextIsDrawnInItsBox) {
   const rt::Symbol* label = library.find("right_label");
   ASSERT_NE(label, nullptr);
   draw({{rt::DrawItem::Kind::Text, label, nullptr, rt::Affine::fromParts(100, 100, 1, 1, 0), 1}});
@@ -395,5 +400,10 @@ TEST_F(RendererTest, TextIsDrawnInItsBox) {
   EXPECT_GT(dark, 50);
   EXPECT_TRUE(log.lines().empty()) << log.lines().front();
 }
+
+INSTANTIATE_TEST_SUITE_P(Drawing, RendererTest, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& info) {
+                           return info.param ? "Composited" : "WithSdl";
+                         });
 
 }  // namespace

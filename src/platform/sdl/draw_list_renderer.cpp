@@ -30,10 +30,34 @@ unsigned aheadBandThreads() {
   return std::clamp(std::thread::hardware_concurrency() / 4, 1u, 4u);
 }
 
+// Threads that composite a frame in software, this one included.
+unsigned compositorThreads() {
+  return std::clamp(std::thread::hardware_concurrency() / 2, 1u, 8u);
+}
+
+void tally(const QuadPlan& plan, DrawListRenderer::Stats& stats) {
+  switch (plan.method) {
+    case QuadPlan::Method::Skip:
+      return;
+    case QuadPlan::Method::Copy:
+      ++(plan.scaled ? stats.scaled : stats.copies);
+      return;
+    case QuadPlan::Method::CopyEx:
+      ++stats.rotated;
+      if (plan.scaled) ++stats.scaled;
+      return;
+    case QuadPlan::Method::Geometry:
+      ++stats.geometry;
+      return;
+  }
+}
+
 }  // namespace
 
-DrawListRenderer::DrawListRenderer(SDL_Renderer* renderer, const rt::Library& library, rt::Log& log)
-    : renderer_(renderer),
+DrawListRenderer::DrawListRenderer(SDL_Renderer* renderer, const rt::Library& library, rt::Log& log,
+                                   SoftwareTarget softwareTarget)
+    : softwareTarget_(std::move(softwareTarget)),
+      renderer_(renderer),
       library_(library),
       log_(log),
       text_(log),
@@ -46,6 +70,7 @@ DrawListRenderer::DrawListRenderer(SDL_Renderer* renderer, const rt::Library& li
     maxTexture_ = std::min(info.max_texture_width, info.max_texture_height);
   else
     maxTexture_ = 8192;  // the software renderer has no limit of its own
+  if (softwareTarget_) compositor_ = std::make_unique<Compositor>(compositorThreads());
 }
 
 void DrawListRenderer::reportOnce(const rt::Symbol& symbol, const std::string& why) {
@@ -338,25 +363,20 @@ void DrawListRenderer::drawPart(SDL_Texture* t, int w, int h, bool opaque, const
   // Rotated and resampled draws blend their edges, so they always blend.
   bool straight = opaque && a == 255 && plan.method == QuadPlan::Method::Copy && !plan.scaled;
   SDL_SetTextureBlendMode(t, straight ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  tally(plan, stats);
   switch (plan.method) {
     case QuadPlan::Method::Skip:
       return;
     case QuadPlan::Method::Copy:
-      if (plan.scaled) {
-        ++stats.scaled;
+      if (plan.scaled)
         SDL_RenderCopyF(renderer_, t, nullptr, &plan.frect);
-      } else {
-        ++stats.copies;
+      else
         SDL_RenderCopy(renderer_, t, nullptr, &plan.rect);
-      }
       return;
     case QuadPlan::Method::CopyEx:
-      ++stats.rotated;
-      if (plan.scaled) ++stats.scaled;
       SDL_RenderCopyExF(renderer_, t, nullptr, &plan.frect, plan.angle, nullptr, plan.flip);
       return;
     case QuadPlan::Method::Geometry: {
-      ++stats.geometry;
       SDL_Color c{255, 255, 255, static_cast<Uint8>(a)};
       SDL_Vertex v[4] = {{plan.corners[0], c, {0, 0}},
                          {plan.corners[1], c, {1, 0}},
@@ -382,6 +402,119 @@ std::optional<DrawListRenderer::Prepared> DrawListRenderer::asFill(const rt::Dra
   SDL_FRect rect{static_cast<float>(m.tx), static_cast<float>(m.ty),
                  static_cast<float>(m.a * shape.width), static_cast<float>(m.d * shape.height)};
   return Prepared{nullptr, m, item.alpha, true, *found->second, rect};
+}
+
+void DrawListRenderer::drawWithSdl(const SDL_Rect& stage, bool covered, bool exact, Stats& stats) {
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  SDL_RenderSetClipRect(renderer_, &stage);
+  if (!covered) {
+    SDL_SetRenderDrawColor(renderer_, kStageColour[0], kStageColour[1], kStageColour[2], 255);
+    SDL_RenderFillRect(renderer_, &stage);
+  }
+  for (auto it = prepared_.rbegin(); it != prepared_.rend(); ++it) {
+    if (!it->tex) {
+      ++stats.fills;
+      int a = alphaByte(it->alpha);
+      SDL_SetRenderDrawBlendMode(renderer_, a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+      SDL_SetRenderDrawColor(renderer_, it->fill.r, it->fill.g, it->fill.b, static_cast<Uint8>(a));
+      SDL_RenderFillRectF(renderer_, &it->rect);
+      continue;
+    }
+    bool turning = !exact && it->shape && it->tex->angle == 0 && turnOf(it->m) != 0;
+    draw(*it->tex, it->m, it->alpha, turning, stats);
+  }
+  SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+namespace {
+// Whether two 32-bit formats hold red, green and blue in the same bytes.
+bool sameColours(Uint32 a, const SDL_PixelFormat& b) {
+  int bpp = 0;
+  Uint32 r = 0, g = 0, bl = 0, al = 0;
+  return SDL_PixelFormatEnumToMasks(a, &bpp, &r, &g, &bl, &al) && bpp == 32 && r == b.Rmask &&
+         g == b.Gmask && bl == b.Bmask;
+}
+}  // namespace
+
+bool DrawListRenderer::composite(const SDL_Rect& stage, bool covered, Stats& stats) {
+  SDL_Surface* target = compositor_ ? softwareTarget_() : nullptr;
+  if (!target || target->format->BytesPerPixel != 4 || (target->pitch % 4) != 0 ||
+      (target->format->Amask != 0 && target->format->Amask != 0xFF000000u) ||
+      !sameColours(cache_.alphaFormat(), *target->format) ||
+      !sameColours(cache_.opaqueFormat(), *target->format))
+    return false;
+  if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return false;
+  compositor_->begin(static_cast<uint32_t*>(target->pixels), target->pitch / 4, target->w,
+                     target->h, SDL_MapRGB(target->format, 0, 0, 0));
+  compositor_->setClip({stage.x, stage.y, stage.w, stage.h});
+  if (!covered)
+    compositor_->fill({stage.x, stage.y, stage.w, stage.h},
+                      SDL_MapRGB(target->format, kStageColour[0], kStageColour[1], kStageColour[2]),
+                      255);
+  Stats counted = stats;
+  bool ok = true;
+  for (auto it = prepared_.rbegin(); it != prepared_.rend() && ok; ++it) {
+    int a = alphaByte(it->alpha);
+    if (!it->tex) {
+      ++counted.fills;
+      auto x0 = static_cast<int>(std::lround(it->rect.x));
+      auto y0 = static_cast<int>(std::lround(it->rect.y));
+      auto x1 = static_cast<int>(std::lround(it->rect.x + it->rect.w));
+      auto y1 = static_cast<int>(std::lround(it->rect.y + it->rect.h));
+      compositor_->fill({x0, y0, x1 - x0, y1 - y0},
+                        SDL_MapRGB(target->format, it->fill.r, it->fill.g, it->fill.b), a);
+      continue;
+    }
+    const CachedTexture& tex = *it->tex;
+    if (a == 0 || !tex.drawable()) continue;
+    rt::Affine texels = texelsToOutput(tex, it->m);
+    if (tex.angle != 0) ++counted.turned;
+    if (tex.texture) {
+      ok = compositePart(tex.texture.get(), tex.w, tex.h, tex.opaque, texels, a, counted);
+      continue;
+    }
+    for (const auto& tile : tex.tiles) {
+      rt::Affine at{1, 0, 0, 1, static_cast<double>(tile.x), static_cast<double>(tile.y)};
+      ok = ok &&
+           compositePart(tile.texture.get(), tile.w, tile.h, tile.opaque, texels * at, a, counted);
+    }
+  }
+  if (ok) {
+    compositor_->finish();
+    stats = counted;
+    stats.composited = true;
+  } else {
+    compositor_->begin(nullptr, 0, 0, 0, 0);  // drops what was queued
+  }
+  for (SDL_Texture* t : locked_) SDL_UnlockTexture(t);
+  locked_.clear();
+  if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+  return ok;
+}
+
+bool DrawListRenderer::compositePart(SDL_Texture* t, int w, int h, bool opaque,
+                                     const rt::Affine& texels, int a, Stats& stats) {
+  QuadPlan plan = planQuad(texels, w, h);
+  tally(plan, stats);
+  if (plan.method == QuadPlan::Method::Skip) return true;
+  // A software renderer's streaming texture lends out its pixels themselves.
+  Uint32 format = 0;
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_QueryTexture(t, &format, nullptr, nullptr, nullptr) != 0 ||
+      (format != cache_.alphaFormat() && format != cache_.opaqueFormat()) ||
+      SDL_LockTexture(t, nullptr, &pixels, &pitch) != 0)
+    return false;
+  locked_.push_back(t);
+  Compositor::Picture picture{static_cast<const uint32_t*>(pixels), pitch / 4, w, h,
+                              opaque || format == cache_.opaqueFormat()};
+  if (plan.method == QuadPlan::Method::Copy && !plan.scaled)
+    compositor_->copy(picture, plan.rect.x, plan.rect.y, a);
+  else
+    compositor_->map(picture, texels, a);
+  return true;
 }
 
 bool DrawListRenderer::covers(const Prepared& p, const SDL_Rect& area) {
@@ -416,12 +549,8 @@ DrawListRenderer::Stats DrawListRenderer::render(const rt::DrawList& list, const
     cache_.setBudget(std::max<size_t>(
         kMinCacheBytes, kCacheScreens * static_cast<size_t>(px.w) * static_cast<size_t>(px.h) * 4));
   }
-  SDL_RenderSetClipRect(renderer_, nullptr);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
   Letterbox::PixelRect px = box.stagePixels();
   SDL_Rect stage{px.x, px.y, px.w, px.h};
-  SDL_RenderSetClipRect(renderer_, &stage);
 
   rt::Affine toOutput = box.stageToOutput();
   // From the top down until an opaque picture covers the stage: nothing under it shows, so it
@@ -450,23 +579,7 @@ DrawListRenderer::Stats DrawListRenderer::render(const rt::DrawList& list, const
       }
     }
   }
-  if (!covered) {
-    SDL_SetRenderDrawColor(renderer_, kStageColour[0], kStageColour[1], kStageColour[2], 255);
-    SDL_RenderFillRect(renderer_, &stage);
-  }
-  for (auto it = prepared_.rbegin(); it != prepared_.rend(); ++it) {
-    if (!it->tex) {
-      ++stats.fills;
-      int a = alphaByte(it->alpha);
-      SDL_SetRenderDrawBlendMode(renderer_, a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-      SDL_SetRenderDrawColor(renderer_, it->fill.r, it->fill.g, it->fill.b, static_cast<Uint8>(a));
-      SDL_RenderFillRectF(renderer_, &it->rect);
-      continue;
-    }
-    bool turning = !exact && it->shape && it->tex->angle == 0 && turnOf(it->m) != 0;
-    draw(*it->tex, it->m, it->alpha, turning, stats);
-  }
-  SDL_RenderSetClipRect(renderer_, nullptr);
+  if (!composite(stage, covered, stats)) drawWithSdl(stage, covered, exact, stats);
   if (resizing_ && exact) {
     // Art is at the new size now; textures for the old one will not be drawn again.
     cache_.dropArtUnusedIn(frame_);

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -11,6 +13,7 @@
 #include "platform/library.hpp"
 #include "platform/log.hpp"
 #include "platform/sdl/ahead_rasteriser.hpp"
+#include "platform/sdl/compositor.hpp"
 #include "platform/sdl/letterbox.hpp"
 #include "platform/sdl/text_raster.hpp"
 #include "platform/sdl/texture_cache.hpp"
@@ -37,9 +40,16 @@ class DrawListRenderer {
     // output was resized; draw the frame again with `exact` once things are still, for
     // crisp art.
     bool approximate = false;
+    bool composited = false;  // by the game's own compositor, not by SDL's calls
   };
 
-  DrawListRenderer(SDL_Renderer* renderer, const rt::Library& library, rt::Log& log);
+  // `softwareTarget`, for a software renderer, gives the surface it draws into (the window's,
+  // or the one it was made on): frames are then composited straight into it across threads,
+  // and SDL only presents them. Without it, or when the surface's pixels do not suit, frames
+  // are drawn with SDL's own calls.
+  using SoftwareTarget = std::function<SDL_Surface*()>;
+  DrawListRenderer(SDL_Renderer* renderer, const rt::Library& library, rt::Log& log,
+                   SoftwareTarget softwareTarget = {});
 
   // Clears the output to black, fills the stage and draws the list over it. What lies under
   // an opaque picture that covers the whole stage is not drawn.
@@ -127,6 +137,18 @@ class DrawListRenderer {
   std::optional<Prepared> asFill(const rt::DrawItem& item, const rt::Affine& m);
   std::map<const rt::Symbol*, std::optional<SDL_Color>> fills_;
   static bool covers(const Prepared& p, const SDL_Rect& area);
+  // The frame's prepared items, bottom up, over the stage (`covered`: no stage colour needed).
+  void drawWithSdl(const SDL_Rect& stage, bool covered, bool exact, Stats& stats);
+  // The same into the software target; false, with nothing drawn, if it cannot be done.
+  // Turns in motion are sampled bilinear here too: banded across threads, that costs about
+  // what sampling nearest does.
+  bool composite(const SDL_Rect& stage, bool covered, Stats& stats);
+  // Adds one texture of w x h texels placed by `texels` to the frame being composited.
+  bool compositePart(SDL_Texture* t, int w, int h, bool opaque, const rt::Affine& texels, int a,
+                     Stats& stats);
+  SoftwareTarget softwareTarget_;
+  std::unique_ptr<Compositor> compositor_;
+  std::vector<SDL_Texture*> locked_;
 
   SDL_Renderer* renderer_;
   const rt::Library& library_;

@@ -189,7 +189,16 @@ void Host::createOutput() {
   SDL_GetRendererOutputSize(renderer_.get(), &w, &h);
   log_.line(std::string("video: ") + SDL_GetCurrentVideoDriver() + ", renderer " + info.name +
             ", output " + std::to_string(w) + "x" + std::to_string(h));
-  drawer_ = std::make_unique<DrawListRenderer>(renderer_.get(), library_, log_);
+  // Software rendering draws into the window's surface (or the one in memory): the game
+  // composites its frames there itself, across threads.
+  DrawListRenderer::SoftwareTarget target;
+  if (info.flags & SDL_RENDERER_SOFTWARE) {
+    if (offscreen_)
+      target = [s = offscreen_.get()] { return s; };
+    else
+      target = [w = window_.get()] { return SDL_GetWindowSurface(w); };
+  }
+  drawer_ = std::make_unique<DrawListRenderer>(renderer_.get(), library_, log_, std::move(target));
   // A window has idle time between frames to make exact what was drawn from stand-ins; a
   // headless run has none and draws exactly at once.
   drawer_->setDeferred(!options_.headless);

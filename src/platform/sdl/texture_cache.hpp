@@ -90,6 +90,9 @@ class TextureCache {
   // Drops art textures not drawn in `frame`.
   void dropArtUnusedIn(uint64_t frame);
   size_t bytes() const { return bytes_; }
+  // The pixel formats of textures with and without alpha.
+  Uint32 alphaFormat() const { return alphaFormat_; }
+  Uint32 opaqueFormat() const { return opaqueFormat_; }
   size_t size() const { return art_.size() + bitmaps_.size(); }
 
  private:

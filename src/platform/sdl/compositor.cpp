@@ -1,0 +1,255 @@
+#include "platform/sdl/compositor.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace ssdl {
+
+namespace {
+
+constexpr uint32_t kAlpha = 0xFF000000u;
+constexpr uint32_t kRB = 0x00FF00FFu;
+
+// x * a / 255, rounded, for two channels at once (bits 0-7 and 16-23), a in 0..255.
+inline uint32_t scalePair(uint32_t pair, uint32_t a) {
+  uint32_t t = pair * a + 0x00800080u;
+  return ((t + ((t >> 8) & kRB)) >> 8) & kRB;
+}
+
+// All four channels of `p` times a / 255.
+inline uint32_t scaleAll(uint32_t p, uint32_t a) {
+  return scalePair(p & kRB, a) | (scalePair((p >> 8) & kRB, a) << 8);
+}
+
+// A pixel that is not premultiplied, premultiplied by its alpha times `fade` / 255.
+inline uint32_t premultiplied(uint32_t p, uint32_t fade) {
+  uint32_t a = (p >> 24) * fade;
+  a = (a + 1 + (a >> 8)) >> 8;  // / 255
+  return (a << 24) | scalePair(p & kRB, a) | (scalePair((p >> 8) & 0xFFu, a) << 8);
+}
+
+// A premultiplied pixel over an opaque one.
+inline uint32_t over(uint32_t s, uint32_t d) {
+  uint32_t sa = s >> 24;
+  if (sa == 255) return s | kAlpha;
+  if (sa == 0) return d | kAlpha;
+  uint32_t keep = 255 - sa;
+  uint32_t rest = scalePair(d & kRB, keep) | (scalePair((d >> 8) & 0xFFu, keep) << 8);
+  return ((s & ~kAlpha) + rest) | kAlpha;
+}
+
+// Between two premultiplied pixels, f / 256 of the way from p to q.
+inline uint32_t lerp(uint32_t p, uint32_t q, uint32_t f) {
+  uint32_t g = 256 - f;
+  uint32_t rb = (((p & kRB) * g + (q & kRB) * f) >> 8) & kRB;
+  uint32_t ag = (((p >> 8) & kRB) * g + ((q >> 8) & kRB) * f) & ~kRB;
+  return rb | ag;
+}
+
+Compositor::Rect intersect(const Compositor::Rect& a, const Compositor::Rect& b) {
+  int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+  int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+  return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+// Where lo < k * px + c < hi along a row: narrows [from, to) of px.
+void narrow(double k, double c, double lo, double hi, double& from, double& to) {
+  if (std::abs(k) < 1e-12) {
+    if (!(c > lo && c < hi)) to = from;
+    return;
+  }
+  double p = (lo - c) / k, q = (hi - c) / k;
+  if (p > q) std::swap(p, q);
+  from = std::max(from, p);
+  to = std::min(to, q);
+}
+
+}  // namespace
+
+Compositor::Compositor(unsigned threads) {
+  for (unsigned i = 1; i < threads; ++i) workers_.emplace_back([this] { work(); });
+}
+
+Compositor::~Compositor() {
+  {
+    std::lock_guard lock(mutex_);
+    stop_ = true;
+  }
+  wake_.notify_all();
+  for (std::thread& t : workers_) t.join();
+}
+
+void Compositor::begin(uint32_t* target, int pitch, int w, int h, uint32_t colour) {
+  target_ = target;
+  pitch_ = pitch;
+  w_ = w;
+  h_ = h;
+  ops_.clear();
+  clip_ = {0, 0, w, h};
+  Op clear{Op::Kind::Fill, clip_};
+  clear.colour = colour;
+  ops_.push_back(clear);
+}
+
+void Compositor::setClip(const Rect& clip) { clip_ = intersect(clip, {0, 0, w_, h_}); }
+
+void Compositor::fill(const Rect& r, uint32_t colour, int alpha) {
+  Op op{Op::Kind::Fill, intersect(r, clip_)};
+  if (op.box.w == 0 || op.box.h == 0 || alpha <= 0) return;
+  op.colour = colour;
+  op.alpha = std::min(alpha, 255);
+  ops_.push_back(op);
+}
+
+void Compositor::copy(const Picture& p, int x, int y, int alpha) {
+  Op op{Op::Kind::Copy, intersect({x, y, p.w, p.h}, clip_)};
+  if (op.box.w == 0 || op.box.h == 0 || alpha <= 0 || !p.pixels) return;
+  op.picture = p;
+  op.alpha = std::min(alpha, 255);
+  op.x = x;
+  op.y = y;
+  ops_.push_back(op);
+}
+
+void Compositor::map(const Picture& p, const rt::Affine& m, int alpha) {
+  if (alpha <= 0 || !p.pixels || p.w <= 0 || p.h <= 0 || !m.invertible()) return;
+  constexpr double pad = 0.5;
+  rt::Rect bounds = m.mapRect({-pad, -pad, p.w + 2 * pad, p.h + 2 * pad});
+  if (!(std::isfinite(bounds.x) && std::isfinite(bounds.y) && std::isfinite(bounds.w) &&
+        std::isfinite(bounds.h)))
+    return;
+  auto lo = [](double v) { return static_cast<int>(std::clamp(std::floor(v), -1e9, 1e9)); };
+  auto hi = [](double v) { return static_cast<int>(std::clamp(std::ceil(v), -1e9, 1e9)); };
+  int x0 = lo(bounds.x), y0 = lo(bounds.y);
+  Op op{Op::Kind::Map, intersect({x0, y0, hi(bounds.right()) - x0, hi(bounds.bottom()) - y0}, clip_)};
+  if (op.box.w == 0 || op.box.h == 0) return;
+  op.picture = p;
+  op.alpha = std::min(alpha, 255);
+  op.inverse = m.inverse();
+  ops_.push_back(op);
+}
+
+void Compositor::finish() {
+  if (target_ && !ops_.empty()) runBands();
+  ops_.clear();
+  target_ = nullptr;
+}
+
+void Compositor::runBands() {
+  bands_ = (h_ + kBandRows - 1) / kBandRows;
+  nextBand_ = 0;
+  if (!workers_.empty()) {
+    std::lock_guard lock(mutex_);
+    ++generation_;
+    busy_ = static_cast<unsigned>(workers_.size());
+  }
+  wake_.notify_all();
+  for (int b; (b = nextBand_++) < bands_;) band(b * kBandRows, std::min(h_, (b + 1) * kBandRows));
+  std::unique_lock lock(mutex_);
+  done_.wait(lock, [&] { return busy_ == 0; });
+}
+
+void Compositor::work() {
+  uint64_t seen = 0;
+  for (;;) {
+    {
+      std::unique_lock lock(mutex_);
+      wake_.wait(lock, [&] { return stop_ || generation_ != seen; });
+      if (stop_) return;
+      seen = generation_;
+    }
+    for (int b; (b = nextBand_++) < bands_;)
+      band(b * kBandRows, std::min(h_, (b + 1) * kBandRows));
+    std::lock_guard lock(mutex_);
+    if (--busy_ == 0) done_.notify_one();
+  }
+}
+
+void Compositor::band(int y0, int y1) const {
+  for (const Op& op : ops_) {
+    int top = std::max(y0, op.box.y), bottom = std::min(y1, op.box.y + op.box.h);
+    int left = op.box.x, right = op.box.x + op.box.w;
+    const Picture& p = op.picture;
+    for (int y = top; y < bottom; ++y) {
+      uint32_t* row = target_ + static_cast<ptrdiff_t>(y) * pitch_;
+      switch (op.kind) {
+        case Op::Kind::Fill: {
+          if (op.alpha == 255) {
+            std::fill(row + left, row + right, op.colour | kAlpha);
+            break;
+          }
+          uint32_t s = premultiplied(op.colour | kAlpha, static_cast<uint32_t>(op.alpha));
+          for (int x = left; x < right; ++x) row[x] = over(s, row[x]);
+          break;
+        }
+        case Op::Kind::Copy: {
+          const uint32_t* src =
+              p.pixels + static_cast<ptrdiff_t>(y - op.y) * p.pitch + (left - op.x);
+          uint32_t* dst = row + left;
+          int n = right - left;
+          auto fade = static_cast<uint32_t>(op.alpha);
+          if (p.opaque && fade == 255) {
+            for (int i = 0; i < n; ++i) dst[i] = src[i] | kAlpha;
+          } else if (p.opaque) {
+            for (int i = 0; i < n; ++i) dst[i] = over(scaleAll(src[i] | kAlpha, fade), dst[i]);
+          } else {
+            for (int i = 0; i < n; ++i)
+              if (src[i] >> 24) dst[i] = over(premultiplied(src[i], fade), dst[i]);
+          }
+          break;
+        }
+        case Op::Kind::Map: {
+          const rt::Affine& inv = op.inverse;
+          double py = y + 0.5;
+          double cu = inv.c * py + inv.tx, cv = inv.d * py + inv.ty;
+          constexpr double pad = 0.5;  // bilinear samples reach half a texel past the edges
+          double from = left, to = right;  // bounds of pixel centres px = x + 0.5
+          narrow(inv.a, cu, -pad, p.w + pad, from, to);
+          narrow(inv.b, cv, -pad, p.h + pad, from, to);
+          int x0 = std::max(left, static_cast<int>(std::floor(from - 0.5)) + 1);
+          int x1 = std::min(right, static_cast<int>(std::ceil(to - 0.5)));
+          if (x0 >= x1) break;
+          // Texel coordinates in 16.16 fixed point, stepped along the row; bilinear samples
+          // are taken half a texel up and left, so that the integer part is the first texel.
+          double px = x0 + 0.5;
+          auto fixed = [](double v) { return static_cast<int32_t>(std::lround(v * 65536)); };
+          int32_t u = fixed(inv.a * px + cu - pad), v = fixed(inv.b * px + cv - pad);
+          int32_t du = fixed(inv.a), dv = fixed(inv.b);
+          auto fade = static_cast<uint32_t>(op.alpha);
+          auto texel = [&](int tx, int ty) -> uint32_t {
+            if (tx < 0 || ty < 0 || tx >= p.w || ty >= p.h) return 0;
+            uint32_t t = p.pixels[static_cast<ptrdiff_t>(ty) * p.pitch + tx];
+            return p.opaque ? t | kAlpha : premultiplied(t, 255);
+          };
+          for (int x = x0; x < x1; ++x, u += du, v += dv) {
+            int tx = u >> 16, ty = v >> 16;
+            auto fx = static_cast<uint32_t>((u >> 8) & 0xFF);
+            auto fy = static_cast<uint32_t>((v >> 8) & 0xFF);
+            uint32_t a, b, c, d;
+            if (tx >= 0 && ty >= 0 && tx + 1 < p.w && ty + 1 < p.h) {
+              const uint32_t* t = p.pixels + static_cast<ptrdiff_t>(ty) * p.pitch + tx;
+              a = t[0], b = t[1], c = t[p.pitch], d = t[p.pitch + 1];
+              if (p.opaque) {
+                a |= kAlpha, b |= kAlpha, c |= kAlpha, d |= kAlpha;
+              } else {
+                if (((a | b | c | d) >> 24) == 0) continue;  // all clear
+                a = premultiplied(a, 255), b = premultiplied(b, 255);
+                c = premultiplied(c, 255), d = premultiplied(d, 255);
+              }
+            } else {
+              a = texel(tx, ty), b = texel(tx + 1, ty);
+              c = texel(tx, ty + 1), d = texel(tx + 1, ty + 1);
+            }
+            uint32_t s = lerp(lerp(a, b, fx), lerp(c, d, fx), fy);
+            if (fade != 255) s = scaleAll(s, fade);
+            row[x] = over(s, row[x]);
+          }
+          break;
+        }
+      }
+    }
+  }
+}
+
+}  // namespace ssdl

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "platform/geometry.hpp"
+
+namespace ssdl {
+
+// Composites a frame in memory: pictures copied, or placed by any affine map and sampled
+// bilinear, faded by an alpha, over solid fills. The frame is cut into bands of
+// rows that several threads composite side by side, each band all the way up from the
+// bottom, so a frame costs a fraction of what one thread blending it would.
+//
+// Pixels are 32 bits with alpha in the top byte and the three colours in the others, in
+// whatever order, the same for pictures and target (the colours are blended alike). Pictures
+// are not premultiplied; an opaque picture's top byte is not read. The target's top byte is
+// written 255: the frame is opaque.
+class Compositor {
+ public:
+  struct Picture {
+    const uint32_t* pixels = nullptr;
+    int pitch = 0;  // in pixels
+    int w = 0, h = 0;
+    bool opaque = false;
+  };
+  struct Rect {
+    int x = 0, y = 0, w = 0, h = 0;
+  };
+
+  // `threads`: how many take part in compositing a frame, this one included.
+  explicit Compositor(unsigned threads);
+  ~Compositor();
+  Compositor(const Compositor&) = delete;
+  Compositor& operator=(const Compositor&) = delete;
+
+  // Begins a frame into w x h pixels (pitch in pixels), all of it `colour`. Until finish(),
+  // the target must stay, and so must every picture drawn.
+  void begin(uint32_t* target, int pitch, int w, int h, uint32_t colour);
+  // Later operations draw only inside `clip` (and the target).
+  void setClip(const Rect& clip);
+  void fill(const Rect& r, uint32_t colour, int alpha);
+  // The picture's top-left pixel at (x, y), unscaled.
+  void copy(const Picture& p, int x, int y, int alpha);
+  // The picture placed by `texelsToOutput`: texel (u, v) lands at that map of it.
+  // Its edges fade out over the half texel past them, as bilinear sampling reaches there.
+  void map(const Picture& p, const rt::Affine& texelsToOutput, int alpha);
+  // Composites everything since begin().
+  void finish();
+
+  unsigned threads() const { return static_cast<unsigned>(workers_.size()) + 1; }
+  static constexpr int kBandRows = 16;
+
+ private:
+  struct Op {
+    enum class Kind { Fill, Copy, Map } kind = Kind::Fill;
+    Rect box;  // output pixels it may touch, clipped
+    Op(Kind k, const Rect& b) : kind(k), box(b) {}
+    Picture picture;
+    uint32_t colour = 0;
+    int alpha = 255;
+    int x = 0, y = 0;  // copy
+    rt::Affine inverse;
+  };
+  void runBands();
+  void band(int y0, int y1) const;
+  void work();
+
+  uint32_t* target_ = nullptr;
+  int pitch_ = 0, w_ = 0, h_ = 0;
+  Rect clip_;
+  std::vector<Op> ops_;
+
+  std::vector<std::thread> workers_;
+  std::mutex mutex_;
+  std::condition_variable wake_, done_;
+  uint64_t generation_ = 0;
+  unsigned busy_ = 0;
+  bool stop_ = false;
+  std::atomic<int> nextBand_{0};
+  int bands_ = 0;
+};
+
+}  // namespace ssdl

@@ -1,0 +1,164 @@
+#include "platform/sdl/compositor.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+using ssdl::Compositor;
+
+// Pixels as 0xAARRGGBB.
+constexpr uint32_t kBlack = 0xFF000000, kWhite = 0xFFFFFFFF, kRed = 0xFFFF0000,
+                   kBlue = 0xFF0000FF;
+
+struct Frame {
+  int w, h;
+  std::vector<uint32_t> px;
+  Frame(int w_, int h_) : w(w_), h(h_), px(static_cast<size_t>(w_) * h_, 0) {}
+  uint32_t at(int x, int y) const { return px[static_cast<size_t>(y) * w + x]; }
+};
+
+struct Picture {
+  int w, h;
+  std::vector<uint32_t> px;
+  Picture(int w_, int h_, uint32_t colour) : w(w_), h(h_), px(static_cast<size_t>(w_) * h_, colour) {}
+  Compositor::Picture view(bool opaque = false) const { return {px.data(), w, w, h, opaque}; }
+};
+
+int channel(uint32_t p, int shift) { return static_cast<int>((p >> shift) & 0xFF); }
+
+// Each channel within `tolerance` of the other's.
+::testing::AssertionResult near(uint32_t got, uint32_t want, int tolerance = 1) {
+  for (int shift : {0, 8, 16, 24})
+    if (std::abs(channel(got, shift) - channel(want, shift)) > tolerance)
+      return ::testing::AssertionFailure()
+             << std::hex << "got 0x" << got << ", want 0x" << want;
+  return ::testing::AssertionSuccess();
+}
+
+TEST(CompositorTest, BlendsFadedAndTranslucentPixelsOverTheFrame) {
+  struct Case {
+    const char* what;
+    uint32_t under, pixel;
+    bool opaque;
+    int fade;
+    uint32_t want;
+  } cases[] = {
+      {"opaque copied", kBlack, kRed, true, 255, kRed},
+      {"an opaque picture's top byte is not read", kBlack, 0x00FF0000, true, 255, kRed},
+      {"opaque faded by half", kBlack, kWhite, true, 128, 0xFF808080},
+      {"half alpha", kBlue, 0x80FF0000, false, 255, 0xFF80007F},
+      {"half alpha faded by half", kBlack, 0x80FFFFFF, false, 128, 0xFF404040},
+      {"clear over anything", kBlue, 0x00FFFFFF, false, 255, kBlue},
+      {"full alpha", kBlue, kRed, false, 255, kRed},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Frame f(4, 4);
+    Picture p(2, 2, c.pixel);
+    Compositor comp(1);
+    comp.begin(f.px.data(), f.w, f.w, f.h, c.under);
+    comp.copy(p.view(c.opaque), 1, 1, c.fade);
+    comp.finish();
+    EXPECT_TRUE(near(f.at(1, 1), c.want));
+    EXPECT_TRUE(near(f.at(2, 2), c.want));
+    EXPECT_EQ(f.at(0, 0), c.under);
+    EXPECT_EQ(f.at(3, 3), c.under);
+  }
+}
+
+TEST(CompositorTest, FillsBlendByTheirAlphaAndKeepToTheClip) {
+  Frame f(8, 8);
+  Compositor comp(1);
+  comp.begin(f.px.data(), f.w, f.w, f.h, kBlack);
+  comp.setClip({2, 2, 4, 4});
+  comp.fill({0, 0, 8, 8}, kWhite, 255);  // clipped to the inner square
+  comp.fill({0, 0, 4, 8}, kRed, 128);    // half red over the left half of it
+  Picture p(8, 8, kBlue);
+  comp.copy(p.view(true), -3, 5, 255);  // one row of it lands inside the clip
+  comp.finish();
+  EXPECT_EQ(f.at(1, 1), kBlack);
+  EXPECT_EQ(f.at(6, 6), kBlack);
+  EXPECT_TRUE(near(f.at(3, 3), 0xFFFF7F7F));
+  EXPECT_EQ(f.at(4, 3), kWhite);
+  EXPECT_EQ(f.at(4, 5), kBlue);
+  EXPECT_EQ(f.at(5, 5), kWhite);  // the picture ends at x = 4
+  EXPECT_EQ(f.at(4, 6), kBlack);
+}
+
+// Magnified, rotated or not, a picture's pixels land where the map puts them, and its edges
+// fade to what is under it, never through another colour: sampling blends premultiplied
+// pixels.
+TEST(CompositorTest, MappedPicturesLandWhereTheMapPutsThemWithoutFringes) {
+  struct Case {
+    const char* what;
+    rt::Affine m;
+    int insideX, insideY, outsideX, outsideY;
+  } cases[] = {
+      {"magnified four times", {4, 0, 0, 4, 8, 8}, 10, 10, 30, 30},
+      {"a quarter turn", {0, 4, -4, 0, 24, 8}, 20, 10, 2, 2},
+      {"turned 30 degrees", rt::Affine::fromParts(16, 4, 4, 4, 30), 15, 12, 2, 30},
+      {"mirrored", {-4, 0, 0, 4, 24, 8}, 20, 10, 30, 30},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Frame f(32, 32);
+    Picture p(4, 4, 0xFFFFFFFF);
+    // A clear texel (its colour must not show) and a translucent one: the white around them
+    // must stay white.
+    p.px[0] = 0x00FF0000;
+    p.px[5] = 0x80FFFFFF;
+    Compositor comp(1);
+    comp.begin(f.px.data(), f.w, f.w, f.h, kWhite);
+    comp.map(p.view(), c.m, 255);
+    comp.finish();
+    for (uint32_t px : f.px) ASSERT_EQ(px, kWhite) << std::hex << px;
+    // The same picture in red over black: inside is red, outside stays black.
+    std::fill(p.px.begin(), p.px.end(), kRed);
+    comp.begin(f.px.data(), f.w, f.w, f.h, kBlack);
+    comp.map(p.view(), c.m, 255);
+    comp.finish();
+    EXPECT_EQ(f.at(c.insideX, c.insideY), kRed);
+    EXPECT_EQ(f.at(c.outsideX, c.outsideY), kBlack);
+  }
+}
+
+TEST(CompositorTest, ThreadsCompositeTheSameFrameAsOne) {
+  auto compose = [](unsigned threads) {
+    Frame f(97, 131);  // bands that do not divide it evenly
+    Picture p(40, 30, 0x80FF8040);
+    for (int i = 0; i < 40 * 30; i += 7) p.px[static_cast<size_t>(i)] = 0xFF2080FF;
+    Compositor comp(threads);
+    for (int frame = 0; frame < 3; ++frame) {  // the pool is used again
+      comp.begin(f.px.data(), f.w, f.w, f.h, kBlack);
+      comp.fill({5, 5, 80, 120}, kWhite, 200);
+      comp.map(p.view(), rt::Affine::fromParts(50, 10, 2.2, 2.2, 37 + frame), 230);
+      comp.copy(p.view(), 30, 90, 180);
+      comp.finish();
+    }
+    return f.px;
+  };
+  std::vector<uint32_t> one = compose(1);
+  EXPECT_EQ(compose(4), one);
+  EXPECT_EQ(compose(8), one);
+}
+
+TEST(CompositorTest, WhatCannotBeSeenDrawsNothing) {
+  Frame f(16, 16);
+  Picture p(4, 4, kRed);
+  Compositor comp(2);
+  comp.begin(f.px.data(), f.w, f.w, f.h, kBlue);
+  comp.map(p.view(), {0, 0, 0, 0, 4, 4}, 255);    // flattened to nothing
+  comp.map(p.view(), {1, 0, 0, 1, 1e12, 4}, 255);  // far off the frame
+  comp.map(p.view(), {1, 0, 0, 1, NAN, 4}, 255);
+  comp.copy(p.view(), 40, 40, 255);
+  comp.copy(p.view(), 4, 4, 0);  // faded out
+  comp.fill({-20, -20, 10, 10}, kRed, 255);
+  comp.finish();
+  for (uint32_t px : f.px) ASSERT_EQ(px, kBlue);
+}
+
+}  // namespace
