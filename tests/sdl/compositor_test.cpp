@@ -21,11 +21,17 @@ struct Frame {
   uint32_t at(int x, int y) const { return px[static_cast<size_t>(y) * w + x]; }
 };
 
+// Pixels set as they are drawn, premultiplied once first shown.
 struct Picture {
   int w, h;
   std::vector<uint32_t> px;
+  bool premultiplied = false;
   Picture(int w_, int h_, uint32_t colour) : w(w_), h(h_), px(static_cast<size_t>(w_) * h_, colour) {}
-  Compositor::Picture view(bool opaque = false) const { return {px.data(), w, w, h, opaque}; }
+  Compositor::Picture view(bool opaque = false) {
+    if (!opaque && !premultiplied) Compositor::premultiply(px.data(), w, w, h);
+    premultiplied = true;
+    return {px.data(), w, w, h, opaque};
+  }
 };
 
 int channel(uint32_t p, int shift) { return static_cast<int>((p >> shift) & 0xFF); }
@@ -117,9 +123,9 @@ TEST(CompositorTest, MappedPicturesLandWhereTheMapPutsThemWithoutFringes) {
     comp.finish();
     for (uint32_t px : f.px) ASSERT_EQ(px, kWhite) << std::hex << px;
     // The same picture in red over black: inside is red, outside stays black.
-    std::fill(p.px.begin(), p.px.end(), kRed);
+    Picture red(4, 4, kRed);
     comp.begin(f.px.data(), f.w, f.w, f.h, kBlack);
-    comp.map(p.view(), c.m, 255);
+    comp.map(red.view(), c.m, 255);
     comp.finish();
     EXPECT_EQ(f.at(c.insideX, c.insideY), kRed);
     EXPECT_EQ(f.at(c.outsideX, c.outsideY), kBlack);

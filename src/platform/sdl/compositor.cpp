@@ -67,6 +67,14 @@ void narrow(double k, double c, double lo, double hi, double& from, double& to) 
 
 }  // namespace
 
+void Compositor::premultiply(uint32_t* pixels, int pitch, int w, int h) {
+  for (int y = 0; y < h; ++y) {
+    uint32_t* row = pixels + static_cast<ptrdiff_t>(y) * pitch;
+    for (int x = 0; x < w; ++x)
+      if (uint32_t a = row[x] >> 24; a != 255) row[x] = premultiplied(row[x], 255);
+  }
+}
+
 Compositor::Compositor(unsigned threads) {
   for (unsigned i = 1; i < threads; ++i) workers_.emplace_back([this] { work(); });
 }
@@ -193,9 +201,12 @@ void Compositor::band(int y0, int y1) const {
             for (int i = 0; i < n; ++i) dst[i] = src[i] | kAlpha;
           } else if (p.opaque) {
             for (int i = 0; i < n; ++i) dst[i] = over(scaleAll(src[i] | kAlpha, fade), dst[i]);
+          } else if (fade == 255) {
+            for (int i = 0; i < n; ++i)
+              if (src[i] >> 24) dst[i] = over(src[i], dst[i]);
           } else {
             for (int i = 0; i < n; ++i)
-              if (src[i] >> 24) dst[i] = over(premultiplied(src[i], fade), dst[i]);
+              if (src[i] >> 24) dst[i] = over(scaleAll(src[i], fade), dst[i]);
           }
           break;
         }
@@ -220,7 +231,7 @@ void Compositor::band(int y0, int y1) const {
           auto texel = [&](int tx, int ty) -> uint32_t {
             if (tx < 0 || ty < 0 || tx >= p.w || ty >= p.h) return 0;
             uint32_t t = p.pixels[static_cast<ptrdiff_t>(ty) * p.pitch + tx];
-            return p.opaque ? t | kAlpha : premultiplied(t, 255);
+            return p.opaque ? t | kAlpha : t;
           };
           for (int x = x0; x < x1; ++x, u += du, v += dv) {
             int tx = u >> 16, ty = v >> 16;
@@ -234,8 +245,6 @@ void Compositor::band(int y0, int y1) const {
                 a |= kAlpha, b |= kAlpha, c |= kAlpha, d |= kAlpha;
               } else {
                 if (((a | b | c | d) >> 24) == 0) continue;  // all clear
-                a = premultiplied(a, 255), b = premultiplied(b, 255);
-                c = premultiplied(c, 255), d = premultiplied(d, 255);
               }
             } else {
               a = texel(tx, ty), b = texel(tx + 1, ty);

@@ -18,8 +18,8 @@ namespace ssdl {
 //
 // Pixels are 32 bits with alpha in the top byte and the three colours in the others, in
 // whatever order, the same for pictures and target (the colours are blended alike). Pictures
-// are not premultiplied; an opaque picture's top byte is not read. The target's top byte is
-// written 255: the frame is opaque.
+// with alpha are premultiplied (see premultiply); an opaque picture's top byte is not read.
+// The target's top byte is written 255: the frame is opaque.
 class Compositor {
  public:
   struct Picture {
@@ -31,6 +31,9 @@ class Compositor {
   struct Rect {
     int x = 0, y = 0, w = 0, h = 0;
   };
+
+  // Multiplies each pixel's colours by its alpha, in place.
+  static void premultiply(uint32_t* pixels, int pitch, int w, int h);
 
   // `threads`: how many take part in compositing a frame, this one included.
   explicit Compositor(unsigned threads);

@@ -70,7 +70,27 @@ DrawListRenderer::DrawListRenderer(SDL_Renderer* renderer, const rt::Library& li
     maxTexture_ = std::min(info.max_texture_width, info.max_texture_height);
   else
     maxTexture_ = 8192;  // the software renderer has no limit of its own
-  if (softwareTarget_) compositor_ = std::make_unique<Compositor>(compositorThreads());
+  SDL_Surface* target = softwareTarget_ ? softwareTarget_() : nullptr;
+  if (target && suitsCompositing(*target) && cache_.setForCompositing())
+    compositor_ = std::make_unique<Compositor>(compositorThreads());
+}
+
+void DrawListRenderer::reportFrame(const std::string& why) {
+  if (!frameReported_) log_.line("draw: " + why);
+  frameReported_ = true;
+}
+
+bool DrawListRenderer::suitsCompositing(const SDL_Surface& target) const {
+  // Red, green and blue in the same bytes of the target's pixels as of the textures'.
+  auto sameColours = [&](Uint32 format) {
+    int bpp = 0;
+    Uint32 r = 0, g = 0, b = 0, a = 0;
+    return SDL_PixelFormatEnumToMasks(format, &bpp, &r, &g, &b, &a) && bpp == 32 &&
+           r == target.format->Rmask && g == target.format->Gmask && b == target.format->Bmask;
+  };
+  return target.format->BytesPerPixel == 4 && target.pitch % 4 == 0 &&
+         (target.format->Amask == 0 || target.format->Amask == 0xFF000000u) &&
+         sameColours(cache_.alphaFormat()) && sameColours(cache_.opaqueFormat());
 }
 
 void DrawListRenderer::reportOnce(const rt::Symbol& symbol, const std::string& why) {
@@ -428,23 +448,9 @@ void DrawListRenderer::drawWithSdl(const SDL_Rect& stage, bool covered, bool exa
   SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
-namespace {
-// Whether two 32-bit formats hold red, green and blue in the same bytes.
-bool sameColours(Uint32 a, const SDL_PixelFormat& b) {
-  int bpp = 0;
-  Uint32 r = 0, g = 0, bl = 0, al = 0;
-  return SDL_PixelFormatEnumToMasks(a, &bpp, &r, &g, &bl, &al) && bpp == 32 && r == b.Rmask &&
-         g == b.Gmask && bl == b.Bmask;
-}
-}  // namespace
-
 bool DrawListRenderer::composite(const SDL_Rect& stage, bool covered, Stats& stats) {
-  SDL_Surface* target = compositor_ ? softwareTarget_() : nullptr;
-  if (!target || target->format->BytesPerPixel != 4 || (target->pitch % 4) != 0 ||
-      (target->format->Amask != 0 && target->format->Amask != 0xFF000000u) ||
-      !sameColours(cache_.alphaFormat(), *target->format) ||
-      !sameColours(cache_.opaqueFormat(), *target->format))
-    return false;
+  SDL_Surface* target = softwareTarget_();
+  if (!target || !suitsCompositing(*target)) return false;
   if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return false;
   compositor_->begin(static_cast<uint32_t*>(target->pixels), target->pitch / 4, target->w,
                      target->h, SDL_MapRGB(target->format, 0, 0, 0));
@@ -579,7 +585,10 @@ DrawListRenderer::Stats DrawListRenderer::render(const rt::DrawList& list, const
       }
     }
   }
-  if (!composite(stage, covered, stats)) drawWithSdl(stage, covered, exact, stats);
+  if (!compositor_)
+    drawWithSdl(stage, covered, exact, stats);
+  else if (!composite(stage, covered, stats))
+    reportFrame("the frame cannot be composited: " + std::string(SDL_GetError()));
   if (resizing_ && exact) {
     // Art is at the new size now; textures for the old one will not be drawn again.
     cache_.dropArtUnusedIn(frame_);

@@ -111,6 +111,9 @@ class DrawListRenderer {
   Raster rasteriseText(const rt::Symbol& symbol, double scale);
   // Logs why a symbol cannot be drawn, once per symbol.
   void reportOnce(const rt::Symbol& symbol, const std::string& why);
+  // Logs why a frame was not drawn, the first time only.
+  void reportFrame(const std::string& why);
+  bool frameReported_ = false;
   // `rough`: a turn in motion, sampled nearest.
   void draw(const CachedTexture& tex, const rt::Affine& artToOutput, float alpha, bool rough,
             Stats& stats);
@@ -139,6 +142,7 @@ class DrawListRenderer {
   static bool covers(const Prepared& p, const SDL_Rect& area);
   // The frame's prepared items, bottom up, over the stage (`covered`: no stage colour needed).
   void drawWithSdl(const SDL_Rect& stage, bool covered, bool exact, Stats& stats);
+  bool suitsCompositing(const SDL_Surface& target) const;
   // The same into the software target; false, with nothing drawn, if it cannot be done.
   // Turns in motion are sampled bilinear here too: banded across threads, that costs about
   // what sampling nearest does.

@@ -7,6 +7,8 @@
 #include <tuple>
 #include <vector>
 
+#include "platform/sdl/compositor.hpp"
+
 namespace ssdl {
 
 namespace {
@@ -121,6 +123,8 @@ TexturePtr TextureCache::convertedInto(SDL_Surface& surface, Uint32 format) {
   if (!t || SDL_LockTexture(t.get(), nullptr, &pixels, &pitch) != 0) return nullptr;
   int ok = SDL_ConvertPixels(surface.w, surface.h, surface.format->format, surface.pixels,
                              surface.pitch, format, pixels, pitch);
+  if (ok == 0 && compositing_ && format == alphaFormat_)
+    Compositor::premultiply(static_cast<uint32_t*>(pixels), pitch / 4, surface.w, surface.h);
   SDL_UnlockTexture(t.get());
   return ok == 0 ? std::move(t) : nullptr;
 }
@@ -128,7 +132,8 @@ TexturePtr TextureCache::convertedInto(SDL_Surface& surface, Uint32 format) {
 TexturePtr TextureCache::textureOf(SDL_Surface& surface, bool opaque) {
   Uint32 format = opaque ? opaqueFormat_ : alphaFormat_;
   TexturePtr texture = convertedInto(surface, format);
-  if (!texture) {
+  // Composited frames read only the pixels of streaming textures.
+  if (!texture && !compositing_) {
     SurfacePtr converted;
     SDL_Surface* source = &surface;
     if (surface.format->format != format) {

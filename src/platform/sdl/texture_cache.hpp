@@ -51,6 +51,10 @@ class TextureCache {
   static constexpr int kTileMinPixels = 512 * 512;
 
   explicit TextureCache(SDL_Renderer* renderer, size_t budgetBytes = kDefaultBudget);
+  // For a software renderer whose frames the game composites itself: pictures with alpha are
+  // kept premultiplied, in streaming textures whose pixels are read straight. Set before any
+  // art is added; false (and nothing changed) for other renderers.
+  bool setForCompositing() { return compositing_ = software_; }
 
   // Scales are keyed at 1/4096 of a pixel per unit, angles at 1/100 of a degree (0 unturned).
   static int scaleKey(double scale);
@@ -112,6 +116,7 @@ class TextureCache {
   Uint32 alphaFormat_ = SDL_PIXELFORMAT_ARGB8888;
   Uint32 opaqueFormat_ = SDL_PIXELFORMAT_RGB888;
   bool software_ = false;
+  bool compositing_ = false;
   struct ArtKey {
     const rt::Symbol* symbol;
     int angle;
