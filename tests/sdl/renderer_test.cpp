@@ -194,6 +194,21 @@ TEST_P(RendererTest, WithDeferralStandInsAreDrawnAndTheExactArtIsMadeInIdleTime)
     made += f.rasterised + prepareAll();
   }
   EXPECT_EQ(made, 2) << "scale 1, then the step that 1.1 and 1.2 are drawn from";
+
+  // First shown at a new scale within twice one it is made at (the scale made ahead for
+  // where a screen's art comes to rest): drawn from that one, then made exact.
+  const auto orb = [&](double scale) {
+    return draw({shape("b_orb", rt::Affine::fromParts(100, 100, scale, scale, 0))});
+  };
+  EXPECT_EQ(orb(1).rasterised, 1);
+  draw({});
+  auto near = orb(1.6);
+  EXPECT_EQ(near.rasterised, 0);
+  EXPECT_TRUE(near.approximate);
+  EXPECT_EQ(prepareAll(), 1);
+  EXPECT_EQ(orb(1.6).rasterised, 0) << "made exact";
+  draw({});
+  EXPECT_EQ(orb(4).rasterised, 1) << "too far from any scale made: made at once";
 }
 
 // A large picture the timelines will show soon is made ahead once it has been asked for at

@@ -155,6 +155,17 @@ CachedTexture* DrawListRenderer::artTexture(const rt::DrawItem& item, const rt::
     hist.streak = hist.frame + 1 == frame_ ? hist.streak + 1 : 1;
     hist.frame = frame_;
   }
+  if (deferred_ && !exact && hist.streak < 2) {
+    // First asked for at this scale but made at one near it (ahead, at the scale a screen's
+    // art comes to rest at): that one stands in until idle time has made this one, so that a
+    // screen opening with its art in motion costs its first frame no rasterising.
+    if (CachedTexture* near = cache_.nearestArt(&symbol, key, frame_, angle);
+        near && near->scale >= wanted / 2 && near->scale <= wanted * 2) {
+      want(symbol, key, wanted, angle);
+      stats.approximate = true;
+      return near;
+    }
+  }
   if (!exact && hist.streak >= 2) {
     // Art whose scale or turn changes from frame to frame is drawn from textures at steps.
     double q = std::min(quantisedScale(wanted), limitFor(angle));
@@ -304,11 +315,14 @@ int DrawListRenderer::makeAhead(const rt::DrawList& art, const Letterbox& box) {
     if (cache_.claimAhead(item.symbol, ahead->key)) continue;  // named twice
     auto bytes = static_cast<size_t>(ahead->pixels * 4);
     // The most wanted first; what does not fit waits, and smaller art less wanted may still
-    // fit (the frame that shows it all then has less to make).
-    if (!cache_.fitsAhead(coming + bytes, frame_)) continue;
+    // fit (the frame that shows it all then has less to make). The most wanted of what is
+    // missing may take the headroom past the budget: a screen's backdrop, which would cost
+    // the frame that first shows it most, is made while the screen before is still on.
+    bool overBudget = itemPtr == missing.front().first;
+    if (!cache_.fitsAhead(coming + bytes, frame_, overBudget)) continue;
     aheadWanted_.insert({item.symbol, ahead->key});
     if (auto done = finished.find({item.symbol, ahead->key}); done != finished.end()) {
-      cache_.addAhead(item.symbol, ahead->key, std::move(done->second), frame_);
+      cache_.addAhead(item.symbol, ahead->key, std::move(done->second), frame_, overBudget);
       finished.erase(done);
       continue;
     }
@@ -319,7 +333,8 @@ int DrawListRenderer::makeAhead(const rt::DrawList& art, const Letterbox& box) {
     } else if (!madeText) {
       // Texts are small, and their fonts belong to this thread.
       madeText = true;
-      cache_.addAhead(item.symbol, ahead->key, rasteriseText(*item.symbol, ahead->scale), frame_);
+      cache_.addAhead(item.symbol, ahead->key, rasteriseText(*item.symbol, ahead->scale), frame_,
+                      overBudget);
     }
   }
   // What the worker has queued and is no longer wanted is not begun.
@@ -552,8 +567,8 @@ DrawListRenderer::Stats DrawListRenderer::render(const rt::DrawList& list, const
     stageScale_ = box.scale;
     // Memory for the art scales with the output: a few screens' worth of pictures.
     Letterbox::PixelRect px = box.stagePixels();
-    cache_.setBudget(std::max<size_t>(
-        kMinCacheBytes, kCacheScreens * static_cast<size_t>(px.w) * static_cast<size_t>(px.h) * 4));
+    size_t screen = static_cast<size_t>(px.w) * static_cast<size_t>(px.h) * 4;
+    cache_.setBudget(std::max(kMinCacheBytes, kCacheScreens * screen), screen);
   }
   Letterbox::PixelRect px = box.stagePixels();
   SDL_Rect stage{px.x, px.y, px.w, px.h};

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -257,8 +258,27 @@ double rasterShrink(double w, double h) {
   return shrink;
 }
 
+namespace {
+// Calls under way for art needed now.
+std::atomic<int> urgentCalls{0};
+
+struct Urgent {
+  explicit Urgent(bool on) : on_(on) {
+    if (on_) ++urgentCalls;
+  }
+  ~Urgent() {
+    if (on_) --urgentCalls;
+  }
+  Urgent(const Urgent&) = delete;
+  Urgent& operator=(const Urgent&) = delete;
+  bool on_;
+};
+}  // namespace
+
 std::vector<Raster> rasteriseShapes(const std::vector<ShapeRequest>& requests,
-                                    std::vector<std::string>& errors, unsigned maxThreads) {
+                                    std::vector<std::string>& errors, unsigned maxThreads,
+                                    RasterNeed need) {
+  Urgent urgent(need == RasterNeed::Now);
   size_t n = requests.size();
   std::vector<Raster> out(n);
   std::vector<Picture> pictures(n);
@@ -303,6 +323,9 @@ std::vector<Raster> rasteriseShapes(const std::vector<ShapeRequest>& requests,
   runSideBySide(work.size(), maxThreads, [&](size_t k) {
     const Band& w = work[k];
     const Picture& p = pictures[w.picture];
+    if (need == RasterNeed::Ahead)
+      while (urgentCalls.load(std::memory_order_relaxed) > 0)
+        std::this_thread::sleep_for(std::chrono::microseconds(250));
     if (*failed[w.picture]) return;  // a band failed: the picture will not be whole
     int y0 = rowOf(p, w.band, w.bands), y1 = rowOf(p, w.band + 1, w.bands);
     std::string& error = partErrors[w.picture][static_cast<size_t>(w.band)];

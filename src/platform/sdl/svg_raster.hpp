@@ -34,11 +34,15 @@ struct ShapeRequest {
   double scale;
   double degrees;
 };
-// `maxThreads` bounds the threads used, this one included.
+// `maxThreads` bounds the threads used, this one included. Art made `ahead` of need waits
+// before each band while a call that is not is under way: a frame waiting on its own new
+// pictures has the cores to itself.
 constexpr unsigned kMaxRasterThreads = 16;
+enum class RasterNeed { Now, Ahead };
 std::vector<Raster> rasteriseShapes(const std::vector<ShapeRequest>& requests,
                                     std::vector<std::string>& errors,
-                                    unsigned maxThreads = kMaxRasterThreads);
+                                    unsigned maxThreads = kMaxRasterThreads,
+                                    RasterNeed need = RasterNeed::Now);
 
 // The colour of a shape that is one opaque rectangle filling its whole box (a plain backdrop,
 // a black cover), which is drawn as a fill, with no picture made; nullopt for anything else.

@@ -315,7 +315,8 @@ void TextureCache::trim(uint64_t frame) {
   makeRoom(0, frame);
 }
 
-bool TextureCache::makeRoom(size_t incoming, uint64_t frame, bool keepClaimed) {
+bool TextureCache::makeRoom(size_t incoming, uint64_t frame, bool keepClaimed, size_t limit) {
+  if (limit == 0) limit = budget_ + headroom_;
   if (bytes_ + incoming <= budget_) return true;
   // Unclaimed art first, oldest first; what this frame drew stays.
   std::vector<std::tuple<bool, uint64_t, ArtKey>> order;
@@ -325,12 +326,12 @@ bool TextureCache::makeRoom(size_t incoming, uint64_t frame, bool keepClaimed) {
   }
   std::sort(order.begin(), order.end());
   for (const auto& [wanted, used, key] : order) {
-    if (bytes_ + incoming <= budget_) break;
+    if (bytes_ + incoming <= (wanted ? budget_ + headroom_ : budget_)) continue;
     auto it = art_.find(key);
     bytes_ -= it->second.bytes;
     art_.erase(it);
   }
-  return bytes_ + incoming <= budget_;
+  return bytes_ + incoming <= limit;
 }
 
 CachedTexture* TextureCache::claimAhead(const rt::Symbol* symbol, int key) {
@@ -340,20 +341,20 @@ CachedTexture* TextureCache::claimAhead(const rt::Symbol* symbol, int key) {
   return &it->second;
 }
 
-bool TextureCache::fitsAhead(size_t incoming, uint64_t frame) const {
+bool TextureCache::fitsAhead(size_t incoming, uint64_t frame, bool overBudget) const {
   size_t kept = bytes_;
   for (const auto& [key, e] : art_)
     if (e.lastUsed < frame && !claimed(e)) kept -= e.bytes;
-  return kept + incoming <= budget_;
+  return kept + incoming <= budget_ + (overBudget ? headroom_ : 0);
 }
 
 CachedTexture* TextureCache::addAhead(const rt::Symbol* symbol, int key, Raster raster,
-                                      uint64_t frame) {
+                                      uint64_t frame, bool overBudget) {
   size_t incoming = raster.surface ? static_cast<size_t>(raster.surface->w) *
                                          static_cast<size_t>(raster.surface->h) * 4
                                    : 0;
   // Art that cannot be made is kept as an empty entry too, so that it is not tried again.
-  if (!makeRoom(incoming, frame, true)) return nullptr;
+  if (!makeRoom(incoming, frame, true, budget_ + (overBudget ? headroom_ : 0))) return nullptr;
   CachedTexture* e = addArt(symbol, key, std::move(raster), frame);
   e->ahead = aheadPass_;
   return e;

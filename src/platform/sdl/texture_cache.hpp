@@ -77,19 +77,27 @@ class TextureCache {
   // The art at that scale, claimed for this pass; null if it is not cached. Not a use: it
   // does not count as drawn.
   CachedTexture* claimAhead(const rt::Symbol* symbol, int scaleKey);
-  // Whether `incoming` more bytes of made-ahead art would fit.
-  bool fitsAhead(size_t incoming, uint64_t frame) const;
-  // Adds made-ahead art, claimed, if it fits; null (and nothing kept) otherwise. A raster
-  // without a surface is kept as art that cannot be drawn at that scale.
-  CachedTexture* addAhead(const rt::Symbol* symbol, int scaleKey, Raster raster, uint64_t frame);
+  // Whether `incoming` more bytes of made-ahead art would fit: within the budget, or with
+  // `overBudget` within the headroom past it.
+  bool fitsAhead(size_t incoming, uint64_t frame, bool overBudget = false) const;
+  // Adds made-ahead art, claimed, if it fits (as fitsAhead); null (and nothing kept)
+  // otherwise. A raster without a surface is kept as art that cannot be drawn at that scale.
+  CachedTexture* addAhead(const rt::Symbol* symbol, int scaleKey, Raster raster, uint64_t frame,
+                          bool overBudget = false);
 
   // Makes room for `incoming` bytes about to be made, from art not drawn in `frame`, so
   // that old and new pictures are not held at once.
   void reserve(size_t incoming, uint64_t frame) { makeRoom(incoming, frame); }
   // After a frame: keeps the cache within its budget.
   void trim(uint64_t frame);
-  void setBudget(size_t bytes) { budget_ = bytes; }
+  // Art nobody claims is kept within `bytes`; claimed art may take `headroom` more, so that
+  // the most wanted picture of a screen to come can be made while a full screen is on.
+  void setBudget(size_t bytes, size_t headroom = 0) {
+    budget_ = bytes;
+    headroom_ = headroom;
+  }
   size_t budget() const { return budget_; }
+  size_t headroom() const { return headroom_; }
   void clear();
   // Drops art textures not drawn in `frame`.
   void dropArtUnusedIn(uint64_t frame);
@@ -102,8 +110,10 @@ class TextureCache {
  private:
   bool upload(CachedTexture& entry, SDL_Surface& surface, bool mayTile = false);
   // Drops the least recently used art not drawn in `frame` until `incoming` more bytes fit:
-  // art no pass claims first, then (unless `keepClaimed`) claimed art. Returns whether it fits.
-  bool makeRoom(size_t incoming, uint64_t frame, bool keepClaimed = false);
+  // art no pass claims first, until the budget is kept, then (unless `keepClaimed`) claimed
+  // art, until the budget and headroom are. Returns whether the total with `incoming` is
+  // within `limit` (the budget and headroom when 0).
+  bool makeRoom(size_t incoming, uint64_t frame, bool keepClaimed = false, size_t limit = 0);
   bool claimed(const CachedTexture& e) const { return e.ahead == aheadPass_ && aheadPass_ != 0; }
   TexturePtr textureOf(SDL_Surface& surface, bool opaque);
   bool uploadTiles(CachedTexture& entry, SDL_Surface& surface);
@@ -111,6 +121,7 @@ class TextureCache {
 
   SDL_Renderer* renderer_;
   size_t budget_;
+  size_t headroom_ = 0;
   size_t bytes_ = 0;
   uint64_t aheadPass_ = 0;
   Uint32 alphaFormat_ = SDL_PIXELFORMAT_ARGB8888;

@@ -1,0 +1,64 @@
+#include "platform/sdl/texture_cache.hpp"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A software renderer's cache, with opaque pictures of exact sizes standing for art.
+class TextureCacheTest : public testing::Test {
+ protected:
+  static constexpr size_t kMB = 1u << 20;
+  void SetUp() override {
+    surface.reset(SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32));
+    renderer.reset(SDL_CreateSoftwareRenderer(surface.get()));
+    ASSERT_TRUE(renderer) << SDL_GetError();
+    cache = std::make_unique<ssdl::TextureCache>(renderer.get());
+    cache->setBudget(4 * kMB, 1 * kMB);
+  }
+  // A picture of about `bytes`, opaque so that nothing of it is cropped.
+  static ssdl::Raster picture(size_t bytes) {
+    int w = 512, h = static_cast<int>(bytes / 4 / 512);
+    ssdl::Raster r;
+    r.surface.reset(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32));
+    SDL_FillRect(r.surface.get(), nullptr, 0xFFFFFFFF);
+    return r;
+  }
+  bool cached(const rt::Symbol& s) { return cache->findArt(&s, 1, 0) != nullptr; }
+
+  ssdl::SurfacePtr surface;
+  ssdl::RendererPtr renderer;
+  std::unique_ptr<ssdl::TextureCache> cache;
+  rt::Symbol onScreen, wanted, alsoWanted, unwanted;
+};
+
+// The most wanted picture of a screen to come may take the headroom past the budget while a
+// full screen is on; nothing else may, and it goes once no pass wants it.
+TEST_F(TextureCacheTest, OnlyClaimedArtTakesTheHeadroomPastTheBudget) {
+  uint64_t frame = 1;
+  cache->addArt(&onScreen, 1, picture(3 * kMB + kMB / 2), frame);
+  cache->beginAheadPass();
+  EXPECT_FALSE(cache->fitsAhead(kMB * 9 / 10, frame));
+  ASSERT_TRUE(cache->fitsAhead(kMB * 9 / 10, frame, /*overBudget=*/true));
+  EXPECT_NE(cache->addAhead(&wanted, 1, picture(kMB * 9 / 10), frame, true), nullptr);
+  EXPECT_FALSE(cache->fitsAhead(kMB * 7 / 10, frame, true)) << "the headroom is taken";
+  EXPECT_EQ(cache->addAhead(&alsoWanted, 1, picture(kMB * 7 / 10), frame, true), nullptr);
+  cache->trim(frame);
+  EXPECT_TRUE(cached(onScreen));
+  EXPECT_TRUE(cached(wanted)) << "claimed: kept in the headroom";
+
+  // Art nobody claims is kept within the budget: what is not on screen goes.
+  cache->findArt(&onScreen, 1, ++frame);
+  cache->addArt(&unwanted, 1, picture(kMB / 2), frame - 1);
+  cache->trim(frame);
+  EXPECT_FALSE(cached(unwanted));
+  EXPECT_TRUE(cached(wanted));
+
+  // A pass that no longer names it lets it go.
+  cache->beginAheadPass();
+  cache->findArt(&onScreen, 1, ++frame);
+  cache->trim(frame);
+  EXPECT_FALSE(cached(wanted));
+  EXPECT_LE(cache->bytes(), cache->budget());
+}
+
+}  // namespace
