@@ -12,7 +12,9 @@ using shell::element;
 using shell::wireControl;
 
 SplashScreen::SplashScreen(rt::Runtime& runtime, const rt::Symbol& symbol) : Clip(runtime, symbol) {
-  // Play leads into the makeover: its first stage can be made while the title waits.
+  // The two ways on, made while the title waits: the level selection, then the makeover's
+  // first stage, which Play leads straight into (named last, the most wanted).
+  scope_.anticipate(shell::Config::LEVEL_SCREEN);
   scope_.anticipate(shell::Config::LEVEL_1);
   auto on = [this](auto method) { return [this, method](rt::Event& e) { (this->*method)(e); }; };
   wireControl(element(*this, "playBtn"), "OnCarGame", on(&SplashScreen::OnCarGame), true);

@@ -27,6 +27,22 @@ TEST_F(GameTest, EverySequenceOfScreenChangesLeavesExactlyOneScreen) {
   }
 }
 
+// Each front screen names the screens it leads to, so that their art can be made while it
+// waits; what a screen named goes with it.
+TEST_F(GameTest, FrontScreensNameTheScreensTheyLeadTo) {
+  ASSERT_NO_FATAL_FAILURE(startUp());
+  auto named = [&] {
+    std::vector<std::string> out;
+    for (const auto& a : h.rt().anticipated()) out.push_back(a.symbol->className);
+    return out;
+  };
+  EXPECT_EQ(named(), (std::vector<std::string>{"LevelSelection", "Level_1"}))
+      << "on the title; Play's screen the newest, the most wanted";
+  h.clickOn(onScreen("Level_btn"));
+  h.tick();
+  EXPECT_EQ(named(), std::vector<std::string>{"Level_1"}) << "on the level selection";
+}
+
 TEST_F(GameTest, TitleControlsOpenTheirPagesAndLeaveTheScreenAsItIs) {
   ASSERT_NO_FATAL_FAILURE(startUp());
   struct Case {
