@@ -47,4 +47,20 @@ std::string FrameStats::summary() const {
   return text;
 }
 
+void PresentPacer::add(double workMs) {
+  recent_[count_ % kFrames] = std::max(0.0, workMs);
+  ++count_;
+}
+
+double PresentPacer::holdMs(double capMs) const {
+  size_t n = std::min(count_, kFrames);
+  if (n < kFrames / 4) return 0;
+  std::array<double, kFrames> sorted = recent_;
+  // The second slowest: one frame in 64 may be shown late, and a single slow one (new art
+  // made in its frame) does not hold back the ones after it.
+  std::nth_element(sorted.begin(), sorted.begin() + static_cast<ptrdiff_t>(n - 2),
+                   sorted.begin() + static_cast<ptrdiff_t>(n));
+  return std::min(capMs, sorted[n - 2] + kMarginMs);
+}
+
 }  // namespace ssdl

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -32,6 +33,27 @@ class FrameStats {
   uint64_t count_ = 0;
   double worst_ = 0;
   int64_t worstAt_ = 0;
+};
+
+// When to show an animation frame: a frame's work varies (new art, more layers), and each
+// shown as soon as it is drawn passes that variation on to the intervals the player sees.
+// Frames are held to about what the recent ones needed (the second slowest of the last 64,
+// a little over; at most half a tick), so that nearly all of them are shown a steady time
+// after their tick and the intervals keep to the ticks'.
+class PresentPacer {
+ public:
+  static constexpr size_t kFrames = 64;
+  static constexpr double kMarginMs = 0.5;
+
+  // A tick's frame: its work from the start of the pass until drawn, not counting the hold.
+  void add(double workMs);
+  // How long after the start of its pass a tick's frame is shown, at most `capMs` (0 until
+  // enough frames are known).
+  double holdMs(double capMs) const;
+
+ private:
+  std::array<double, kFrames> recent_{};
+  size_t count_ = 0;
 };
 
 }  // namespace ssdl

@@ -6,10 +6,12 @@
 #endif
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "platform/sdl/keys.hpp"
 #include "platform/sdl/lookahead.hpp"
@@ -256,14 +258,20 @@ void Host::step() {
   if (options_.headless && source_) {
     needRedraw_ = false;
   } else if (changed || needRedraw_) {
-    drawFrame(false);
+    // An animation's frame is shown a steady time after its tick (PresentPacer).
+    uint64_t presentAt = 0;
+    if (ticks > 0 && !options_.headless && framesDrawn_ > 0)
+      presentAt = started + static_cast<uint64_t>(pacer_.holdMs(frameBudgetMs() / 2) / 1000.0 *
+                                                  static_cast<double>(SDL_GetPerformanceFrequency()));
+    drawFrame(false, presentAt);
   } else if (approximate_ && !options_.headless && SDL_GetTicks64() - lastDrawTicks_ >= kSettleMs) {
     drawFrame(true);
   }
   updateCursor();
   if (framesDrawn_ != drawnBefore) {
-    double ms = msBetween(started, SDL_GetPerformanceCounter());
+    double ms = msBetween(started, SDL_GetPerformanceCounter()) - lastDraw_.heldMs;
     frameStats_.add(ms, clock_->nowMs());
+    if (ticks > 0) pacer_.add(ms);
     if (!options_.headless && ms > frameBudgetMs())
       logLateFrame(ms, ticks, msBetween(started, ticked), msBetween(ticked, handled));
   }
@@ -562,15 +570,23 @@ void Host::handleWindowEvent(const SDL_WindowEvent& w) {
   }
 }
 
-void Host::drawFrame(bool exact) {
+void Host::drawFrame(bool exact, uint64_t presentAt) {
   uint64_t started = SDL_GetPerformanceCounter();
   auto stats = drawer_->render(runtime_->drawList(), currentBox(), exact);
   approximate_ = stats.approximate;
   rasterised_ += static_cast<uint64_t>(stats.rasterised);
   needRedraw_ = false;
   uint64_t drawn = SDL_GetPerformanceCounter();
+  double held = 0;
+  if (presentAt > drawn) {
+    held = msBetween(drawn, presentAt);
+    std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(held));
+    held = msBetween(drawn, SDL_GetPerformanceCounter());
+  }
+  uint64_t shown = SDL_GetPerformanceCounter();
   if (!options_.headless) SDL_RenderPresent(renderer_.get());
-  lastDraw_ = {stats, msBetween(started, drawn), msBetween(drawn, SDL_GetPerformanceCounter())};
+  lastDraw_ = {stats, msBetween(started, drawn), msBetween(shown, SDL_GetPerformanceCounter()),
+               held};
   lastDrawTicks_ = SDL_GetTicks64();
   // The player sees the first frame without waiting for the audio device.
   if (++framesDrawn_ == 1) sound_.openDevice();

@@ -96,7 +96,8 @@ class Host {
   void deliver(InputEvent e);
   void deliverDueInput();
   int64_t runPollers();
-  void drawFrame(bool exact);
+  // `presentAt` (a performance counter reading, 0 for at once): not shown before then.
+  void drawFrame(bool exact, uint64_t presentAt = 0);
   double frameBudgetMs() const;
   void logLateFrame(double ms, int ticks, double tickMs, double inputMs);
   SurfacePtr readStage();
@@ -129,10 +130,12 @@ class Host {
   std::vector<Poller> pollers_;
   InputSource* source_ = nullptr;
   FrameStats frameStats_;
-  // The last frame drawn: what the renderer did, and how long drawing and presenting took.
+  PresentPacer pacer_;
+  // The last frame drawn: what the renderer did, and how long drawing and presenting took,
+  // and how long it was held before it was shown.
   struct DrawnFrame {
     DrawListRenderer::Stats stats;
-    double drawMs = 0, presentMs = 0;
+    double drawMs = 0, presentMs = 0, heldMs = 0;
   } lastDraw_;
   uint64_t lateFrames_ = 0;
 
