@@ -20,7 +20,12 @@ namespace ssdl {
 // Needs TTF_Init.
 class TextRasteriser {
  public:
-  static constexpr size_t kMaxOpenFonts = 64;
+  // An open font costs about 100 KB (FreeType's face and size, HarfBuzz's copies of the
+  // layout tables, the rendered glyphs: more at large sizes), and opening one again about a
+  // millisecond. A playthrough asks for about 60 fonts (the intro's zooming titles 14 of them,
+  // at up to 190 pixels), 35 after the intro, mostly a dozen: 16 open fonts hold those and
+  // reopen a font about once every two seconds of play, where 64 kept 6 MB more.
+  static constexpr size_t kMaxOpenFonts = 16;
 
   explicit TextRasteriser(rt::Log& log) : log_(log) {}
   Raster render(const rt::TextArt& text, const std::filesystem::path& fontFile, double scale);
