@@ -17,7 +17,7 @@ namespace ssdl {
 // ('\n'), aligned in its box and centred vertically, with the outline drawn under the fill.
 // Fonts stay open between calls, at most kMaxOpenFonts of them once a call has returned:
 // the least recently used are closed then, never during a call, which holds its fonts.
-// Needs TTF_Init.
+// Fonts of more than kMaxKeptFontPixels are closed once their call returns. Needs TTF_Init.
 class TextRasteriser {
  public:
   // An open font costs about 100 KB (FreeType's face and size, HarfBuzz's copies of the
@@ -26,6 +26,9 @@ class TextRasteriser {
   // at up to 190 pixels), 35 after the intro, mostly a dozen: 16 open fonts hold those and
   // reopen a font about once every two seconds of play, where 64 kept 6 MB more.
   static constexpr size_t kMaxOpenFonts = 16;
+  // The glyphs a font has rendered stay with it, 200 KB and more above 100 pixels, where a
+  // size is seldom asked for twice: the intro's titles zoom through 120 to 190 pixels once.
+  static constexpr int kMaxKeptFontPixels = 100;
 
   explicit TextRasteriser(rt::Log& log) : log_(log) {}
   Raster render(const rt::TextArt& text, const std::filesystem::path& fontFile, double scale);
@@ -39,7 +42,7 @@ class TextRasteriser {
   };
   TTF_Font* font(const std::filesystem::path& file, int pixels, int outline);
   Raster draw(const rt::TextArt& text, const std::filesystem::path& fontFile, double scale);
-  void closeLeastRecentlyUsed();
+  void closeLargeAndLeastRecentlyUsed();
 
   rt::Log& log_;
   std::map<Key, OpenFont> fonts_;
