@@ -23,9 +23,9 @@ class TextRasteriser {
   // An open font costs about 100 KB (FreeType's face and size, HarfBuzz's copies of the
   // layout tables, the rendered glyphs: more at large sizes), and opening one again about a
   // millisecond. A playthrough asks for about 60 fonts (the intro's zooming titles 14 of them,
-  // at up to 190 pixels), 35 after the intro, mostly a dozen: 16 open fonts hold those and
-  // reopen a font about once every two seconds of play, where 64 kept 6 MB more.
-  static constexpr size_t kMaxOpenFonts = 16;
+  // at up to 190 pixels), 35 after the intro, mostly a dozen: 24 open fonts reopen one about
+  // every five seconds of play (16: every two), where 64 kept 5 MB more.
+  static constexpr size_t kMaxOpenFonts = 24;
   // The glyphs a font has rendered stay with it, 200 KB and more above 100 pixels, where a
   // size is seldom asked for twice: the intro's titles zoom through 120 to 190 pixels once.
   static constexpr int kMaxKeptFontPixels = 100;
