@@ -117,6 +117,31 @@ TEST_F(TextTest, ManySizesKeepTheOpenFontsBoundedAndEveryRenderWhole) {
   }
 }
 
+// A font stays open for the next text at its size only up to kMaxKeptFontPixels: a large one
+// is closed once its render returns, whole, with its outline font, and leaves the others open.
+TEST_F(TextTest, FontsOfLargeTextAreClosedOnceTheRenderReturns) {
+  constexpr int kKept = ssdl::TextRasteriser::kMaxKeptFontPixels;
+  struct Case {
+    const char* symbol;  // left_label is plain, c_label outlined
+    int pixels;
+    size_t opened;  // fonts still open after it
+  };
+  const Case cases[] = {
+      {"left_label", kKept, 1}, {"c_label", kKept, 2}, {"left_label", kKept + 1, 0},
+      {"c_label", kKept + 1, 0}, {"c_label", 4 * kKept, 0},
+  };
+  for (const auto& c : cases) {
+    ssdl::TextRasteriser fresh{log};
+    const rt::TextArt& art = library.find("left_label")->text;
+    fresh.render(art, library.fonts().at(art.font), 30 / art.size);  // one small font stays
+    const rt::TextArt& t = library.find(c.symbol)->text;
+    auto r = fresh.render(t, library.fonts().at(t.font), c.pixels / t.size);
+    ASSERT_TRUE(r.surface) << c.symbol << " at " << c.pixels << " px";
+    EXPECT_GT(opaqueExtent(*r.surface).right, 0) << c.symbol << " at " << c.pixels << " px";
+    EXPECT_EQ(fresh.openFonts(), 1 + c.opened) << c.symbol << " at " << c.pixels << " px";
+  }
+}
+
 // Art at a size that would take gigabytes at the scale asked for is rasterised smaller, within
 // the bounds, and says at which scale.
 TEST_F(TextTest, ArtTooLargeForTheRasterBoundsIsRasterisedSmaller) {

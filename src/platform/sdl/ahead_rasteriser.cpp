@@ -2,6 +2,10 @@
 
 #include "platform/sdl/svg_raster.hpp"
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace ssdl {
 
 AheadRasteriser::AheadRasteriser(unsigned bandThreads)
@@ -69,8 +73,17 @@ void AheadRasteriser::work() {
     std::vector<Raster> made =
         rasteriseShapes({{&job.symbol->shape, job.scale, job.angle / 100.0}}, errors,
                         bandThreads_, RasterNeed::Ahead);
-    std::lock_guard lock(mutex_);
-    done_.push_back({job, std::move(made[0]), std::move(errors[0])});
+    {
+      std::lock_guard lock(mutex_);
+      done_.push_back({job, std::move(made[0]), std::move(errors[0])});
+    }
+#ifdef __GLIBC__
+    // Textures, tiles and texts under 256 KB, the SVG parser's nodes and the fonts' glyphs
+    // live in glibc's heaps, which give back only their top: what the pictures that come and
+    // go leave free below it stays resident, 4 to 6 MB at the busiest times of a play. Handing
+    // it back here, after each picture, keeps that off the loop (about 0.1 ms a time).
+    malloc_trim(0);
+#endif
   }
 }
 

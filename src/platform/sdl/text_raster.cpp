@@ -69,7 +69,8 @@ TTF_Font* TextRasteriser::font(const std::filesystem::path& file, int pixels, in
 }
 
 // Sizes come from scales, which settle; the bound keeps animated text from piling up fonts.
-void TextRasteriser::closeLeastRecentlyUsed() {
+void TextRasteriser::closeLargeAndLeastRecentlyUsed() {
+  std::erase_if(fonts_, [](const auto& f) { return std::get<1>(f.first) > kMaxKeptFontPixels; });
   while (fonts_.size() > kMaxOpenFonts) {
     auto oldest = std::min_element(fonts_.begin(), fonts_.end(), [](const auto& a, const auto& b) {
       return a.second.lastUse < b.second.lastUse;
@@ -82,7 +83,7 @@ Raster TextRasteriser::render(const rt::TextArt& text, const std::filesystem::pa
                               double scale) {
   Raster out = draw(text, fontFile, scale);
   // Only now, with no font of this call in use any more.
-  closeLeastRecentlyUsed();
+  closeLargeAndLeastRecentlyUsed();
   return out;
 }
 

@@ -17,10 +17,18 @@ namespace ssdl {
 // ('\n'), aligned in its box and centred vertically, with the outline drawn under the fill.
 // Fonts stay open between calls, at most kMaxOpenFonts of them once a call has returned:
 // the least recently used are closed then, never during a call, which holds its fonts.
-// Needs TTF_Init.
+// Fonts of more than kMaxKeptFontPixels are closed once their call returns. Needs TTF_Init.
 class TextRasteriser {
  public:
-  static constexpr size_t kMaxOpenFonts = 64;
+  // An open font costs about 100 KB (FreeType's face and size, HarfBuzz's copies of the
+  // layout tables, the rendered glyphs: more at large sizes), and opening one again about a
+  // millisecond. A playthrough asks for about 60 fonts (the intro's zooming titles 14 of them,
+  // at up to 190 pixels), 35 after the intro, mostly a dozen: 24 open fonts reopen one about
+  // every five seconds of play (16: every two), where 64 kept 5 MB more.
+  static constexpr size_t kMaxOpenFonts = 24;
+  // The glyphs a font has rendered stay with it, 200 KB and more above 100 pixels, where a
+  // size is seldom asked for twice: the intro's titles zoom through 120 to 190 pixels once.
+  static constexpr int kMaxKeptFontPixels = 100;
 
   explicit TextRasteriser(rt::Log& log) : log_(log) {}
   Raster render(const rt::TextArt& text, const std::filesystem::path& fontFile, double scale);
@@ -34,7 +42,7 @@ class TextRasteriser {
   };
   TTF_Font* font(const std::filesystem::path& file, int pixels, int outline);
   Raster draw(const rt::TextArt& text, const std::filesystem::path& fontFile, double scale);
-  void closeLeastRecentlyUsed();
+  void closeLargeAndLeastRecentlyUsed();
 
   rt::Log& log_;
   std::map<Key, OpenFont> fonts_;
