@@ -329,6 +329,8 @@ int DrawListRenderer::makeAhead(const rt::DrawList& art, const Letterbox& box) {
     coming += bytes;
     if (worker_.pending(item.symbol, ahead->key)) continue;
     if (item.symbol->kind == rt::Symbol::Kind::Shape) {
+      // The room is made now: the picture the worker makes is memory too.
+      cache_.reserveAhead(coming, frame_, overBudget);
       worker_.submit({item.symbol, ahead->key, ahead->scale});
     } else if (!madeText) {
       // Texts are small, and their fonts belong to this thread.

@@ -88,6 +88,11 @@ class TextureCache {
   // Makes room for `incoming` bytes about to be made, from art not drawn in `frame`, so
   // that old and new pictures are not held at once.
   void reserve(size_t incoming, uint64_t frame) { makeRoom(incoming, frame); }
+  // The same for made-ahead art about to be made, as fitsAhead counts (claimed art stays):
+  // what it will push out goes when it is begun, not when it arrives.
+  void reserveAhead(size_t incoming, uint64_t frame, bool overBudget) {
+    makeRoom(incoming, frame, true, budget_ + (overBudget ? headroom_ : 0));
+  }
   // After a frame: keeps the cache within its budget.
   void trim(uint64_t frame);
   // Art nobody claims is kept within `bytes`; claimed art may take `headroom` more, so that
