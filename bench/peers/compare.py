@@ -9,7 +9,9 @@ measures each program in turn, interleaved so that every program meets the same 
           just before exec), and peak memory of that short run
   anim    a 10 s run: CPU over seconds 2-8 (all threads), peak memory, and from the probe
           the frame intervals (p50, p99, worst) and the frames whose work (time awake since
-          the previous present) passed 33 ms, over seconds 1-9.5
+          the previous present) passed 33 ms, over seconds 1-9.5; for the playthrough also
+          those while animating (the frame before shown within 50 ms): after a still moment
+          the time awake is mostly art made ahead while nothing was shown
   still   a still screen: CPU over 5 s once it is still
 
 The game's "anim" is its intro (10 s from the window's first frame); its still screen is the
@@ -134,8 +136,14 @@ def frame_figures(frames, start=1.0, end=9.5):
     def q(p):
         return gaps[min(len(gaps) - 1, int(p * len(gaps)))]
 
+    # A frame shown within 50 ms of the one before is part of an animation; the time awake
+    # before a frame that follows a still moment is mostly work done while nothing was shown
+    # (art made ahead), not the frame's own.
+    moving = [b[1] for a, b in zip(sel, sel[1:]) if b[0] - a[0] <= 0.05]
     return {"frames": len(sel), "p50": q(0.5), "p99": q(0.99), "worst": gaps[-1],
             "over33": sum(1 for _, work in sel if work > 33), "max_work": max(w for _, w in sel),
+            "over33_moving": sum(1 for work in moving if work > 33),
+            "max_work_moving": max(moving, default=0),
             "over33_whole_run": sum(1 for _, work in frames if work > 33)}
 
 
@@ -246,12 +254,13 @@ def report(results, programs, sizes):
             if not runs or not runs[0]["figures"]:
                 return "—"
             f = runs[0]["figures"]
-            return (f"{f['over33']} of {f['frames']}, worst {f['max_work']:.1f} ms; "
+            return (f"{f['over33_moving']} while animating, worst {f['max_work_moving']:.1f} ms; "
+                    f"{f['over33']} of {f['frames']} in all, worst {f['max_work']:.1f} ms; "
                     f"peak {runs[0]['peak_mb']:.0f} MB")
 
         if any(results[(p, w, h)].get("play") for p in programs):
-            row(f"{w} × {h}: a whole playthrough: frames whose work passed 33 ms, peak memory",
-                play)
+            row(f"{w} × {h}: a whole playthrough: frames whose work passed 33 ms while animating "
+                "(the frame before shown within 50 ms), and in all; peak memory", play)
     w, h = sizes[-1]
     row(f"{w} × {h}: still screen, % of a core",
         lambda p: fmt(median(r["cpu"] for r in results[(p, w, h)].get("still", [])), 2))

@@ -58,7 +58,9 @@ struct Bench {
     library = std::move(loaded.library);
     surface.reset(SDL_CreateRGBSurfaceWithFormat(0, 1280, 800, 32, SDL_PIXELFORMAT_RGBA32));
     renderer.reset(SDL_CreateSoftwareRenderer(surface.get()));
-    drawer = std::make_unique<ssdl::DrawListRenderer>(renderer.get(), library, log);
+    // Composited into the surface, as the game draws with the software renderer.
+    drawer = std::make_unique<ssdl::DrawListRenderer>(renderer.get(), library, log,
+                                                      [this] { return surface.get(); });
     runtime = std::make_unique<rt::Runtime>(
         library, clock, rt::Runtime::Services{log, random, rasteriser, sound, links, system});
     loop = std::make_unique<rt::Loop>(*runtime, clock);

@@ -15,13 +15,17 @@ namespace {
 
 constexpr int kObjects = 300;
 
+// The draw-list renderer either draws with SDL's calls (as on a GPU) or, `composited`,
+// composites the frame into the surface itself (as the game does in software rendering).
 struct Scene {
-  Scene() {
+  explicit Scene(bool composited = false) {
     TTF_Init();
     library = std::move(rt::Library::loadFolder(SS_SDL_FIXTURES "/art").library);
     surface.reset(SDL_CreateRGBSurfaceWithFormat(0, 800, 480, 32, SDL_PIXELFORMAT_RGBA32));
     renderer.reset(SDL_CreateSoftwareRenderer(surface.get()));
-    drawer = std::make_unique<ssdl::DrawListRenderer>(renderer.get(), library, log);
+    ssdl::DrawListRenderer::SoftwareTarget target;
+    if (composited) target = [this] { return surface.get(); };
+    drawer = std::make_unique<ssdl::DrawListRenderer>(renderer.get(), library, log, target);
     const char* names[] = {"star", "b_orb", "button_up", "f_quad"};
     for (const char* n : names) {
       const rt::Symbol* s = library.find(n);
@@ -87,15 +91,16 @@ void BM_PlainRenderCopy(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainRenderCopy)->Unit(benchmark::kMillisecond);
 
+// Argument 1: composited.
 void BM_DrawListRenderer(benchmark::State& state) {
-  Scene scene;
+  Scene scene(state.range(0) != 0);
   for (auto _ : state) scene.drawList();
 }
-BENCHMARK(BM_DrawListRenderer)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawListRenderer)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // Both in one run, alternating, so that machine load touches them alike.
 void BM_RendererOverPlainCopies(benchmark::State& state) {
-  Scene scene;
+  Scene scene(state.range(0) != 0);
   using Clock = std::chrono::steady_clock;
   Clock::duration plain{}, renderer{};
   for (auto _ : state) {
@@ -115,6 +120,6 @@ void BM_RendererOverPlainCopies(benchmark::State& state) {
   state.counters["renderer_ms"] = std::chrono::duration<double, std::milli>(renderer).count() /
                                   static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_RendererOverPlainCopies)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RendererOverPlainCopies)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

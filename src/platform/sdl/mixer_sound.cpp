@@ -84,6 +84,12 @@ void MixerSound::openDevice() {
     log_.line(std::string("sound: off, no audio device: ") + Mix_GetError());
     Mix_Quit();
     state_->pendingMusic.clear();
+    // Left up, SDL's device-watching thread would wake every five seconds for the rest of
+    // the run (with ALSA, reading its configuration again: about 10 ms each time, on a
+    // still screen too). It is shut down beside the loop, whose frames its wait would hold
+    // up; nothing else touches audio from now on.
+    audioStarted_ = false;
+    audioShutdown_ = std::thread([] { SDL_QuitSubSystem(SDL_INIT_AUDIO); });
     return;
   }
   Mix_QuerySpec(&frequency_, &format_, &channels_);
@@ -113,6 +119,7 @@ MixerSound::~MixerSound() {
     Mix_Quit();
   }
   if (audioStarted_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  if (audioShutdown_.joinable()) audioShutdown_.join();
 }
 
 Mix_Music* MixerSound::music(const std::string& className, const std::string& path) {

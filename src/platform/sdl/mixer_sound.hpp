@@ -5,6 +5,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/library.hpp"
@@ -66,6 +67,7 @@ class MixerSound final : public rt::Sound {
   std::shared_ptr<State> state_ = std::make_shared<State>();
   bool deviceWanted_ = false;  // Start::Later until openDevice() is called
   bool audioStarted_ = false;  // SDL's audio subsystem is up
+  std::thread audioShutdown_;  // shuts it down when no device opened
   double volume_ = 1, pan_ = 0;
   bool volumeSet_ = false;
   int frequency_ = 0, channels_ = 0;
