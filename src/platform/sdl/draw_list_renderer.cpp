@@ -186,18 +186,22 @@ CachedTexture* DrawListRenderer::artTexture(const rt::DrawItem& item, const rt::
     stats.largest = &symbol;
     stats.largestPixels = pixels;
   }
-  if (shape) {
-    // Made with the frame's other new shapes, side by side; the entry waits empty till then.
-    batch_.push_back({&symbol, key, wanted, angle});
-    return cache_.addArt(&symbol, key, Raster{}, frame_, angle);
-  }
-  return cache_.addArt(&symbol, key, rasteriseText(symbol, wanted), frame_, angle);
+  // Made once every item of the frame is looked up (shapes side by side), so that making
+  // room for it never pushes out art this frame has yet to draw; the entry waits empty.
+  batch_.push_back({&symbol, key, wanted, angle});
+  return cache_.addArt(&symbol, key, Raster{}, frame_, angle);
 }
 
 void DrawListRenderer::rasteriseBatch() {
   std::vector<ShapeRequest> requests;
   size_t bytes = 0;
   for (const Wanted& w : batch_) {
+    if (w.symbol->kind != rt::Symbol::Kind::Shape) {
+      bytes += static_cast<size_t>(
+                   picturePixels(w.symbol->text.width, w.symbol->text.height, w.scale)) *
+               4;
+      continue;
+    }
     requests.push_back({&w.symbol->shape, w.scale, w.angle / 100.0});
     const rt::ShapeArt& s = w.symbol->shape;
     // Turned, the picture spans at most the box's diagonal on each side.
@@ -208,13 +212,19 @@ void DrawListRenderer::rasteriseBatch() {
   }
   // What the last screen showed goes before the new pictures are made, not after.
   cache_.reserve(bytes, frame_);
-  std::vector<std::string> errors;
-  std::vector<Raster> rasters = rasteriseShapes(requests, errors);
-  for (size_t i = 0; i < batch_.size(); ++i) {
-    const Wanted& w = batch_[i];
-    if (!rasters[i].surface) reportOnce(*w.symbol, errors[i]);
+  std::vector<std::string> shapeErrors;
+  std::vector<Raster> shapes = rasteriseShapes(requests, shapeErrors);
+  size_t nextShape = 0;
+  for (const Wanted& w : batch_) {
+    Raster raster;
+    if (w.symbol->kind == rt::Symbol::Kind::Shape) {
+      if (!shapes[nextShape].surface) reportOnce(*w.symbol, shapeErrors[nextShape]);
+      raster = std::move(shapes[nextShape++]);
+    } else {
+      raster = rasteriseText(*w.symbol, w.scale);  // on the loop: its fonts belong to it
+    }
     // Fills the entry in place: the frame holds on to it.
-    cache_.addArt(w.symbol, w.key, std::move(rasters[i]), frame_, w.angle);
+    cache_.addArt(w.symbol, w.key, std::move(raster), frame_, w.angle);
   }
   batch_.clear();
 }

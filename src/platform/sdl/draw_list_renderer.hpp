@@ -108,7 +108,7 @@ class DrawListRenderer {
                             Stats& stats);
   void want(const rt::Symbol& symbol, int key, double scale, int angle);
   // Texts are made on the loop (their fonts belong to it); shapes in rasteriseShapes, in a
-  // frame's batch or on a worker.
+  // frame's batch (texts are in it too) or on a worker.
   Raster rasteriseText(const rt::Symbol& symbol, double scale);
   // Logs why a symbol cannot be drawn, once per symbol.
   void reportOnce(const rt::Symbol& symbol, const std::string& why);
@@ -175,7 +175,7 @@ class DrawListRenderer {
     int angle;
   };
   std::vector<Wanted> wanted_;
-  std::vector<Wanted> batch_;  // new shapes of the frame being drawn
+  std::vector<Wanted> batch_;  // new pictures of the frame being drawn
   void rasteriseBatch();
   std::set<std::pair<const rt::Symbol*, int>> upcomingBefore_;  // by symbol and scale key
   std::set<std::pair<const rt::Symbol*, int>> aheadWanted_;     // the last makeAhead's
