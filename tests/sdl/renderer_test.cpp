@@ -269,6 +269,20 @@ TEST_P(RendererTest, ArtMadeAheadKeepsToTheBudgetTheMostWantedFirst) {
   EXPECT_EQ(draw({quad}).rasterised, 0);
 }
 
+// A frame's new text is made once every item of the frame is looked up: making its room
+// never pushes out art the frame before drew and this one draws again (it was, when texts
+// were made as they were met, from the top down).
+TEST_P(RendererTest, ANewTextPushesOutNothingTheFrameStillDraws) {
+  // About 10 and 6 MB, against a budget of 16 MB.
+  rt::DrawList list{shape("f_quad", rt::Affine::fromParts(0, 0, 40, 40, 0)),
+                    shape("a_panel", rt::Affine::fromParts(0, 0, 9, 9, 0))};
+  ASSERT_EQ(draw(list).rasterised, 2);
+  ASSERT_LE(drawer->cache().bytes(), drawer->cache().budget());
+  list.push_back(text("c_label", rt::Affine::fromParts(0, 0, 8, 8, 0)));  // on top, new
+  EXPECT_EQ(draw(list).rasterised, 1) << "only the text";
+  EXPECT_GT(drawer->cache().bytes(), drawer->cache().budget()) << "it did need the room";
+}
+
 // Art with wide transparent margins keeps only the part that has pixels, drawn where the
 // whole would put it.
 TEST_P(RendererTest, TransparentMarginsAreNotKept) {

@@ -28,7 +28,7 @@ class TextureCacheTest : public testing::Test {
   ssdl::SurfacePtr surface;
   ssdl::RendererPtr renderer;
   std::unique_ptr<ssdl::TextureCache> cache;
-  rt::Symbol onScreen, wanted, alsoWanted, unwanted, other;
+  rt::Symbol onScreen, wanted, alsoWanted, unwanted;
 };
 
 // The most wanted picture of a screen to come may take the headroom past the budget while a
@@ -46,22 +46,16 @@ TEST_F(TextureCacheTest, OnlyClaimedArtTakesTheHeadroomPastTheBudget) {
   EXPECT_TRUE(cached(onScreen));
   EXPECT_TRUE(cached(wanted)) << "claimed: kept in the headroom";
 
-  // The headroom is claimed art's: a small picture made in the next frame, before that frame
-  // has looked up what the last one drew, pushes none of it out.
-  cache->addArt(&unwanted, 1, picture(kMB / 10), ++frame);
-  EXPECT_TRUE(cached(onScreen));
-  EXPECT_TRUE(cached(wanted));
-  // Art nobody claims is kept within the budget: what is not on screen goes first.
+  // Art nobody claims is kept within the budget: what is not on screen goes.
   cache->findArt(&onScreen, 1, ++frame);
-  cache->addArt(&other, 1, picture(kMB * 45 / 100), frame);
+  cache->addArt(&unwanted, 1, picture(kMB / 2), frame - 1);
+  cache->trim(frame);
   EXPECT_FALSE(cached(unwanted));
-  EXPECT_TRUE(cached(other));
   EXPECT_TRUE(cached(wanted));
 
   // A pass that no longer names it lets it go.
   cache->beginAheadPass();
   cache->findArt(&onScreen, 1, ++frame);
-  cache->findArt(&other, 1, frame);
   cache->trim(frame);
   EXPECT_FALSE(cached(wanted));
   EXPECT_LE(cache->bytes(), cache->budget());

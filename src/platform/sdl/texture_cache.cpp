@@ -320,18 +320,13 @@ bool TextureCache::makeRoom(size_t incoming, uint64_t frame, bool keepClaimed, s
   if (bytes_ + incoming <= budget_) return true;
   // Unclaimed art first, oldest first; what this frame drew stays.
   std::vector<std::tuple<bool, uint64_t, ArtKey>> order;
-  size_t claimedBytes = 0;
   for (const auto& [key, e] : art_) {
-    if (claimed(e)) claimedBytes += e.bytes;
     if (e.lastUsed >= frame || (keepClaimed && claimed(e))) continue;
     order.push_back({claimed(e), e.lastUsed, key});
   }
   std::sort(order.begin(), order.end());
-  // The headroom is claimed art's: what claimed art holds of it does not count against
-  // unclaimed art.
-  size_t unclaimedLimit = budget_ + std::min(headroom_, claimedBytes);
   for (const auto& [wanted, used, key] : order) {
-    if (bytes_ + incoming <= (wanted ? budget_ + headroom_ : unclaimedLimit)) continue;
+    if (bytes_ + incoming <= (wanted ? budget_ + headroom_ : budget_)) continue;
     auto it = art_.find(key);
     bytes_ -= it->second.bytes;
     art_.erase(it);
