@@ -140,6 +140,10 @@ void Compositor::map(const Picture& p, const rt::Affine& m, int alpha) {
 
 void Compositor::finish() {
   if (target_ && !ops_.empty()) runBands();
+  discard();
+}
+
+void Compositor::discard() {
   ops_.clear();
   target_ = nullptr;
 }

@@ -54,11 +54,11 @@ class Compositor {
   void map(const Picture& p, const rt::Affine& texelsToOutput, int alpha);
   // Composites everything since begin().
   void finish();
-
-  unsigned threads() const { return static_cast<unsigned>(workers_.size()) + 1; }
-  static constexpr int kBandRows = 16;
+  // Drops everything since begin(), compositing none of it.
+  void discard();
 
  private:
+  static constexpr int kBandRows = 16;
   struct Op {
     enum class Kind { Fill, Copy, Map } kind = Kind::Fill;
     Rect box;  // output pixels it may touch, clipped

@@ -380,21 +380,28 @@ bool DrawListRenderer::covers(const CachedTexture& tex, const rt::Affine& m, flo
          r.y + r.h >= area.y + area.h;
 }
 
+template <typename Part>
+bool DrawListRenderer::forEachPart(const CachedTexture& tex, const rt::Affine& artToOutput,
+                                   Stats& stats, Part part) {
+  rt::Affine texels = texelsToOutput(tex, artToOutput);
+  if (tex.angle != 0) ++stats.turned;
+  if (tex.texture) return part(tex.texture.get(), tex.w, tex.h, tex.opaque, texels);
+  for (const auto& tile : tex.tiles) {
+    rt::Affine at{1, 0, 0, 1, static_cast<double>(tile.x), static_cast<double>(tile.y)};
+    if (!part(tile.texture.get(), tile.w, tile.h, tile.opaque, texels * at)) return false;
+  }
+  return true;
+}
+
 void DrawListRenderer::draw(const CachedTexture& tex, const rt::Affine& artToOutput, float alpha,
                             bool rough, Stats& stats) {
   int a = alphaByte(alpha);
   if (a == 0 || !tex.drawable()) return;
-  rt::Affine texels = texelsToOutput(tex, artToOutput);
-  if (tex.angle != 0) ++stats.turned;
-  if (tex.texture) {
-    drawPart(tex.texture.get(), tex.w, tex.h, tex.opaque, texels, a, rough, stats);
-    return;
-  }
-  for (const auto& tile : tex.tiles)
-    drawPart(
-        tile.texture.get(), tile.w, tile.h, tile.opaque,
-        texels * rt::Affine{1, 0, 0, 1, static_cast<double>(tile.x), static_cast<double>(tile.y)},
-        a, rough, stats);
+  forEachPart(tex, artToOutput, stats,
+              [&](SDL_Texture* t, int w, int h, bool opaque, const rt::Affine& texels) {
+                drawPart(t, w, h, opaque, texels, a, rough, stats);
+                return true;
+              });
 }
 
 void DrawListRenderer::drawPart(SDL_Texture* t, int w, int h, bool opaque, const rt::Affine& texels,
@@ -500,26 +507,18 @@ bool DrawListRenderer::composite(const SDL_Rect& stage, bool covered, Stats& sta
                         SDL_MapRGB(target->format, it->fill.r, it->fill.g, it->fill.b), a);
       continue;
     }
-    const CachedTexture& tex = *it->tex;
-    if (a == 0 || !tex.drawable()) continue;
-    rt::Affine texels = texelsToOutput(tex, it->m);
-    if (tex.angle != 0) ++counted.turned;
-    if (tex.texture) {
-      ok = compositePart(tex.texture.get(), tex.w, tex.h, tex.opaque, texels, a, counted);
-      continue;
-    }
-    for (const auto& tile : tex.tiles) {
-      rt::Affine at{1, 0, 0, 1, static_cast<double>(tile.x), static_cast<double>(tile.y)};
-      ok = ok &&
-           compositePart(tile.texture.get(), tile.w, tile.h, tile.opaque, texels * at, a, counted);
-    }
+    if (a == 0 || !it->tex->drawable()) continue;
+    ok = forEachPart(*it->tex, it->m, counted,
+                     [&](SDL_Texture* t, int w, int h, bool opaque, const rt::Affine& texels) {
+                       return compositePart(t, w, h, opaque, texels, a, counted);
+                     });
   }
   if (ok) {
     compositor_->finish();
     stats = counted;
     stats.composited = true;
   } else {
-    compositor_->begin(nullptr, 0, 0, 0, 0);  // drops what was queued
+    compositor_->discard();
   }
   for (SDL_Texture* t : locked_) SDL_UnlockTexture(t);
   locked_.clear();

@@ -127,6 +127,12 @@ class DrawListRenderer {
                      const SDL_Rect& area);
   // Texture pixels to output pixels for art drawn with `artToOutput`.
   static rt::Affine texelsToOutput(const CachedTexture& tex, const rt::Affine& artToOutput);
+  // Calls part(texture, w, h, opaque, texels) for the texture, or for each of its tiles,
+  // placed for art drawn with `artToOutput`, and counts a turned picture; stops at the first
+  // part that returns false, and returns whether none did.
+  template <typename Part>
+  static bool forEachPart(const CachedTexture& tex, const rt::Affine& artToOutput, Stats& stats,
+                          Part part);
 
   struct Prepared {
     CachedTexture* tex;  // null for a fill

@@ -345,7 +345,7 @@ bool TextureCache::fitsAhead(size_t incoming, uint64_t frame, bool overBudget) c
   size_t kept = bytes_;
   for (const auto& [key, e] : art_)
     if (e.lastUsed < frame && !claimed(e)) kept -= e.bytes;
-  return kept + incoming <= budget_ + (overBudget ? headroom_ : 0);
+  return kept + incoming <= aheadLimit(overBudget);
 }
 
 CachedTexture* TextureCache::addAhead(const rt::Symbol* symbol, int key, Raster raster,
@@ -354,7 +354,7 @@ CachedTexture* TextureCache::addAhead(const rt::Symbol* symbol, int key, Raster 
                                          static_cast<size_t>(raster.surface->h) * 4
                                    : 0;
   // Art that cannot be made is kept as an empty entry too, so that it is not tried again.
-  if (!makeRoom(incoming, frame, true, budget_ + (overBudget ? headroom_ : 0))) return nullptr;
+  if (!makeRoom(incoming, frame, true, aheadLimit(overBudget))) return nullptr;
   CachedTexture* e = addArt(symbol, key, std::move(raster), frame);
   e->ahead = aheadPass_;
   return e;

@@ -91,7 +91,7 @@ class TextureCache {
   // The same for made-ahead art about to be made, as fitsAhead counts (claimed art stays):
   // what it will push out goes when it is begun, not when it arrives.
   void reserveAhead(size_t incoming, uint64_t frame, bool overBudget) {
-    makeRoom(incoming, frame, true, budget_ + (overBudget ? headroom_ : 0));
+    makeRoom(incoming, frame, true, aheadLimit(overBudget));
   }
   // After a frame: keeps the cache within its budget.
   void trim(uint64_t frame);
@@ -102,7 +102,6 @@ class TextureCache {
     headroom_ = headroom;
   }
   size_t budget() const { return budget_; }
-  size_t headroom() const { return headroom_; }
   void clear();
   // Drops art textures not drawn in `frame`.
   void dropArtUnusedIn(uint64_t frame);
@@ -120,6 +119,9 @@ class TextureCache {
   // within `limit` (the budget and headroom when 0).
   bool makeRoom(size_t incoming, uint64_t frame, bool keepClaimed = false, size_t limit = 0);
   bool claimed(const CachedTexture& e) const { return e.ahead == aheadPass_ && aheadPass_ != 0; }
+  // What made-ahead art may bring the cache to: the budget, or with `overBudget` the headroom
+  // past it too.
+  size_t aheadLimit(bool overBudget) const { return budget_ + (overBudget ? headroom_ : 0); }
   TexturePtr textureOf(SDL_Surface& surface, bool opaque);
   bool uploadTiles(CachedTexture& entry, SDL_Surface& surface);
   TexturePtr convertedInto(SDL_Surface& surface, Uint32 format);
