@@ -11,8 +11,7 @@ namespace {
 using ssdl::Compositor;
 
 // Pixels as 0xAARRGGBB.
-constexpr uint32_t kBlack = 0xFF000000, kWhite = 0xFFFFFFFF, kRed = 0xFFFF0000,
-                   kBlue = 0xFF0000FF;
+constexpr uint32_t kBlack = 0xFF000000, kWhite = 0xFFFFFFFF, kRed = 0xFFFF0000, kBlue = 0xFF0000FF;
 
 struct Frame {
   int w, h;
@@ -26,7 +25,8 @@ struct Picture {
   int w, h;
   std::vector<uint32_t> px;
   bool premultiplied = false;
-  Picture(int w_, int h_, uint32_t colour) : w(w_), h(h_), px(static_cast<size_t>(w_) * h_, colour) {}
+  Picture(int w_, int h_, uint32_t colour)
+      : w(w_), h(h_), px(static_cast<size_t>(w_) * h_, colour) {}
   Compositor::Picture view(bool opaque = false) {
     if (!opaque && !premultiplied) Compositor::premultiply(px.data(), w, w, h);
     premultiplied = true;
@@ -34,14 +34,15 @@ struct Picture {
   }
 };
 
-int channel(uint32_t p, int shift) { return static_cast<int>((p >> shift) & 0xFF); }
+int channel(uint32_t p, int shift) {
+  return static_cast<int>((p >> shift) & 0xFF);
+}
 
 // Each channel within `tolerance` of the other's.
 ::testing::AssertionResult near(uint32_t got, uint32_t want, int tolerance = 1) {
   for (int shift : {0, 8, 16, 24})
     if (std::abs(channel(got, shift) - channel(want, shift)) > tolerance)
-      return ::testing::AssertionFailure()
-             << std::hex << "got 0x" << got << ", want 0x" << want;
+      return ::testing::AssertionFailure() << std::hex << "got 0x" << got << ", want 0x" << want;
   return ::testing::AssertionSuccess();
 }
 
@@ -157,7 +158,7 @@ TEST(CompositorTest, WhatCannotBeSeenDrawsNothing) {
   Picture p(4, 4, kRed);
   Compositor comp(2);
   comp.begin(f.px.data(), f.w, f.w, f.h, kBlue);
-  comp.map(p.view(), {0, 0, 0, 0, 4, 4}, 255);    // flattened to nothing
+  comp.map(p.view(), {0, 0, 0, 0, 4, 4}, 255);     // flattened to nothing
   comp.map(p.view(), {1, 0, 0, 1, 1e12, 4}, 255);  // far off the frame
   comp.map(p.view(), {1, 0, 0, 1, NAN, 4}, 255);
   comp.copy(p.view(), 40, 40, 255);

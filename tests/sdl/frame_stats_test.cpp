@@ -40,18 +40,22 @@ TEST(PresentPacer, HoldsFramesToTheWorkOfTheRecentOnes) {
   } cases[] = {
       {"too few frames known yet", {3, 3, 3}, 16, 0},
       {"steady work", std::vector<double>(64, 3.0), 16, 3.5},
-      {"one slow frame passed over", [] {
+      {"one slow frame passed over",
+       [] {
          std::vector<double> w(64, 3.0);
          w[10] = 25;
          w[20] = 6;
          return w;
-       }(), 16, 6.5},
+       }(),
+       16, 6.5},
       {"at most the cap", std::vector<double>(64, 30.0), 16, 16},
-      {"only the last 64 count", [] {
+      {"only the last 64 count",
+       [] {
          std::vector<double> w(64, 12.0);
          w.insert(w.end(), 64, 2.0);
          return w;
-       }(), 16, 2.5},
+       }(),
+       16, 2.5},
   };
   for (const Case& c : cases) {
     ssdl::PresentPacer pacer;

@@ -127,7 +127,7 @@ TEST_F(TextTest, FontsOfLargeTextAreClosedOnceTheRenderReturns) {
     size_t opened;  // fonts still open after it
   };
   const Case cases[] = {
-      {"left_label", kKept, 1}, {"c_label", kKept, 2}, {"left_label", kKept + 1, 0},
+      {"left_label", kKept, 1},  {"c_label", kKept, 2},     {"left_label", kKept + 1, 0},
       {"c_label", kKept + 1, 0}, {"c_label", 4 * kKept, 0},
   };
   for (const auto& c : cases) {

@@ -70,9 +70,8 @@ void AheadRasteriser::work() {
       queue_.pop_front();
     }
     std::vector<std::string> errors;
-    std::vector<Raster> made =
-        rasteriseShapes({{&job.symbol->shape, job.scale, job.angle / 100.0}}, errors,
-                        bandThreads_, RasterNeed::Ahead);
+    std::vector<Raster> made = rasteriseShapes({{&job.symbol->shape, job.scale, job.angle / 100.0}},
+                                               errors, bandThreads_, RasterNeed::Ahead);
     {
       std::lock_guard lock(mutex_);
       done_.push_back({job, std::move(made[0]), std::move(errors[0])});

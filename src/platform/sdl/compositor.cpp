@@ -100,7 +100,9 @@ void Compositor::begin(uint32_t* target, int pitch, int w, int h, uint32_t colou
   ops_.push_back(clear);
 }
 
-void Compositor::setClip(const Rect& clip) { clip_ = intersect(clip, {0, 0, w_, h_}); }
+void Compositor::setClip(const Rect& clip) {
+  clip_ = intersect(clip, {0, 0, w_, h_});
+}
 
 void Compositor::fill(const Rect& r, uint32_t colour, int alpha) {
   Op op{Op::Kind::Fill, intersect(r, clip_)};
@@ -130,7 +132,8 @@ void Compositor::map(const Picture& p, const rt::Affine& m, int alpha) {
   auto lo = [](double v) { return static_cast<int>(std::clamp(std::floor(v), -1e9, 1e9)); };
   auto hi = [](double v) { return static_cast<int>(std::clamp(std::ceil(v), -1e9, 1e9)); };
   int x0 = lo(bounds.x), y0 = lo(bounds.y);
-  Op op{Op::Kind::Map, intersect({x0, y0, hi(bounds.right()) - x0, hi(bounds.bottom()) - y0}, clip_)};
+  Op op{Op::Kind::Map,
+        intersect({x0, y0, hi(bounds.right()) - x0, hi(bounds.bottom()) - y0}, clip_)};
   if (op.box.w == 0 || op.box.h == 0) return;
   op.picture = p;
   op.alpha = std::min(alpha, 255);
@@ -171,8 +174,7 @@ void Compositor::work() {
       if (stop_) return;
       seen = generation_;
     }
-    for (int b; (b = nextBand_++) < bands_;)
-      band(b * kBandRows, std::min(h_, (b + 1) * kBandRows));
+    for (int b; (b = nextBand_++) < bands_;) band(b * kBandRows, std::min(h_, (b + 1) * kBandRows));
     std::lock_guard lock(mutex_);
     if (--busy_ == 0) done_.notify_one();
   }
@@ -218,7 +220,7 @@ void Compositor::band(int y0, int y1) const {
           const rt::Affine& inv = op.inverse;
           double py = y + 0.5;
           double cu = inv.c * py + inv.tx, cv = inv.d * py + inv.ty;
-          constexpr double pad = 0.5;  // bilinear samples reach half a texel past the edges
+          constexpr double pad = 0.5;      // bilinear samples reach half a texel past the edges
           double from = left, to = right;  // bounds of pixel centres px = x + 0.5
           narrow(inv.a, cu, -pad, p.w + pad, from, to);
           narrow(inv.b, cv, -pad, p.h + pad, from, to);

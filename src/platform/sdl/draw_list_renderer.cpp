@@ -197,9 +197,9 @@ void DrawListRenderer::rasteriseBatch() {
   size_t bytes = 0;
   for (const Wanted& w : batch_) {
     if (w.symbol->kind != rt::Symbol::Kind::Shape) {
-      bytes += static_cast<size_t>(
-                   picturePixels(w.symbol->text.width, w.symbol->text.height, w.scale)) *
-               4;
+      bytes +=
+          static_cast<size_t>(picturePixels(w.symbol->text.width, w.symbol->text.height, w.scale)) *
+          4;
       continue;
     }
     requests.push_back({&w.symbol->shape, w.scale, w.angle / 100.0});

@@ -261,8 +261,9 @@ void Host::step() {
     // An animation's frame is shown a steady time after its tick (PresentPacer).
     uint64_t presentAt = 0;
     if (ticks > 0 && !options_.headless && framesDrawn_ > 0)
-      presentAt = started + static_cast<uint64_t>(pacer_.holdMs(frameBudgetMs() / 2) / 1000.0 *
-                                                  static_cast<double>(SDL_GetPerformanceFrequency()));
+      presentAt =
+          started + static_cast<uint64_t>(pacer_.holdMs(frameBudgetMs() / 2) / 1000.0 *
+                                          static_cast<double>(SDL_GetPerformanceFrequency()));
     drawFrame(false, presentAt);
   } else if (approximate_ && !options_.headless && SDL_GetTicks64() - lastDrawTicks_ >= kSettleMs) {
     drawFrame(true);
