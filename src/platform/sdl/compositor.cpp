@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 namespace ssdl {
 
@@ -10,6 +9,8 @@ namespace {
 
 constexpr uint32_t kAlpha = 0xFF000000u;
 constexpr uint32_t kRB = 0x00FF00FFu;
+// Bilinear samples reach half a texel past a picture's edges, where they fade it out.
+constexpr double kPad = 0.5;
 
 // x * a / 255, rounded, for two channels at once (bits 0-7 and 16-23), a in 0..255.
 inline uint32_t scalePair(uint32_t pair, uint32_t a) {
@@ -124,8 +125,7 @@ void Compositor::copy(const Picture& p, int x, int y, int alpha) {
 
 void Compositor::map(const Picture& p, const rt::Affine& m, int alpha) {
   if (alpha <= 0 || !p.pixels || p.w <= 0 || p.h <= 0 || !m.invertible()) return;
-  constexpr double pad = 0.5;
-  rt::Rect bounds = m.mapRect({-pad, -pad, p.w + 2 * pad, p.h + 2 * pad});
+  rt::Rect bounds = m.mapRect({-kPad, -kPad, p.w + 2 * kPad, p.h + 2 * kPad});
   if (!(std::isfinite(bounds.x) && std::isfinite(bounds.y) && std::isfinite(bounds.w) &&
         std::isfinite(bounds.h)))
     return;
@@ -220,10 +220,9 @@ void Compositor::band(int y0, int y1) const {
           const rt::Affine& inv = op.inverse;
           double py = y + 0.5;
           double cu = inv.c * py + inv.tx, cv = inv.d * py + inv.ty;
-          constexpr double pad = 0.5;      // bilinear samples reach half a texel past the edges
           double from = left, to = right;  // bounds of pixel centres px = x + 0.5
-          narrow(inv.a, cu, -pad, p.w + pad, from, to);
-          narrow(inv.b, cv, -pad, p.h + pad, from, to);
+          narrow(inv.a, cu, -kPad, p.w + kPad, from, to);
+          narrow(inv.b, cv, -kPad, p.h + kPad, from, to);
           int x0 = std::max(left, static_cast<int>(std::floor(from - 0.5)) + 1);
           int x1 = std::min(right, static_cast<int>(std::ceil(to - 0.5)));
           if (x0 >= x1) break;
@@ -231,7 +230,7 @@ void Compositor::band(int y0, int y1) const {
           // are taken half a texel up and left, so that the integer part is the first texel.
           double px = x0 + 0.5;
           auto fixed = [](double v) { return static_cast<int32_t>(std::lround(v * 65536)); };
-          int32_t u = fixed(inv.a * px + cu - pad), v = fixed(inv.b * px + cv - pad);
+          int32_t u = fixed(inv.a * px + cu - kPad), v = fixed(inv.b * px + cv - kPad);
           int32_t du = fixed(inv.a), dv = fixed(inv.b);
           auto fade = static_cast<uint32_t>(op.alpha);
           auto texel = [&](int tx, int ty) -> uint32_t {
