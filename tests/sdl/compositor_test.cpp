@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
@@ -164,6 +165,12 @@ TEST(CompositorTest, WhatCannotBeSeenDrawsNothing) {
   comp.copy(p.view(), 40, 40, 255);
   comp.copy(p.view(), 4, 4, 0);  // faded out
   comp.fill({-20, -20, 10, 10}, kRed, 255);
+  // Near int's limits: a box's far edge would overflow.
+  comp.copy(p.view(), INT_MAX - 2, 4, 255);
+  comp.copy(p.view(), 4, INT_MAX - 1, 255);
+  comp.fill({INT_MAX - 5, 0, 100, 100}, kRed, 255);
+  comp.fill({INT_MIN, 0, INT_MAX, 4}, kRed, 255);
+  comp.map(p.view(), {1, 0, 0, 1, 2147483000.0, 4}, 255);
   comp.finish();
   for (uint32_t px : f.px) ASSERT_EQ(px, kBlue);
 }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <optional>
+#include <string>
 
 #include "platform/sdl/draw_list_renderer.hpp"
 #include "sdl_fixture.hpp"
@@ -329,6 +330,22 @@ TEST_P(RendererTest, MostlyTransparentArtKeepsOnlyItsTilesWithPixels) {
     EXPECT_TRUE(near(at(20, 20), over(kRed, alpha), 3)) << "alpha " << alpha;
     EXPECT_TRUE(near(at(715, 415), over(kGreen, alpha * 0.5), 3)) << "alpha " << alpha;
     EXPECT_TRUE(near(at(400, 240), {255, 255, 255, 255}, 0)) << "between the squares: the stage";
+  }
+}
+
+// A position from a replayed input or the art may lie near or past int's limits: such art
+// is off the stage and draws nothing, and it never wraps back onto it (2^32 + 100 would land
+// at 100 once wrapped).
+TEST_P(RendererTest, ArtFarOffTheStageDrawsNothing) {
+  const double wraps = 4294967296.0 + 100;
+  for (double x : {wraps, -wraps + 200, 2147483600.0, -2147483600.0, 1e300}) {
+    for (const char* name : {"f_quad", "h_backdrop"}) {
+      SCOPED_TRACE(std::string(name) + " at " + std::to_string(x));
+      draw({shape(name, rt::Affine::fromParts(x, 100, 1, 1, 0))});
+      draw({shape(name, rt::Affine::fromParts(x, 100, 1.5, 1.5, 0))});
+      EXPECT_TRUE(near(at(110, 110), {255, 255, 255, 255}, 0));
+      EXPECT_TRUE(near(at(130, 130), {255, 255, 255, 255}, 0));
+    }
   }
 }
 

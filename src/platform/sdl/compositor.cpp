@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/sdl/pixel_range.hpp"
+
 namespace ssdl {
 
 namespace {
@@ -48,10 +50,14 @@ inline uint32_t lerp(uint32_t p, uint32_t q, uint32_t f) {
   return rb | ag;
 }
 
+// In 64 bits: a box near int's limits must not overflow at its far edge.
 Compositor::Rect intersect(const Compositor::Rect& a, const Compositor::Rect& b) {
-  int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
-  int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
-  return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+  auto end = [](int at, int size) { return int64_t{at} + std::max(size, 0); };
+  int64_t x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+  int64_t x1 = std::min(end(a.x, a.w), end(b.x, b.w)), y1 = std::min(end(a.y, a.h), end(b.y, b.h));
+  if (x1 <= x0 || y1 <= y0) return {};
+  return {static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0),
+          static_cast<int>(y1 - y0)};
 }
 
 // Where lo < k * px + c < hi along a row: narrows [from, to) of px.
@@ -129,11 +135,10 @@ void Compositor::map(const Picture& p, const rt::Affine& m, int alpha) {
   if (!(std::isfinite(bounds.x) && std::isfinite(bounds.y) && std::isfinite(bounds.w) &&
         std::isfinite(bounds.h)))
     return;
-  auto lo = [](double v) { return static_cast<int>(std::clamp(std::floor(v), -1e9, 1e9)); };
-  auto hi = [](double v) { return static_cast<int>(std::clamp(std::ceil(v), -1e9, 1e9)); };
-  int x0 = lo(bounds.x), y0 = lo(bounds.y);
-  Op op{Op::Kind::Map,
-        intersect({x0, y0, hi(bounds.right()) - x0, hi(bounds.bottom()) - y0}, clip_)};
+  int x0 = saturatedFloor(bounds.x), y0 = saturatedFloor(bounds.y);
+  Op op{Op::Kind::Map, intersect({x0, y0, saturatedCeil(bounds.right()) - x0,
+                                  saturatedCeil(bounds.bottom()) - y0},
+                                 clip_)};
   if (op.box.w == 0 || op.box.h == 0) return;
   op.picture = p;
   op.alpha = std::min(alpha, 255);

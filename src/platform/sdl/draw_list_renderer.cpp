@@ -5,6 +5,7 @@
 #include <optional>
 #include <thread>
 
+#include "platform/sdl/pixel_range.hpp"
 #include "platform/sdl/quad_plan.hpp"
 #include "platform/sdl/svg_raster.hpp"
 
@@ -453,8 +454,12 @@ std::optional<DrawListRenderer::Prepared> DrawListRenderer::asFill(const rt::Dra
     found = fills_.emplace(item.symbol, solidFillOf(item.symbol->shape)).first;
   if (!found->second) return std::nullopt;
   const rt::ShapeArt& shape = item.symbol->shape;
-  SDL_FRect rect{static_cast<float>(m.tx), static_cast<float>(m.ty),
-                 static_cast<float>(m.a * shape.width), static_cast<float>(m.d * shape.height)};
+  // Held within the far bounds, so that what lies past them cannot wrap onto the output.
+  auto held = [](double v) { return static_cast<float>(std::clamp(v, -kFarPixels, kFarPixels)); };
+  float x0 = held(m.tx), y0 = held(m.ty);
+  float x1 = held(m.tx + m.a * shape.width), y1 = held(m.ty + m.d * shape.height);
+  if (!(x1 > x0 && y1 > y0)) return std::nullopt;
+  SDL_FRect rect{x0, y0, x1 - x0, y1 - y0};
   return Prepared{nullptr, m, item.alpha, true, *found->second, rect};
 }
 
@@ -499,10 +504,9 @@ bool DrawListRenderer::composite(const SDL_Rect& stage, bool covered, Stats& sta
     int a = alphaByte(it->alpha);
     if (!it->tex) {
       ++counted.fills;
-      auto x0 = static_cast<int>(std::lround(it->rect.x));
-      auto y0 = static_cast<int>(std::lround(it->rect.y));
-      auto x1 = static_cast<int>(std::lround(it->rect.x + it->rect.w));
-      auto y1 = static_cast<int>(std::lround(it->rect.y + it->rect.h));
+      int x0 = saturatedPixel(it->rect.x), y0 = saturatedPixel(it->rect.y);
+      int x1 = saturatedPixel(it->rect.x + it->rect.w);
+      int y1 = saturatedPixel(it->rect.y + it->rect.h);
       compositor_->fill({x0, y0, x1 - x0, y1 - y0},
                         SDL_MapRGB(target->format, it->fill.r, it->fill.g, it->fill.b), a);
       continue;
