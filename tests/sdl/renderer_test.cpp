@@ -349,6 +349,23 @@ TEST_P(RendererTest, ArtFarOffTheStageDrawsNothing) {
   }
 }
 
+// Art scaled far up (each picture within its own cap, all of them together far past the
+// cache's budget) is rasterised smaller and drawn scaled: a frame never holds more than the
+// budget, and still shows every picture where it belongs.
+TEST_P(RendererTest, AFrameOfArtScaledFarUpKeepsToTheTextureBudget) {
+  rt::DrawList list = {shape("b_orb", rt::Affine::fromParts(-500, -500, 30, 30, 0)),
+                       shape("a_panel", rt::Affine::fromParts(-900, -300, 12, 12, 0)),
+                       shape("f_quad", rt::Affine::fromParts(-800, -800, 40, 40, 0))};
+  for (bool exact : {false, true}) {
+    SCOPED_TRACE(exact ? "exact" : "first");
+    drawer->dropTextures();
+    draw(list, exact);
+    EXPECT_LE(drawer->cache().bytes(), drawer->cache().budget());
+    EXPECT_TRUE(near(at(100, 100), kYellow)) << "the quad's lower right, on top";
+    EXPECT_TRUE(near(at(700, 100), kYellow));
+  }
+}
+
 TEST_P(RendererTest, AlphaBlendsOverTheStage) {
   draw({shape("f_quad", rt::Affine::fromParts(100, 100, 1, 1, 0), 0.5f)});
   EXPECT_TRUE(near(at(110, 110), {255, 128, 128, 255}, 8));

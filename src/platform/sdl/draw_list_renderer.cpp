@@ -193,23 +193,52 @@ CachedTexture* DrawListRenderer::artTexture(const rt::DrawItem& item, const rt::
   return cache_.addArt(&symbol, key, Raster{}, frame_, angle);
 }
 
+namespace {
+
+// At most the bytes of the picture of `w`.
+double pictureBytes(const rt::Symbol& symbol, double scale, int angle) {
+  if (symbol.kind != rt::Symbol::Kind::Shape)
+    return picturePixels(symbol.text.width, symbol.text.height, scale) * 4;
+  const rt::ShapeArt& s = symbol.shape;
+  // Turned, the picture spans at most the box's diagonal on each side.
+  double across = std::hypot(s.width, s.height);
+  return (angle != 0 ? picturePixels(across, across, scale)
+                     : picturePixels(s.width, s.height, scale)) *
+         4;
+}
+
+// The factor, at most 1, by which pictures of `bytes` must shrink (each side) to take no
+// more than `room`; never so small that nothing is left to see.
+double shrinkToFit(double bytes, double room) {
+  constexpr double kLeast = 1.0 / 64;
+  if (bytes <= room) return 1;
+  return std::max(kLeast, std::sqrt(std::max(room, 0.0) / bytes));
+}
+
+}  // namespace
+
+size_t DrawListRenderer::heldByFrame() const {
+  std::set<const CachedTexture*> seen;
+  size_t held = 0;
+  for (const Prepared& p : prepared_)
+    if (p.tex && seen.insert(p.tex).second) held += p.tex->bytes;
+  return held;
+}
+
 void DrawListRenderer::rasteriseBatch() {
+  double wanted = 0;
+  for (const Wanted& w : batch_) wanted += pictureBytes(*w.symbol, w.scale, w.angle);
+  // The frame keeps to the texture budget: new pictures that would pass it beside what the
+  // frame draws already are all made smaller by one factor, and drawn scaled up.
+  size_t held = heldByFrame();
+  double shrink = shrinkToFit(wanted, static_cast<double>(cache_.budget()) - held);
   std::vector<ShapeRequest> requests;
   size_t bytes = 0;
-  for (const Wanted& w : batch_) {
-    if (w.symbol->kind != rt::Symbol::Kind::Shape) {
-      bytes +=
-          static_cast<size_t>(picturePixels(w.symbol->text.width, w.symbol->text.height, w.scale)) *
-          4;
-      continue;
-    }
-    requests.push_back({&w.symbol->shape, w.scale, w.angle / 100.0});
-    const rt::ShapeArt& s = w.symbol->shape;
-    // Turned, the picture spans at most the box's diagonal on each side.
-    double across = std::hypot(s.width, s.height);
-    bytes += static_cast<size_t>(w.angle != 0 ? picturePixels(across, across, w.scale)
-                                              : picturePixels(s.width, s.height, w.scale)) *
-             4;
+  for (Wanted& w : batch_) {
+    w.scale *= shrink;
+    bytes += static_cast<size_t>(pictureBytes(*w.symbol, w.scale, w.angle));
+    if (w.symbol->kind == rt::Symbol::Kind::Shape)
+      requests.push_back({&w.symbol->shape, w.scale, w.angle / 100.0});
   }
   // What the last screen showed goes before the new pictures are made, not after.
   cache_.reserve(bytes, frame_);
@@ -251,7 +280,10 @@ int DrawListRenderer::prepare(uint64_t untilTicks) {
       continue;
     }
     if (w.symbol->kind == rt::Symbol::Kind::Shape) {
-      exact_.submit({w.symbol, w.key, w.scale, w.angle});
+      // Within what the budget leaves beside the rest of the frame that asked for it.
+      double room = static_cast<double>(cache_.budget()) - static_cast<double>(frameBytes_);
+      double scale = w.scale * shrinkToFit(pictureBytes(*w.symbol, w.scale, w.angle), room);
+      exact_.submit({w.symbol, w.key, scale, w.angle});
       wanted_.erase(wanted_.begin());
       continue;
     }
@@ -615,6 +647,7 @@ DrawListRenderer::Stats DrawListRenderer::render(const rt::DrawList& list, const
       }
     }
   }
+  frameBytes_ = heldByFrame();
   if (!compositor_)
     drawWithSdl(stage, covered, exact, stats);
   else if (!composite(stage, covered, stats))

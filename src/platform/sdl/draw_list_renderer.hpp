@@ -183,6 +183,9 @@ class DrawListRenderer {
   std::vector<Wanted> wanted_;
   std::vector<Wanted> batch_;  // new pictures of the frame being drawn
   void rasteriseBatch();
+  // Bytes of the textures the frame being drawn holds; frameBytes_ for the last one drawn.
+  size_t heldByFrame() const;
+  size_t frameBytes_ = 0;
   std::set<std::pair<const rt::Symbol*, int>> upcomingBefore_;  // by symbol and scale key
   std::set<std::pair<const rt::Symbol*, int>> aheadWanted_;     // the last makeAhead's
   AheadRasteriser worker_;
