@@ -281,7 +281,10 @@ TEST_P(RendererTest, ANewTextPushesOutNothingTheFrameStillDraws) {
   ASSERT_LE(drawer->cache().bytes(), drawer->cache().budget());
   list.push_back(text("c_label", rt::Affine::fromParts(0, 0, 8, 8, 0)));  // on top, new
   EXPECT_EQ(draw(list).rasterised, 1) << "only the text";
-  EXPECT_GT(drawer->cache().bytes(), drawer->cache().budget()) << "it did need the room";
+  // It did need the room: at its own scale it would not fit beside them, so it was made
+  // smaller to keep the frame within the budget.
+  EXPECT_LE(drawer->cache().bytes(), drawer->cache().budget());
+  EXPECT_EQ(draw(list).rasterised, 0) << "the art below it is still there";
 }
 
 // Art with wide transparent margins keeps only the part that has pixels, drawn where the
