@@ -67,7 +67,7 @@ TEST(CompositorTest, BlendsFadedAndTranslucentPixelsOverTheFrame) {
     SCOPED_TRACE(c.what);
     Frame f(4, 4);
     Picture p(2, 2, c.pixel);
-    Compositor comp(1);
+    Compositor comp;
     comp.begin(f.px.data(), f.w, f.w, f.h, c.under);
     comp.copy(p.view(c.opaque), 1, 1, c.fade);
     comp.finish();
@@ -80,7 +80,7 @@ TEST(CompositorTest, BlendsFadedAndTranslucentPixelsOverTheFrame) {
 
 TEST(CompositorTest, FillsBlendByTheirAlphaAndKeepToTheClip) {
   Frame f(8, 8);
-  Compositor comp(1);
+  Compositor comp;
   comp.begin(f.px.data(), f.w, f.w, f.h, kBlack);
   comp.setClip({2, 2, 4, 4});
   comp.fill({0, 0, 8, 8}, kWhite, 255);  // clipped to the inner square
@@ -119,7 +119,7 @@ TEST(CompositorTest, MappedPicturesLandWhereTheMapPutsThemWithoutFringes) {
     // must stay white.
     p.px[0] = 0x00FF0000;
     p.px[5] = 0x80FFFFFF;
-    Compositor comp(1);
+    Compositor comp;
     comp.begin(f.px.data(), f.w, f.w, f.h, kWhite);
     comp.map(p.view(), c.m, 255);
     comp.finish();
@@ -139,7 +139,8 @@ TEST(CompositorTest, ThreadsCompositeTheSameFrameAsOne) {
     Frame f(97, 131);  // bands that do not divide it evenly
     Picture p(40, 30, 0x80FF8040);
     for (int i = 0; i < 40 * 30; i += 7) p.px[static_cast<size_t>(i)] = 0xFF2080FF;
-    Compositor comp(threads);
+    ssdl::WorkerPool pool(threads - 1);
+    Compositor comp(&pool, threads);
     for (int frame = 0; frame < 3; ++frame) {  // the pool is used again
       comp.begin(f.px.data(), f.w, f.w, f.h, kBlack);
       comp.fill({5, 5, 80, 120}, kWhite, 200);
@@ -157,7 +158,8 @@ TEST(CompositorTest, ThreadsCompositeTheSameFrameAsOne) {
 TEST(CompositorTest, WhatCannotBeSeenDrawsNothing) {
   Frame f(16, 16);
   Picture p(4, 4, kRed);
-  Compositor comp(2);
+  ssdl::WorkerPool pool(1);
+  Compositor comp(&pool, 2);
   comp.begin(f.px.data(), f.w, f.w, f.h, kBlue);
   comp.map(p.view(), {0, 0, 0, 0, 4, 4}, 255);     // flattened to nothing
   comp.map(p.view(), {1, 0, 0, 1, 1e12, 4}, 255);  // far off the frame

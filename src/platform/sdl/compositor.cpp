@@ -82,19 +82,6 @@ void Compositor::premultiply(uint32_t* pixels, int pitch, int w, int h) {
   }
 }
 
-Compositor::Compositor(unsigned threads) {
-  for (unsigned i = 1; i < threads; ++i) workers_.emplace_back([this] { work(); });
-}
-
-Compositor::~Compositor() {
-  {
-    std::lock_guard lock(mutex_);
-    stop_ = true;
-  }
-  wake_.notify_all();
-  for (std::thread& t : workers_) t.join();
-}
-
 void Compositor::begin(uint32_t* target, int pitch, int w, int h, uint32_t colour) {
   target_ = target;
   pitch_ = pitch;
@@ -147,42 +134,24 @@ void Compositor::map(const Picture& p, const rt::Affine& m, int alpha) {
 }
 
 void Compositor::finish() {
-  if (target_ && !ops_.empty()) runBands();
+  if (target_ && !ops_.empty()) {
+    int bands = (h_ + kBandRows - 1) / kBandRows;
+    auto band = [&](size_t b) {
+      int y0 = static_cast<int>(b) * kBandRows;
+      this->band(y0, std::min(h_, y0 + kBandRows));
+    };
+    if (pool_)
+      pool_->forEach(static_cast<size_t>(bands), WorkerPool::Priority::FrameComposite, maxThreads_,
+                     band);
+    else
+      for (int b = 0; b < bands; ++b) band(static_cast<size_t>(b));
+  }
   discard();
 }
 
 void Compositor::discard() {
   ops_.clear();
   target_ = nullptr;
-}
-
-void Compositor::runBands() {
-  bands_ = (h_ + kBandRows - 1) / kBandRows;
-  nextBand_ = 0;
-  if (!workers_.empty()) {
-    std::lock_guard lock(mutex_);
-    ++generation_;
-    busy_ = static_cast<unsigned>(workers_.size());
-  }
-  wake_.notify_all();
-  for (int b; (b = nextBand_++) < bands_;) band(b * kBandRows, std::min(h_, (b + 1) * kBandRows));
-  std::unique_lock lock(mutex_);
-  done_.wait(lock, [&] { return busy_ == 0; });
-}
-
-void Compositor::work() {
-  uint64_t seen = 0;
-  for (;;) {
-    {
-      std::unique_lock lock(mutex_);
-      wake_.wait(lock, [&] { return stop_ || generation_ != seen; });
-      if (stop_) return;
-      seen = generation_;
-    }
-    for (int b; (b = nextBand_++) < bands_;) band(b * kBandRows, std::min(h_, (b + 1) * kBandRows));
-    std::lock_guard lock(mutex_);
-    if (--busy_ == 0) done_.notify_one();
-  }
 }
 
 void Compositor::band(int y0, int y1) const {

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
-#include <thread>
 
 #include "platform/sdl/pixel_range.hpp"
 #include "platform/sdl/quad_plan.hpp"
@@ -25,15 +24,17 @@ double picturePixels(double w, double h, double scale) {
   return (w * scale + 1) * (h * scale + 1);
 }
 
-// Threads a made-ahead worker may band a picture over: beside the loop and the frame's own
-// rasterising, a few at most.
+// How many threads each kind of work may spread over, from the cores this process may use
+// (the pool's workers and the loop). A frame's new pictures take them all; art made ahead a
+// few, beside the loop and the frames; compositing half, as memory bandwidth runs out first.
 unsigned aheadBandThreads() {
-  return std::clamp(std::thread::hardware_concurrency() / 4, 1u, 4u);
+  return std::clamp(usableCores() / 4, 1u, 4u);
 }
-
-// Threads that composite a frame in software, this one included.
 unsigned compositorThreads() {
-  return std::clamp(std::thread::hardware_concurrency() / 2, 1u, 8u);
+  return std::clamp(usableCores() / 2, 1u, 8u);
+}
+unsigned frameRasterThreads() {
+  return std::min(usableCores(), kMaxRasterThreads);
 }
 
 void tally(const QuadPlan& plan, DrawListRenderer::Stats& stats) {
@@ -63,8 +64,8 @@ DrawListRenderer::DrawListRenderer(SDL_Renderer* renderer, const rt::Library& li
       log_(log),
       text_(log),
       cache_(renderer),
-      worker_(aheadBandThreads()),
-      exact_(aheadBandThreads()) {
+      worker_(pool_, WorkerPool::Priority::Ahead, aheadBandThreads()),
+      exact_(pool_, WorkerPool::Priority::Refine, aheadBandThreads()) {
   SDL_RendererInfo info;
   if (SDL_GetRendererInfo(renderer, &info) == 0 && info.max_texture_width > 0 &&
       info.max_texture_height > 0)
@@ -73,7 +74,7 @@ DrawListRenderer::DrawListRenderer(SDL_Renderer* renderer, const rt::Library& li
     maxTexture_ = 8192;  // the software renderer has no limit of its own
   SDL_Surface* target = softwareTarget_ ? softwareTarget_() : nullptr;
   if (target && suitsCompositing(*target) && cache_.setForCompositing())
-    compositor_ = std::make_unique<Compositor>(compositorThreads());
+    compositor_ = std::make_unique<Compositor>(&pool_, compositorThreads());
 }
 
 void DrawListRenderer::reportFrame(const std::string& why) {
@@ -243,7 +244,9 @@ void DrawListRenderer::rasteriseBatch() {
   // What the last screen showed goes before the new pictures are made, not after.
   cache_.reserve(bytes, frame_);
   std::vector<std::string> shapeErrors;
-  std::vector<Raster> shapes = rasteriseShapes(requests, shapeErrors);
+  std::vector<Raster> shapes = rasteriseShapes(requests, shapeErrors, &pool_,
+                                               WorkerPool::Priority::FrameRaster,
+                                               frameRasterThreads());
   size_t nextShape = 0;
   for (const Wanted& w : batch_) {
     Raster raster;
@@ -266,6 +269,8 @@ void DrawListRenderer::want(const rt::Symbol& symbol, int key, double scale, int
 }
 
 int DrawListRenderer::prepare(uint64_t untilTicks) {
+  // Without workers, the pictures are made here, in the loop's idle time.
+  pool_.runPosted([&] { return SDL_GetTicks64() < untilTicks; });
   int made = 0;
   for (AheadRasteriser::Done& d : exact_.takeFinished()) {
     if (!d.raster.surface) reportOnce(*d.job.symbol, d.error);
@@ -333,6 +338,9 @@ int DrawListRenderer::makeAhead(const rt::DrawList& art, const Letterbox& box) {
     worker_.dropQueued();
     return -1;  // not drawn at this size yet: later
   }
+  // Without workers, one picture a call is made here, in the loop's idle time.
+  int ran = 0;
+  pool_.runPosted([&] { return ran++ == 0; });
   // What the worker made is taken in at its place in the pass below, with room made only
   // from what is less wanted; what is no longer wanted is let go.
   std::map<std::pair<const rt::Symbol*, int>, Raster> finished;
