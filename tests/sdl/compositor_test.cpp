@@ -155,6 +155,29 @@ TEST(CompositorTest, ThreadsCompositeTheSameFrameAsOne) {
   EXPECT_EQ(compose(8), one);
 }
 
+// Beneath an opaque picture nothing is drawn, and beside it everything is: a translucent
+// fill wider than it, a picture partly under it, in bands it covers wholly or in part.
+TEST(CompositorTest, AnOpaquePictureHidesOnlyWhatLiesBeneathIt) {
+  Frame f(64, 40);
+  Picture cover(32, 20, kRed), under(40, 8, 0x80FFFFFF);
+  Compositor comp;
+  comp.begin(f.px.data(), f.w, f.w, f.h, kBlack);
+  comp.fill({0, 0, 64, 40}, kBlue, 128);
+  comp.copy(under.view(), 20, 4, 255);
+  comp.copy(cover.view(true), 16, 5, 255);
+  comp.finish();
+  struct Point {
+    int x, y;
+    uint32_t want;
+  } points[] = {
+      {20, 10, kRed},        {47, 24, kRed},        {16, 5, kRed},
+      {15, 10, 0xFF000080},  {48, 10, 0xFF8080BF},  {30, 30, 0xFF000080},
+      {30, 4, 0xFF8080BF},   {50, 6, 0xFF8080BF},   {59, 11, 0xFF8080BF},
+      {60, 6, 0xFF000080},
+  };
+  for (const Point& p : points) EXPECT_TRUE(near(f.at(p.x, p.y), p.want)) << p.x << ", " << p.y;
+}
+
 TEST(CompositorTest, WhatCannotBeSeenDrawsNothing) {
   Frame f(16, 16);
   Picture p(4, 4, kRed);

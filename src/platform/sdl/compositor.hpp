@@ -68,6 +68,8 @@ class Compositor {
     rt::Affine inverse;
   };
   void band(int y0, int y1) const;
+  // Columns [left, right) of row y of the op.
+  void drawRow(const Op& op, int y, int left, int right) const;
 
   uint32_t* target_ = nullptr;
   int pitch_ = 0, w_ = 0, h_ = 0;
