@@ -57,7 +57,7 @@ def install():
     sh(*sudo, "apt-get", "install", "-y", "-q", "--no-install-recommends", *missing, env=env)
 
 
-def build(game):
+def build(game, programs):
     os.makedirs(WORK, exist_ok=True)
     sdl = subprocess.run(["sdl2-config", "--cflags", "--libs"], capture_output=True, text=True,
                          check=True).stdout.split()
@@ -65,7 +65,8 @@ def build(game):
        os.path.join(HERE, "frame_probe.c"), "-ldl")
     sh("gcc", "-O2", "-o", os.path.join(WORK, "plain_sdl"), os.path.join(HERE, "plain_sdl.c"),
        *sdl, "-lm")
-    sh("/usr/bin/python3", os.path.join(HERE, "make_assets.py"), os.path.join(WORK, "assets"))
+    if set(programs) - {"game"}:  # the peers' pictures
+        sh("/usr/bin/python3", os.path.join(HERE, "make_assets.py"), os.path.join(WORK, "assets"))
     if not os.path.exists(game):
         sh("cmake", "-S", ROOT, "-B", os.path.join(ROOT, "build-rel"),
            "-DCMAKE_BUILD_TYPE=Release", "-DSS_BUILD_TESTS=OFF")
@@ -181,8 +182,8 @@ def main():
     args = ap.parse_args()
     if not args.skip_install:
         install()
-    build(args.game)
     programs = args.only.split(",")
+    build(args.game, programs)
     sizes = [tuple(map(int, s.split("x"))) for s in args.sizes.split(",")]
     if args.cores:
         CORES.extend(sorted(os.sched_getaffinity(0))[:args.cores])
