@@ -244,9 +244,8 @@ void DrawListRenderer::rasteriseBatch() {
   // What the last screen showed goes before the new pictures are made, not after.
   cache_.reserve(bytes, frame_);
   std::vector<std::string> shapeErrors;
-  std::vector<Raster> shapes = rasteriseShapes(requests, shapeErrors, &pool_,
-                                               WorkerPool::Priority::FrameRaster,
-                                               frameRasterThreads());
+  std::vector<Raster> shapes = rasteriseShapes(
+      requests, shapeErrors, &pool_, WorkerPool::Priority::FrameRaster, frameRasterThreads());
   size_t nextShape = 0;
   for (const Wanted& w : batch_) {
     Raster raster;
@@ -440,7 +439,8 @@ void DrawListRenderer::draw(const CachedTexture& tex, const rt::Affine& artToOut
   if (a == 0 || !tex.drawable()) return;
   forEachPart(tex, artToOutput, stats,
               [&](const CachedPixels& image, int w, int h, bool opaque, const rt::Affine& texels) {
-                if (image.texture) drawPart(image.texture.get(), w, h, opaque, texels, a, rough, stats);
+                if (image.texture)
+                  drawPart(image.texture.get(), w, h, opaque, texels, a, rough, stats);
                 return true;
               });
 }
@@ -552,11 +552,11 @@ bool DrawListRenderer::composite(const SDL_Rect& stage, bool covered, Stats& sta
       continue;
     }
     if (a == 0 || !it->tex->drawable()) continue;
-    ok = forEachPart(*it->tex, it->m, counted,
-                     [&](const CachedPixels& image, int w, int h, bool opaque,
-                         const rt::Affine& texels) {
-                       return compositePart(image, w, h, opaque, texels, a, counted);
-                     });
+    ok = forEachPart(
+        *it->tex, it->m, counted,
+        [&](const CachedPixels& image, int w, int h, bool opaque, const rt::Affine& texels) {
+          return compositePart(image, w, h, opaque, texels, a, counted);
+        });
   }
   if (ok) {
     compositor_->finish();
@@ -576,7 +576,8 @@ bool DrawListRenderer::compositePart(const CachedPixels& image, int w, int h, bo
   if (plan.method == QuadPlan::Method::Skip) return true;
   // The cache's own pixels, in the output's channel order.
   const SDL_Surface* s = image.pixels.get();
-  if (!s || (s->format->format != cache_.alphaFormat() && s->format->format != cache_.opaqueFormat()))
+  if (!s ||
+      (s->format->format != cache_.alphaFormat() && s->format->format != cache_.opaqueFormat()))
     return false;
   Compositor::Picture picture{static_cast<const uint32_t*>(s->pixels), s->pitch / 4, w, h,
                               opaque || s->format->format == cache_.opaqueFormat()};

@@ -156,8 +156,8 @@ class DrawListRenderer {
   // what sampling nearest does.
   bool composite(const SDL_Rect& stage, bool covered, Stats& stats);
   // Adds one texture of w x h texels placed by `texels` to the frame being composited.
-  bool compositePart(const CachedPixels& image, int w, int h, bool opaque,
-                     const rt::Affine& texels, int a, Stats& stats);
+  bool compositePart(const CachedPixels& image, int w, int h, bool opaque, const rt::Affine& texels,
+                     int a, Stats& stats);
   // One pool for all the threads of drawing: a frame's bands, its new pictures, art made
   // ahead and stand-ins made exact. Before what uses it, so that it outlives their jobs.
   WorkerPool pool_{WorkerPool::workersForThisProcess()};
