@@ -1,4 +1,4 @@
-#include "platform/sdl/input_script.hpp"
+#include "platform/input_script.hpp"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,7 +9,7 @@
 #include <cmath>
 #include <cstring>
 
-namespace ssdl {
+namespace rt {
 
 namespace {
 
@@ -226,4 +226,4 @@ void InputRecorder::write(const InputEvent& event) {
   out_ << formatInputEvent(event) << '\n' << std::flush;
 }
 
-}  // namespace ssdl
+}  // namespace rt
