@@ -197,8 +197,8 @@ def _face_side(m, bottom):
     j, n = md["jaw"], md["build"]["neck"]
     p = [(fw, -fh * 0.05), (fw, fh * 0.45), (fw * j, fh * 0.9), (0, fh)]
     out = [(fw + 0.5, -fh * 0.05)]
-    for i in range(1, 41):
-        u = i / 40
+    for i in range(1, 25):
+        u = i / 24
         x = ((1 - u) ** 3 * p[0][0] + 3 * (1 - u) ** 2 * u * p[1][0] + 3 * (1 - u) * u * u *
              p[2][0] + u ** 3 * p[3][0])
         y = ((1 - u) ** 3 * p[0][1] + 3 * (1 - u) ** 2 * u * p[1][1] + 3 * (1 - u) * u * u *

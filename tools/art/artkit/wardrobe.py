@@ -334,13 +334,14 @@ def _shoe(s, fx, side, cut, c, skin):
         s.path(heart_d(X(22), y1 - 18, 4), fill="#ffffff", fill_opacity=0.8)
 
 
-def shoes(s, m, k):
+def shoes(s, m, k, feet=True):
     cut = SHOE_CUTS[k - 1]
     c = tones(ACCENT_COLOURS[m][(k + 2) % 11] if m == 2 else DRESS_COLOURS[1][k - 1])
     if c[1] == "#ffffff":
         c = ("#ffffff", "#f0e8ff", "#b8a8d8")
     for side in (-1, 1):
-        M.foot(s, m, side)
+        if feet:
+            M.foot(s, m, side)
         _shoe(s, side * M.FOOT_X, side, cut, c, M.MODELS[m]["skin"][1])
 
 
@@ -558,21 +559,28 @@ SETTLE_SPARK = {"rochie": (90, -260, 90), "pantofi": (46, -40, 60), "genti": (36
                 "corsaj": (26, -14, 44), "lanturi": (34, 30, 40)}
 
 
-def _landing(area, kind, m, k, sym):
+def _settle_twinkle(area, kind):
     x, y, size = SETTLE_SPARK[kind]
     sc = size / 24  # fx_sparkle_c is 24 units across
-    return area.clip(f"{kind}_m{m}_{k}_on", [
-        layer("item", kf(1, sym, y=-SETTLE_DROP, alpha=0.35, tween="out"),
-              kf(7, sym, y=3, tween="inout"), kf(10, sym)),
+    return area.clip(f"{kind}_landing_twinkle", [
         layer("twinkle", kf(1), kf(3, "fx_sparkle_c", x=x, y=y, sx=sc * 0.2, sy=sc * 0.2,
                                    tween="out"),
               kf(8, "fx_sparkle_c", x=x, y=y, sx=sc, sy=sc, rot=45, tween="in"),
               kf(13, "fx_sparkle_c", x=x, y=y, sx=sc * 0.1, sy=sc * 0.1, rot=90),
-              kf(SETTLE_FRAMES)),
-    ], frames=SETTLE_FRAMES, actions={str(SETTLE_FRAMES): "stop"})
+              kf(SETTLE_FRAMES))], frames=SETTLE_FRAMES, actions={str(SETTLE_FRAMES): "stop"})
+
+
+def _landing(area, kind, m, k, sym):
+    return area.clip(f"{kind}_m{m}_{k}_on", [
+        layer("item", kf(1, sym, y=-SETTLE_DROP, alpha=0.35, tween="out"),
+              kf(7, sym, y=3, tween="inout"), kf(10, sym)),
+        layer("twinkle", kf(1, f"{kind}_landing_twinkle"))],
+        frames=SETTLE_FRAMES, actions={str(SETTLE_FRAMES): "stop"})
 
 
 def build(area):
+    for kind in KINDS:
+        _settle_twinkle(area, kind)
     for m in M.MODELS:
         for kind in KINDS:
             box, origin = _box(kind, m)
@@ -585,6 +593,9 @@ def build(area):
                 # shoes in the body's own coordinates.
                 sym = M.piece(area, f"{kind}_m{m}_{k}", box, draw, origin=origin)
                 keys.append(kf(k + 1, _landing(area, kind, m, k, sym)))
+                if kind == "pantofi":  # on the rack, a pair of shoes without her feet
+                    sym = M.piece(area, f"{kind}_m{m}_{k}_rack", box,
+                                  lambda s, k=k: shoes(s, m, k, feet=False), origin=origin)
                 _item(area, kind, m, k, sym, t)
             area.clip(f"{kind}_holder_m{m}", [layer("item", *keys)], frames=12,
                       actions=STOPPED)
