@@ -92,20 +92,21 @@ def hair_sheet(pv, out):
 
 
 def wardrobe_sheet(pv, out):
-    """Each kind's eleven items on both models; every row wears dress k with item k, so the
-    shoes, the bag and the corsage are seen with every cut of gown."""
+    """Each kind's eleven items on both models, a row per kind (the first model on the left);
+    every cell wears dress k with item k, so the shoes, the bag and the corsage are seen with
+    every cut of gown."""
     cw, ch, s = 92, 380, 0.29
-    rows = [(kind, m) for kind in wardrobe.KINDS for m in (1, 2)]
     body = []
-    for r, (kind, m) in enumerate(rows):
-        for k in range(1, 12):
-            x0, y0 = (k - 1) * cw, r * ch
-            picks = {"rochie": k + 1, kind: k + 1, "par": 4 if m == 1 else 3}
-            body.append(f'<rect x="{x0 + 2}" y="{y0 + 2}" width="{cw - 4}" height="{ch - 4}" '
-                        f'rx="8" fill="#ffffff" fill-opacity="0.45"/>')
-            body.append(cell(pv, m, picks, True, x0 + cw / 2, y0 + 46, s,
-                             (f"{wardrobe.word(kind, m)}{k}", y0 + ch - 8)))
-    render("".join(body), 11 * cw, len(rows) * ch, out)
+    for r, kind in enumerate(wardrobe.KINDS):
+        for m in (1, 2):
+            for k in range(1, 12):
+                x0, y0 = ((m - 1) * 11 + k - 1) * cw, r * ch
+                picks = {"rochie": k + 1, kind: k + 1, "par": 5 if m == 1 else 4}
+                body.append(f'<rect x="{x0 + 2}" y="{y0 + 2}" width="{cw - 4}" '
+                            f'height="{ch - 4}" rx="8" fill="#ffffff" fill-opacity="0.45"/>')
+                body.append(cell(pv, m, picks, True, x0 + cw / 2, y0 + 46, s,
+                                 (f"{wardrobe.word(kind, m)}{k}", y0 + ch - 8)))
+    render("".join(body), 22 * cw, len(wardrobe.KINDS) * ch, out)
 
 
 LOOKS = {  # finished looks: hair, eyeshadow, blush, lipstick, dress, shoes, bag, corsage, necklace
