@@ -1,4 +1,4 @@
-#include "platform/sdl/input_script.hpp"
+#include "platform/input_script.hpp"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,7 +9,9 @@
 #include <cmath>
 #include <cstring>
 
-namespace ssdl {
+#include "platform/number_text.hpp"
+
+namespace rt {
 
 namespace {
 
@@ -33,9 +35,8 @@ std::optional<int64_t> wholeNumber(std::string_view s) {
 }
 
 std::optional<double> finiteNumber(std::string_view s) {
-  double v = 0;
-  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-  if (ec != std::errc() || end != s.data() + s.size() || !std::isfinite(v)) return std::nullopt;
+  std::optional<double> v = rt::parseDecimal(s);
+  if (!v || !std::isfinite(*v)) return std::nullopt;
   return v;
 }
 
@@ -119,9 +120,7 @@ std::optional<InputEvent> parseLine(const std::vector<std::string_view>& w, std:
 }
 
 std::string number(double v) {
-  char buf[32];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
-  return ec == std::errc() ? std::string(buf, end) : "0";
+  return rt::formatShortest(v);
 }
 
 }  // namespace
@@ -226,4 +225,4 @@ void InputRecorder::write(const InputEvent& event) {
   out_ << formatInputEvent(event) << '\n' << std::flush;
 }
 
-}  // namespace ssdl
+}  // namespace rt
