@@ -37,8 +37,8 @@ FLAGS = [
     "--disable-extensions",
     "--disable-dev-shm-usage",
     "--mute-audio",
-    # As a phone's browser: sound starts only after a touch.
-    "--autoplay-policy=user-gesture-required",
+    # As a phone's browser: sound starts only after a touch on the page.
+    "--autoplay-policy=document-user-activation-required",
     # No name resolves but this machine's: a page the game opens goes nowhere.
     "--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE localhost",
 ]
@@ -68,9 +68,10 @@ class Browser:
         options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
         self.driver = webdriver.Chrome(service=Service(CHROMEDRIVER), options=options)
         self.phone = phone
+        # The viewport itself is width x height (a desktop window's frame would take some).
+        self.cdp("Emulation.setDeviceMetricsOverride",
+                 {"width": width, "height": height, "deviceScaleFactor": scale if phone else 1, "mobile": phone})
         if phone:
-            self.cdp("Emulation.setDeviceMetricsOverride",
-                     {"width": width, "height": height, "deviceScaleFactor": scale, "mobile": True})
             self.cdp("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
         self.seen = 0
 
