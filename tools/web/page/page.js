@@ -75,32 +75,32 @@
     }
   }
 
-  // A file's bytes, counted into the progress as they come. A compressed response's length
-  // is not the length of what the stream gives, so its share is unknown.
-  async function download(name) {
+  // A file's response, its length counted into the progress. A compressed response's length
+  // is not the length of what its stream gives, so its share is unknown.
+  async function request(name) {
     const response = await fetch(name);
     if (!response.ok) throw new Error(name + ': ' + response.status + ' ' + response.statusText);
     const length = Number(response.headers.get('Content-Length')) || 0;
     if (response.headers.get('Content-Encoding') || length === 0) progress.unknown = true;
     progress.total += length;
     showProgress();
-    if (!response.body || !response.body.getReader) {
-      const whole = await response.arrayBuffer();
-      progress.got += whole.byteLength;
-      showProgress();
-      return whole;
-    }
-    const reader = response.body.getReader();
+    return response;
+  }
+
+  // Reads a stream to its end, counting what comes; keeps the bytes when asked.
+  async function drain(stream, keep) {
+    const reader = stream.getReader();
     const chunks = [];
     let size = 0;
     for (;;) {
       const { done, value } = await reader.read();
       if (done) break;
-      chunks.push(value);
+      if (keep) chunks.push(value);
       size += value.length;
       progress.got += value.length;
       showProgress();
     }
+    if (!keep) return null;
     const whole = new Uint8Array(size);
     let at = 0;
     for (const c of chunks) {
@@ -108,6 +108,31 @@
       at += c.length;
     }
     return whole.buffer;
+  }
+
+  async function download(name) {
+    const response = await request(name);
+    if (response.body && response.body.getReader) return drain(response.body, true);
+    const whole = await response.arrayBuffer();
+    progress.got += whole.byteLength;
+    showProgress();
+    return whole;
+  }
+
+  // The game's code, compiled while it downloads (and while the data still comes).
+  async function compileGame() {
+    const response = await request(GAME_WASM);
+    if (WebAssembly.compileStreaming && response.body && response.body.tee) {
+      const [toCompile, toCount] = response.body.tee();
+      const counted = drain(toCount, false);
+      const compiled = WebAssembly.compileStreaming(
+        new Response(toCompile, { headers: { 'Content-Type': 'application/wasm' } }));
+      await counted;
+      return compiled;
+    }
+    const bytes = response.body && response.body.getReader ? await drain(response.body, true)
+      : await response.arrayBuffer();
+    return WebAssembly.compile(bytes);
   }
 
   // ---- The game's module: set up before its script runs.
@@ -149,16 +174,21 @@
       problem('Open this page through a web server, for example: python3 -m http.server');
       return;
     }
-    let wasm, data;
+    let code, data;
     try {
-      [wasm, data] = await Promise.all([download(GAME_WASM), download(GAME_DATA)]);
+      [code, data] = await Promise.all([compileGame(), download(GAME_DATA)]);
     } catch (e) {
-      problem('The game could not be downloaded (' + e.message + '). Check the connection and try again.');
+      problem('The game could not be loaded (' + e.message + '). Check the connection and try again.');
       return;
     }
     times.files = performance.now();
     $('loading-text').textContent = 'Starting…';
-    Module.wasmBinary = wasm;
+    Module.instantiateWasm = (imports, receive) => {
+      WebAssembly.instantiate(code, imports)
+        .then((instance) => receive(instance, code))
+        .catch((e) => problem('The game could not start (' + e.message + ').'));
+      return {};
+    };
     Module.getPreloadedPackage = (name) => (name.endsWith(GAME_DATA) ? data : null);
     const script = document.createElement('script');
     script.src = GAME_JS;
