@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/button.hpp"
 #include "platform/clip.hpp"
 #include "support/harness.hpp"
 
@@ -92,8 +93,7 @@ std::vector<Presence> expectedPresence() {
     out.push_back({std::string(kCareWords[i]) + "_holder", range(6 + i, 21), false});
     out.push_back({std::string(kCareWords[i]) + "doi_holder", range(16 + i, 21), false});
   }
-  out.push_back({"Next_btn", {21}});
-  out.push_back({"coroana_holder", {21}});
+  for (const char* c : {"Next_btn", "coroana_holder", "foto_btn"}) out.push_back({c, {21}});
   return out;
 }
 
@@ -290,7 +290,8 @@ TEST_F(LevelArt, StateClipsHaveTheirFramesAndStayWhereTheyAreSent) {
     int frames;
   };
   std::vector<State> states = {
-      {1, "hint_mc", 16}, {1, "Morebtn", 2}, {1, "yourLogoSmll", 2}, {21, "coroana_holder", 2}};
+      {1, "hint_mc", 16},         {1, "Morebtn", 2},   {1, "yourLogoSmll", 2},
+      {21, "coroana_holder", 2}, {21, "foto_btn", 2}};
   for (const auto& hs : holders()) states.push_back({hs.firstUse, hs.name, hs.frames});
   for (const State& s : states) {
     rt::Clip& c = clip(s.levelFrame, s.name);
@@ -349,6 +350,34 @@ TEST_F(LevelArt, SparklesTwinkleOnceAndTheBrushStrokeStopsAtItsEnd) {
     EXPECT_EQ(b.currentFrame(), b.totalFrames());
     EXPECT_FALSE(b.isPlaying());
   }
+}
+
+// The finale: each crowning plays its reveal once, in about a second, and rests on its last
+// frame (the code only sends the holder to a frame). The camera covers neither the crown nor
+// another control, and the finale's Next, which does nothing, is no button.
+TEST_F(LevelArt, TheCrownComesDownOnceAndTheFinalesControlsKeepApart) {
+  for (int outcome : {1, 2}) {
+    SCOPED_TRACE("outcome " + std::to_string(outcome));
+    rt::Clip& holder = clip(21, "coroana_holder");
+    holder.gotoAndStop(outcome);
+    ASSERT_EQ(holder.numChildren(), 1u);
+    auto* reveal = dynamic_cast<rt::Clip*>(holder.childAt(0));
+    ASSERT_NE(reveal, nullptr);
+    EXPECT_GE(reveal->totalFrames(), 24);
+    EXPECT_LE(reveal->totalFrames(), 48);
+    h.tick(2);
+    EXPECT_TRUE(reveal->isPlaying());
+    h.tick(reveal->totalFrames() + 10);
+    EXPECT_EQ(reveal->currentFrame(), reveal->totalFrames());
+    EXPECT_FALSE(reveal->isPlaying());
+    rt::Rect foto = at(21, "foto_btn")->stageBounds();
+    for (const char* other :
+         {"coroana_holder", "Next_btn", "Restart_btn", "rate_us_btn", "Morebtn", "yourLogoSmll"})
+      EXPECT_FALSE(foto.overlaps(at(21, other)->stageBounds())) << other;
+  }
+  rt::DisplayObject* next = at(21, "Next_btn");
+  EXPECT_EQ(dynamic_cast<rt::Button*>(next), nullptr);
+  EXPECT_FALSE(next->buttonMode());
 }
 
 // The tools: the code puts a tool's origin under the finger, so the tip must lie around it.

@@ -1,11 +1,12 @@
 #!/usr/bin/env python3
-"""Writes assets/art/ (the game's art library) from the templates in artkit/.
+"""Writes assets/art/ (the game's art library) and assets/stages.json (the stage manifest) from
+the templates and tables in artkit/.
 
-    python3 tools/art/generate.py          rewrite assets/art/
+    python3 tools/art/generate.py          rewrite assets/art/ and assets/stages.json
     python3 tools/art/generate.py --check  exit 1 naming every file that differs
 
 Each area module adds its symbols to one JSON file; a new area (a level, say) is one more
-module in AREAS.
+module in AREAS. The manifest lies outside assets/art, so the game's art loader never reads it.
 """
 
 import argparse
@@ -14,29 +15,35 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from artkit import ads, common, intro, level, screens, shell  # noqa: E402
+from artkit import ads, common, intro, level, screens, shell, stages  # noqa: E402
 from artkit.library import Library  # noqa: E402
 
 AREAS = [common, shell, screens, ads, intro, level]
-ART_DIR = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
-                                        "assets", "art"))
+ASSETS = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
+                                       "assets"))
+MANIFEST = "stages.json"
 
 
 def build():
+    """Every file the generator owns, by its path under assets/."""
     lib = Library()
     for module in AREAS:
         module.build(lib)
-    return lib.render()
+    made = {f"art/{p}": text for p, text in lib.render().items()}
+    made[MANIFEST] = stages.manifest()
+    return made
 
 
 def existing(root):
+    """What is there now of the files the generator owns: all of art/, and the manifest."""
     found = {}
-    for folder, _, names in os.walk(root):
-        for n in names:
-            path = os.path.join(folder, n)
-            rel = os.path.relpath(path, root).replace(os.sep, "/")
-            with open(path, encoding="utf-8", newline="") as f:
-                found[rel] = f.read()
+    paths = [os.path.join(root, MANIFEST)] if os.path.isfile(os.path.join(root, MANIFEST)) else []
+    for folder, _, names in os.walk(os.path.join(root, "art")):
+        paths += [os.path.join(folder, n) for n in names]
+    for path in paths:
+        rel = os.path.relpath(path, root).replace(os.sep, "/")
+        with open(path, encoding="utf-8", newline="") as f:
+            found[rel] = f.read()
     return found
 
 
@@ -44,20 +51,20 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--check", action="store_true",
                         help="compare with the committed files instead of writing")
-    parser.add_argument("--out", default=ART_DIR, help="the library folder (assets/art)")
+    parser.add_argument("--out", default=ASSETS, help="the assets folder (assets/)")
     args = parser.parse_args()
     made = build()
-    have = existing(args.out) if os.path.isdir(args.out) else {}
+    have = existing(args.out)
     if args.check:
         differ = sorted(p for p in set(made) | set(have) if made.get(p) != have.get(p))
         for p in differ:
             why = "missing" if p not in have else "not made by the generator" if p not in made \
                 else "differs"
-            print(f"assets/art/{p}: {why}")
+            print(f"assets/{p}: {why}")
         if differ:
             print(f"{len(differ)} file(s) differ: run python3 tools/art/generate.py")
             return 1
-        print(f"assets/art is up to date ({len(made)} files)")
+        print(f"assets/art and the stage manifest are up to date ({len(made)} files)")
         return 0
     for p in sorted(set(have) - set(made)):
         os.remove(os.path.join(args.out, p))

@@ -9,6 +9,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/number_text.hpp"
+
 namespace ssdl {
 
 namespace {
@@ -33,9 +35,8 @@ std::optional<int64_t> wholeNumber(std::string_view s) {
 }
 
 std::optional<double> finiteNumber(std::string_view s) {
-  double v = 0;
-  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-  if (ec != std::errc() || end != s.data() + s.size() || !std::isfinite(v)) return std::nullopt;
+  std::optional<double> v = rt::parseDecimal(s);
+  if (!v || !std::isfinite(*v)) return std::nullopt;
   return v;
 }
 
@@ -119,9 +120,7 @@ std::optional<InputEvent> parseLine(const std::vector<std::string_view>& w, std:
 }
 
 std::string number(double v) {
-  char buf[32];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
-  return ec == std::errc() ? std::string(buf, end) : "0";
+  return rt::formatShortest(v);
 }
 
 }  // namespace

@@ -7,13 +7,15 @@ to 21, moving and scaling with its model; elements that a stage owns are placed 
 frame only, and the second model's visit of a shared name is a run of its own.
 """
 
-from . import cosmetics, facecare, finale, hair, models, salon, wardrobe
+from . import cosmetics, facecare, finale, hair, models, salon, stages, wardrobe
 from .library import kf, layer
 
 W, H = 800, 480
-FRAMES = 21
-CARE = (1, 11)
-WORDS = wardrobe.KINDS  # rochie, pantofi, genti, corsaj, lanturi
+FRAMES = stages.FRAMES
+CARE = stages.frames("facecare")
+ALL = range(1, FRAMES + 1)
+FINALE = stages.frames("finale")
+ROOM_OF = {"facecare": "salon", "cosmetic": "salon", "wardrobe": "wardrobe", "finale": "finale"}
 
 
 def build(lib):
@@ -50,14 +52,12 @@ def runs(symbol, name, frames, x=0, y=0, **kw):
 
 def view_of(model, frame):
     """Which view shows `model` on `frame` (None: she is not there)."""
-    if frame == 21:
+    fam = stages.family(frame)
+    if fam == "finale":
         return f"fin{model}"
-    first = 1 if model == 1 else 11
-    if first <= frame <= first + 4:
-        return "close"
-    if first + 5 <= frame <= first + 9:
-        return "full"
-    return None
+    if stages.model(frame) != model:
+        return None
+    return "full" if fam == "wardrobe" else "close"
 
 
 def follow(symbol, name, model, kind, start):
@@ -101,8 +101,7 @@ def layers():
     out = []
     # Rooms: the salon for care and make-up, the dressing room, the finale's stage.
     out.append(layer("wall", kf(1, "room_wall")))
-    kinds = ["salon"] * 5 + ["wardrobe"] * 5
-    kinds = kinds + kinds + ["finale"]
+    kinds = [ROOM_OF[stages.family(f)] for f in ALL]
     for i in range(max(len(v) for v in salon.ROOM_SETS.values())):
         keys = []
         for f, kind in enumerate(kinds, 1):
@@ -133,13 +132,15 @@ def holders():
     the shoes (in front of a long hem), necklace, hair, the corsage on the wrist and the bag in
     the hand."""
     out = []
-    order = [("fard", 1), ("machiaj", 1), ("ruj", 1), ("rochie", 6), ("pantofi", 6),
-             ("lanturi", 6), ("par", 1), ("corsaj", 6), ("genti", 6)]
+    order = ["fard", "machiaj", "ruj", "rochie", "pantofi", "lanturi", "par", "corsaj", "genti"]
     for model in (1, 2):
-        base = 0 if model == 1 else 10
-        for kind, first in order:
+        # Make-up and hair are on her face from her first stage, clothes from her first
+        # wardrobe stage.
+        for kind in order:
+            fam = "wardrobe" if kind in wardrobe.KINDS else None
+            first = stages.frames(fam, model)[0]
             out.append(follow(f"{kind}_holder_m{model}", holder_name(kind, model), model, kind,
-                              first + base))
+                              first))
     return out
 
 
@@ -153,12 +154,12 @@ def holder_name(kind, model):
 
 def care():
     fc = facecare
-    out = [runs("btn_cucumber", "castraveti_btn", [1], *fc.CUCUMBER_AT)]
+    out = [runs("btn_cucumber", "castraveti_btn", CARE[:1], *fc.CUCUMBER_AT)]
     # Stage 11's cucumber button is the prop itself.
-    out.append(runs("Symbol207_228", "castraveti_btn_2", [11], *fc.CUCUMBER_AT))
+    out.append(runs("Symbol207_228", "castraveti_btn_2", CARE[1:], *fc.CUCUMBER_AT))
     out[-1]["keyframes"] = [dict(k, name="castraveti_btn") if "symbol" in k else k
                             for k in out[-1]["keyframes"]]
-    out.append(runs("Symbol207_228", "castraveti_anim", [1], *fc.CUCUMBER_AT))
+    out.append(runs("Symbol207_228", "castraveti_anim", CARE[:1], *fc.CUCUMBER_AT))
     # The cucumber clip of stage 1 lies under its button, so it shows when the button goes.
     out[0], out[2] = out[2], out[0]
     out += [
@@ -184,25 +185,27 @@ def care():
 def cosmetic_choices():
     c = cosmetics
     out = []
-    for f in (2, 12):
+    fard, blush, lip = (stages.frames(word=w) for w in ("fard", "machiaj", "ruj"))
+    for f in fard:
         out.append(runs("fard_menu_clip", "fard_menu", [f], *c.FARD_AT))
         out.append(runs("fard_box", "fard_btn", [f], *c.FARD_AT))
     for k in range(1, 7):
         x, y = c.fard_well(k)
-        out.append(runs(f"fard_choice_{k}", f"fard{k}", (2, 12), x, y))
-    out.append(runs("machiaj_menu_clip", "machiaj_menu", (3, 13), *c.BLUSH_AT))
-    out.append(runs("blush_box", "machiaj_btn", (3, 13), *c.BLUSH_AT))
+        out.append(runs(f"fard_choice_{k}", f"fard{k}", fard, x, y))
+    out.append(runs("machiaj_menu_clip", "machiaj_menu", blush, *c.BLUSH_AT))
+    out.append(runs("blush_box", "machiaj_btn", blush, *c.BLUSH_AT))
     for k in range(1, 11):
         x, y = c.blush_pan(k)
-        out.append(runs(f"machiaj_choice_{k}", f"machiaj{k}", (3, 13), x, y))
-    out.append(runs("ruj_menu_clip", "ruj_btn", (4, 14), *c.LIP_AT))
+        out.append(runs(f"machiaj_choice_{k}", f"machiaj{k}", blush, x, y))
+    out.append(runs("ruj_menu_clip", "ruj_btn", lip, *c.LIP_AT))
     for k in range(1, 16):
         x, y = c.lip_slot(k)
-        out.append(runs(f"ruj_choice_{k}", f"ruj{k}", (4, 14), x, y))
-    for model, word, f in ((1, "par", 5), (2, "pardoi", 15)):
+        out.append(runs(f"ruj_choice_{k}", f"ruj{k}", lip, x, y))
+    for model in (1, 2):
+        f = stages.stage_of("par", model)
         for k in range(1, 16):
             x, y = hair.choice_at(k)
-            out.append(runs(f"par_choice_m{model}_{k}", f"{word}{k}", [f], x, y))
+            out.append(runs(f"par_choice_m{model}_{k}", f"{stages.row(f)[3]}{k}", [f], x, y))
     # The eyeshadow brush over the eyelid, above the make-up.
     return out
 
@@ -210,20 +213,20 @@ def cosmetic_choices():
 def wardrobe_items():
     out = []
     for model in (1, 2):
-        base = 6 if model == 1 else 16
-        for i, kind in enumerate(WORDS):
+        for kind in wardrobe.KINDS:
             word = wardrobe.word(kind, model)
             for k in range(1, 12):
                 x, y = wardrobe.item_at(k)
                 s = wardrobe.THUMB[kind]
-                out.append(runs(f"{kind}_m{model}_{k}_item", f"{word}{k}", [base + i], x, y,
-                                sx=s, sy=s))
+                out.append(runs(f"{kind}_m{model}_{k}_item", f"{word}{k}",
+                                [stages.stage_of(kind, model)], x, y, sx=s, sy=s))
     return out
 
 
 def finale_layers():
-    return [runs("crown_holder", "coroana_holder", [21]),
-            runs("btn_finale_next", "Next_btn", [21], *finale.NEXT_AT)]
+    return [runs("crown_holder", "coroana_holder", FINALE),
+            runs("finale_bouquet", "Next_btn", FINALE, *finale.NEXT_AT),
+            runs("btn_foto", "foto_btn", FINALE, *finale.FOTO_AT)]
 
 
 def sparkles():
@@ -232,7 +235,7 @@ def sparkles():
         keys = []
         last = None
         for f in range(1, FRAMES + 1):
-            v = view_of(1 if f <= 10 else 2, f) if f < 21 else "fin"
+            v = view_of(stages.model(f), f) if f not in FINALE else "fin"
             p = close if v == "close" else full if v == "full" else fin
             if p != last:
                 keys.append(kf(f, "star_twinkle", f"stea{i + 1}", x=p[0] - 22, y=p[1] - 22))
@@ -240,21 +243,22 @@ def sparkles():
         stars.append(layer(f"stea{i + 1}", *keys))
     x, y, sc = models.place("close")
     stars.append(runs("face_sparkle", "stea_fata", CARE, x, y))
-    stars.append(runs("brush_stroke", "brush_anim", (2, 12), x, y, sx=sc, sy=sc))
+    stars.append(runs("brush_stroke", "brush_anim", stages.frames(word="fard"), x, y, sx=sc,
+                      sy=sc))
     return stars
 
 
 def shared():
     s = salon
     out = [
-        runs("hint_clip", "hint_mc", range(1, 22), *s.HINT_AT),
-        runs("btn_next", "next1", range(1, 21), *s.NEXT_AT),
-        runs("cover_clip", "ecran_negru", range(1, 22)),
-        runs("done_banner", "level_complete_mc", range(1, 22), (W - 460) / 2, (H - 170) / 2),
-        runs("btn_restart", "Restart_btn", range(1, 22), *s.RESTART_AT),
-        runs("btn_rate", "rate_us_btn", range(1, 22), *s.RATE_AT),
-        runs("btn_more", "Morebtn", range(1, 22), *s.MORE_AT, sx=s.MORE_SCALE, sy=s.MORE_SCALE),
-        runs("glowberry_logo", "yourLogoSmll", range(1, 22), *s.LOGO_AT, sx=s.LOGO_SCALE,
+        runs("hint_clip", "hint_mc", ALL, *s.HINT_AT),
+        runs("btn_next", "next1", [f for f in ALL if f not in FINALE], *s.NEXT_AT),
+        runs("cover_clip", "ecran_negru", ALL),
+        runs("done_banner", "level_complete_mc", ALL, (W - 460) / 2, (H - 170) / 2),
+        runs("btn_restart", "Restart_btn", ALL, *s.RESTART_AT),
+        runs("btn_rate", "rate_us_btn", ALL, *s.RATE_AT),
+        runs("btn_more", "Morebtn", ALL, *s.MORE_AT, sx=s.MORE_SCALE, sy=s.MORE_SCALE),
+        runs("glowberry_logo", "yourLogoSmll", ALL, *s.LOGO_AT, sx=s.LOGO_SCALE,
              sy=s.LOGO_SCALE),
     ]
     return out

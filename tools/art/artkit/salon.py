@@ -1,7 +1,7 @@
 """The salon around the models: its rooms, the level's shared controls, the hint ribbon, the
 Next button, the break cover and banner, the star sparkles and the decoration."""
 
-from . import common, paint
+from . import common, paint, stages
 from . import palette as P
 from .library import STOPPED, kf, layer, plain_button
 from .svg import Rng, Svg, num, rounded_rect_d
@@ -241,12 +241,7 @@ def _merge(keys):
 # -- next ---------------------------------------------------------------------------------------
 def _next(area):
     w, h = NEXT_SIZE
-
-    def arrow(s):
-        pass
-
     common.pill_button(area, "btn_next", "NEXT", w, h, P.PINK, 24, kind="plain")
-    common.pill_button(area, "btn_finale_next", "NEXT", w, h, P.PURPLE, 24, kind="plain")
 
 
 # -- the break's cover and banner ---------------------------------------------------------------
@@ -400,15 +395,17 @@ def _decoration(area):
     area.shape(s)
 
 
+_CARE, _MAKEUP, _DRESS, _FINALE = (stages.frames(f) for f in stages.FAMILIES)
 DECORATION = {
     # instance: (symbol, frames, x, y)
-    "cosuri_cursor": ("deco_towels", list(range(1, 2)) + [11], 40, 384),
-    "cosuri_unealta": ("deco_tools", [2, 3, 4, 5, 12, 13, 14, 15], 30, 374),
-    "farduri_masa": ("deco_compacts", [2, 4, 12, 14], 600, 196),
-    "lac": ("deco_polish", [1, 11], 680, 382),
-    "p15": ("deco_vase", list(range(6, 11)) + list(range(16, 21)), 160, 372),
-    "p44": ("deco_perfume", list(range(6, 11)) + list(range(16, 21)), 574, 398),
-    "p58": ("deco_lamp", [21], 360, 38),
-    "p62": ("deco_balloon", [21], 40, 200),
-    "p66": ("deco_garland", list(range(6, 11)) + list(range(16, 21)), 270, 20),
+    "cosuri_cursor": ("deco_towels", _CARE, 40, 384),
+    "cosuri_unealta": ("deco_tools", _MAKEUP, 30, 374),
+    "farduri_masa": ("deco_compacts", sorted(stages.frames(word="fard") +
+                                             stages.frames(word="ruj")), 600, 196),
+    "lac": ("deco_polish", _CARE, 680, 382),
+    "p15": ("deco_vase", _DRESS, 160, 372),
+    "p44": ("deco_perfume", _DRESS, 574, 398),
+    "p58": ("deco_lamp", _FINALE, 360, 38),
+    "p62": ("deco_balloon", _FINALE, 40, 200),
+    "p66": ("deco_garland", _DRESS, 270, 20),
 }
