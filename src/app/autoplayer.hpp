@@ -9,9 +9,10 @@
 #include <utility>
 #include <vector>
 
+#include "makeover/stage_table.hpp"
+#include "platform/input.hpp"
 #include "platform/random.hpp"
 #include "platform/runtime.hpp"
-#include "platform/sdl/input_script.hpp"
 
 namespace app {
 
@@ -21,7 +22,7 @@ namespace app {
 // element's box, rubbing is a pressed finger sliding over the spots. Looks are picked at
 // random from the seed. What it sees and does goes to the log as "autoplay: ..." lines; when
 // what it waits for does not come it says what it waited for and ends the run with status 3.
-class Autoplayer final : public ssdl::InputSource {
+class Autoplayer final : public rt::InputSource {
  public:
   static constexpr int kStuckStatus = 3;
 
@@ -37,7 +38,7 @@ class Autoplayer final : public ssdl::InputSource {
   // `rounds` is how many returns to the title end the run; 0 plays on without end.
   Autoplayer(rt::Runtime& runtime, uint64_t seed, int rounds, Hooks hooks);
 
-  std::vector<ssdl::InputEvent> due(int64_t nowMs) override;
+  std::vector<rt::InputEvent> due(int64_t nowMs) override;
   int64_t nextTurnMs() const override;
   std::optional<int> exitStatus() const override { return exit_; }
 
@@ -71,12 +72,12 @@ class Autoplayer final : public ssdl::InputSource {
   bool perform(Step& step, int64_t now);  // true when done
   void planScreen();
   void planStage(int stage);
-  void planFaceCare();
-  void planCosmetic(int stage);
-  void planWardrobe(int stage);
-  void planFinale();
+  void planFaceCare(const makeover::StageRow& row);
+  void planCosmetic(const makeover::StageRow& row, const stages::cosmetics::Stage& stage);
+  void planWardrobe(const makeover::StageRow& row, const stages::wardrobe::Stage& stage);
+  void planFinale(const makeover::StageRow& row, const makeover::finale::Stage& stage);
   void pickThen(const std::string& word, const std::string& holder);
-  void admireAndGoOn(int stage, const std::string& caption);
+  void admireAndGoOn(const makeover::StageRow& row);
 
   Step tap(std::string name, bool onAds = false) const;
   Step rub(std::string prefix) const;
@@ -90,7 +91,7 @@ class Autoplayer final : public ssdl::InputSource {
   void press(rt::Point at, int64_t from);
   void slide(const std::vector<rt::Point>& through, int64_t from);
   void lift(rt::Point at, int64_t at_ms);
-  void push(ssdl::InputEvent::Kind kind, rt::Point at, int64_t ms);
+  void push(rt::InputEvent::Kind kind, rt::Point at, int64_t ms);
 
   void atTitle();
   void stuck(const Step& step, int64_t now);
@@ -102,7 +103,7 @@ class Autoplayer final : public ssdl::InputSource {
   int rounds_;
   Hooks hooks_;
 
-  std::deque<ssdl::InputEvent> finger_;
+  std::deque<rt::InputEvent> finger_;
   std::deque<Step> plan_;
   int64_t lookAt_ = 0;
   std::optional<int> exit_;

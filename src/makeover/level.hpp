@@ -1,12 +1,12 @@
 #pragma once
 
-#include <array>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "makeover/ad_break.hpp"
+#include "makeover/level_visit.hpp"
 #include "makeover/stage_table.hpp"
-#include "makeover/stage_visit.hpp"
 #include "platform/clip.hpp"
 #include "platform/scope.hpp"
 #include "shell/game_services.hpp"
@@ -14,8 +14,9 @@
 namespace makeover {
 
 // The makeover level: one clip of 21 frames, one stage per frame. Entering a frame stops the
-// level and sets up that stage through the stage table; the stage then runs on its own
-// handlers and hands on by playing on or through an ad break. The four shared controls
+// level and sets up that stage from its row of the stage table: the row's family sets the
+// stage up, then the level arms the row's ad break, if it has one; the stage then runs on its
+// own handlers and hands on by playing on or through that break. The four shared controls
 // (restart, more games, the logo, rate us) are wired once and work on every stage.
 //
 // The level is set up from its construction: stage 1's set-up runs before the screen loader
@@ -24,7 +25,9 @@ class Level_1 final : public rt::Clip {
  public:
   static constexpr int GAMESTATE = 1;
 
-  Level_1(rt::Runtime& runtime, const rt::Symbol& symbol, shell::GameServices& services);
+  // `table`: the stages, the game's own unless a test gives another.
+  Level_1(rt::Runtime& runtime, const rt::Symbol& symbol, shell::GameServices& services,
+          std::span<const StageRow> table = stageTable());
   ~Level_1() override;
 
   // Shared controls.
@@ -38,18 +41,20 @@ class Level_1 final : public rt::Clip {
   shell::GameServices& services() const { return services_; }
   rt::Scope& scope() { return scope_; }
   // The visit of a stage once it has been set up; null before.
-  StageVisit* visit(int stage) const;
+  LevelVisit* visit(int stage) const;
   // The break armed or running, if any.
   AdBreak* adBreak() const { return breaks_.empty() ? nullptr : breaks_.back().get(); }
   AdBreak& armBreak(int target, bool promoAfterClose);
 
  private:
   void enterStage(int stage);
+  const StageRow* rowOf(int stage) const;
+  void anticipateAfter(const StageRow& row);
 
   shell::GameServices& services_;
-  void anticipateAfter(const StageRow& row);
+  std::span<const StageRow> table_;
   rt::Scope scope_{*this};
-  std::array<std::unique_ptr<StageVisit>, kStages + 1> visits_;
+  std::vector<std::unique_ptr<LevelVisit>> visits_;  // by stage number
   std::vector<std::unique_ptr<AdBreak>> breaks_;
 };
 
