@@ -183,6 +183,18 @@ CachedTexture* DrawListRenderer::artTexture(const rt::DrawItem& item, const rt::
       }
     }
   }
+  if (deferred_ && !exact) {
+    // A large picture that nothing stands in for (a screen the look-ahead could not make in
+    // time) is first made small, at a sixteenth of its pixels or less, and drawn scaled up
+    // while the pool makes it exact: the frame that first shows it does not wait for it.
+    double pixels = picturePixels(w, h, wanted);
+    if (pixels > kQuickMinPixels) {
+      want(symbol, key, wanted, angle);
+      stats.approximate = true;
+      wanted *= std::sqrt(kQuickMinPixels / 16 / pixels);
+      key = TextureCache::scaleKey(wanted);
+    }
+  }
   ++stats.rasterised;
   if (double pixels = w * h * wanted * wanted; pixels > stats.largestPixels) {
     stats.largest = &symbol;
