@@ -106,7 +106,8 @@ class DrawListRenderer {
 
   struct ScaleHistory {
     uint64_t frame = 0;  // last frame that needed a new scale of this art
-    int streak = 0;      // frames in a row that did
+    int streak = 0;      // frames in a row that did, each at another scale
+    int key = 0;         // the scale it last needed
   };
   CachedTexture* artTexture(const rt::DrawItem& item, const rt::Affine& m, bool exact,
                             Stats& stats);
