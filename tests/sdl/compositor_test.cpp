@@ -161,8 +161,7 @@ TEST(CompositorTest, ThreadsCompositeTheSameFrameAsOne) {
   EXPECT_EQ(compose(4), one);
   EXPECT_EQ(compose(8), one);
   std::vector<uint32_t> byHand = compose(1, false);
-  // pixman weighs bilinear samples in 7 bits, the loops in 8: at most 3 apart.
-  for (size_t i = 0; i < one.size(); ++i) ASSERT_TRUE(near(one[i], byHand[i], 3)) << i;
+  for (size_t i = 0; i < one.size(); ++i) ASSERT_TRUE(near(one[i], byHand[i])) << i;
 }
 
 // Beneath an opaque picture nothing is drawn, and beside it everything is: a translucent

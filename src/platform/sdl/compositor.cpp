@@ -136,16 +136,6 @@ void Compositor::map(const Picture& p, const rt::Affine& m, int alpha) {
   op.picture = p;
   op.alpha = std::min(alpha, 255);
   op.inverse = m.inverse();
-  // pixman samples scaled pictures with SIMD, but turned ones no faster than the loop here
-  // (the intro's turning beams cost more CPU by it): only axis-aligned maps go to it. Its
-  // transforms are 16.16 fixed point: every entry within range, and steps of at least 1/64
-  // texel a pixel (at most 64 times magnified), so that rounding drifts by under a pixel
-  // across a row.
-  const rt::Affine& inv = op.inverse;
-  auto step = [](double v) { return std::abs(v) >= 1.0 / 64 && std::abs(v) < 4096; };
-  auto reach = [&](double v) { return std::abs(v) + std::abs(inv.d) * h_ < 30000; };
-  op.fixedPoint = std::abs(inv.b) < 1e-9 && std::abs(inv.c) < 1e-9 && step(inv.a) && step(inv.d) &&
-                  reach(inv.tx) && reach(inv.ty);
   ops_.push_back(op);
 }
 
@@ -244,26 +234,6 @@ void Compositor::drawRect(void* band, int y0, const Op& op, int x, int y, int w,
       how = PIXMAN_OP_SRC;
     }
     sx = x - op.x, sy = y - op.y;
-  } else if (op.kind == Op::Kind::Map) {
-    const Picture& p = op.picture;
-    src = pixman_image_create_bits(p.opaque ? PIXMAN_x8r8g8b8 : PIXMAN_a8r8g8b8, p.w, p.h,
-                                   const_cast<uint32_t*>(p.pixels), p.pitch * 4);
-    // Output pixels of the band to texels: pixman samples at pixel centres, bilinear between
-    // texel centres, and past the edges reads clear, as the hand-written loop does.
-    const rt::Affine& inv = op.inverse;
-    auto fixed = [](double v) { return pixman_double_to_fixed(v); };
-    pixman_transform_t t = {{{fixed(inv.a), fixed(inv.c), fixed(inv.c * y0 + inv.tx)},
-                             {fixed(inv.b), fixed(inv.d), fixed(inv.d * y0 + inv.ty)},
-                             {0, 0, pixman_fixed_1}}};
-    if (src) {
-      pixman_image_set_transform(src, &t);
-      pixman_image_set_filter(src, PIXMAN_FILTER_BILINEAR, nullptr, 0);
-    }
-    if (op.alpha < 255) {
-      pixman_color_t fade = colour(static_cast<uint32_t>(op.alpha) << 24);
-      mask = pixman_image_create_solid_fill(&fade);
-    }
-    sx = x, sy = y - y0;
   } else {
     pixman_color_t c = colour(premultiplied(op.colour | kAlpha, static_cast<uint32_t>(op.alpha)));
     src = pixman_image_create_solid_fill(&c);

@@ -50,10 +50,9 @@ class Compositor {
   // The picture placed by `texelsToOutput`: texel (u, v) lands at that map of it.
   // Its edges fade out over the half texel past them, as bilinear sampling reaches there.
   void map(const Picture& p, const rt::Affine& texelsToOutput, int alpha);
-  // Built with pixman (SS_HAVE_PIXMAN), copies, maps and translucent fills are composited by
-  // it, several times faster than by hand (SIMD); the hand-written loops do the rest (maps
-  // past what its fixed point holds), and all of it in a build without it. Off, the hand-written
-  // loops do everything.
+  // Built with pixman (SS_HAVE_PIXMAN), copies and translucent fills are composited by it,
+  // several times faster than by hand (SIMD); the hand-written loops do the rest, and all of
+  // it in a build without it. Off, the hand-written loops do everything.
   static constexpr bool kHasLibrary =
 #ifdef SS_HAVE_PIXMAN
       true;
@@ -80,22 +79,13 @@ class Compositor {
     int alpha = 255;
     int x = 0, y = 0;  // copy
     rt::Affine inverse;
-    bool fixedPoint = false;  // map: `inverse` is exact enough in pixman's 16.16 fixed point
   };
   void band(int y0, int y1) const;
   // Columns [left, right) of row y of the op.
   void drawRow(const Op& op, int y, int left, int right) const;
   // Whether the library composites the op; then drawRect(band, op, rectangle) does.
   bool byLibrary(const Op& op) const {
-    switch (op.kind) {
-      case Op::Kind::Fill:
-        return library_ && op.alpha < 255;
-      case Op::Kind::Copy:
-        return library_;
-      case Op::Kind::Map:
-        return library_ && op.fixedPoint;
-    }
-    return false;
+    return library_ && (op.kind == Op::Kind::Copy || (op.kind == Op::Kind::Fill && op.alpha < 255));
   }
   void drawRect(void* band, int y0, const Op& op, int x, int y, int w, int h) const;
   bool library_ = kHasLibrary;
