@@ -132,13 +132,15 @@ class LibraryLoader {
     DepthScan scan = scanDepth(text);
     std::string tooDeep =
         "nested more than " + std::to_string(Library::kMaxJsonDepth) + " levels deep";
+    const std::string malformed = "not a JSON object (malformed JSON)";
     if (scan.deepElsewhere) {
-      fail(fileName, "", 0, tooDeep);
+      // Only JSON can be too deep: any text has brackets. (Checking it takes no recursion.)
+      fail(fileName, "", 0, Json::accept(text) ? tooDeep : malformed);
       return;
     }
     Json doc = Json::parse(scan.text, nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) {
-      fail(fileName, "", 0, "not a JSON object (malformed JSON)");
+      fail(fileName, "", 0, malformed);
       return;
     }
     std::filesystem::path dir = (root_ / fileName).parent_path();

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <functional>
 
+#include "platform/svg_check.hpp"
 #include "runtime/fixture.hpp"
 #include "support/harness.hpp"
 
@@ -163,12 +164,19 @@ TEST(Library, ALongChainOfPlacementsIsCutIntoLinksThatNestNoDeeperThanTheBound) 
 }
 
 TEST(Library, MalformedJsonLeavesOtherFilesLoading) {
-  auto files = fixtureLibrary("");
-  files["broken.json"] = R"({"symbols": {"X": )";
-  auto r = rt::Library::loadTexts(files, Harness::fixtureDir());
-  ASSERT_EQ(r.errors.size(), 1u);
-  EXPECT_EQ(r.errors[0], "broken.json: not a JSON object (malformed JSON)");
-  EXPECT_NE(r.library.find("Dot"), nullptr);
+  // Cut short; and random bytes, whose brackets would count as deep nesting.
+  std::string noise;
+  uint32_t x = 12345;
+  for (int i = 0; i < 4096; ++i) noise += static_cast<char>((x = x * 1103515245 + 12345) >> 16);
+  noise += std::string(100, '[');
+  for (const std::string& text : {std::string(R"({"symbols": {"X": )"), noise}) {
+    auto files = fixtureLibrary("");
+    files["broken.json"] = text;
+    auto r = rt::Library::loadTexts(files, Harness::fixtureDir());
+    ASSERT_EQ(r.errors.size(), 1u);
+    EXPECT_EQ(r.errors[0], "broken.json: not a JSON object (malformed JSON)");
+    EXPECT_NE(r.library.find("Dot"), nullptr);
+  }
 }
 
 TEST(Library, ReadsShapesTextsAndRuns) {
@@ -193,8 +201,6 @@ TEST(Library, ReadsShapesTextsAndRuns) {
   EXPECT_EQ(kfs[1].lastFrame, 3);
   EXPECT_EQ(kfs[3].lastFrame, 6);
 }
-
-}  // namespace
 
 // What sits in the art folder may be anything: the loader reads regular files only, within
 // a bound on each and on all of them, and loads the rest.
@@ -297,3 +303,24 @@ TEST(Library, ReadsNoMoreThanItsBoundInAll) {
   EXPECT_NE(r.errors.back().find("the library's files are over 64 MB in all"), std::string::npos)
       << r.errors.back();
 }
+
+TEST(SvgCheck, TakesAGradientOfAFewStopsAndRefusesOneOfVeryMany) {
+  auto gradientOf = [](int stops) {
+    std::string svg = R"(<svg width="10" height="10"><linearGradient id="g">)";
+    for (int i = 0; i < stops; ++i) svg += R"(<stop offset="0.5" stop-color="#fff"/>)";
+    return svg + R"x(</linearGradient><rect width="10" height="10" fill="url(#g)"/></svg>)x";
+  };
+  const std::pair<int, bool> cases[] = {{2, true},
+                                        {rt::kMaxGradientStops, true},
+                                        {rt::kMaxGradientStops + 1, false},
+                                        {100000, false}};
+  for (auto [stops, accepted] : cases) {
+    std::string error;
+    EXPECT_EQ(rt::checkSvg(gradientOf(stops), error).has_value(), accepted) << stops << " stops";
+    if (!accepted) {
+      EXPECT_NE(error.find("more than 256 <stop>"), std::string::npos) << error;
+    }
+  }
+}
+
+}  // namespace
