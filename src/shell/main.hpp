@@ -6,6 +6,7 @@
 
 #include "platform/clip.hpp"
 #include "platform/services.hpp"
+#include "shell/effects.hpp"
 #include "shell/game_services.hpp"
 
 namespace shell {
@@ -52,6 +53,10 @@ class Main final : public rt::Clip {
   rt::DisplayObject* screen() const;
   Exit_page* exitDialog() const { return options_mc; }
   rt::Clip* soundToggle() const { return songs_btn; }
+  // Whether the music is on: the sound toggle shows frame 1 (or there is no toggle).
+  bool musicOn() const { return !songs_btn || songs_btn->currentFrame() == 1; }
+  // The sound effects, which follow the music's toggle.
+  Effects& effects() { return effects_; }
 
  private:
   static inline Main* _instance = nullptr;
@@ -63,6 +68,7 @@ class Main final : public rt::Clip {
   std::string bgSnd1;
   std::unique_ptr<rt::Channel> channel1;
   bool isBgMusicPlaying = true;
+  Effects effects_{runtime(), [this] { return musicOn(); }};
 };
 
 }  // namespace shell

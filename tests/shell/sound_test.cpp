@@ -19,16 +19,17 @@ class SoundToggle : public GameTest {
 TEST_F(SoundToggle, OffStopsTheChannelAndOnRestartsFromTheBeginning) {
   EXPECT_EQ(toggle->currentFrame(), 1);
   EXPECT_TRUE(toggle->buttonMode());
+  // Each time the music comes back on, the toggle's tap follows it on a channel of its own.
   const std::pair<int, const char*> expected[] = {{2, "sound.stop #1"},
                                                   {1, "sound.play BgMusic 0 9999 #2"},
                                                   {2, "sound.stop #2"},
-                                                  {1, "sound.play BgMusic 0 9999 #3"}};
+                                                  {1, "sound.play BgMusic 0 9999 #4"}};
   for (const auto& [frame, call] : expected) {
     h.journal.clear();
     clickToggle();
     h.tick(2);
     EXPECT_EQ(toggle->currentFrame(), frame);
-    EXPECT_EQ(h.journal.only("sound."), std::vector<std::string>{call});
+    EXPECT_EQ(testing_support::musicCalls(h.journal), std::vector<std::string>{call});
   }
 }
 

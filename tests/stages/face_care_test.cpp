@@ -123,7 +123,7 @@ TEST_F(FaceCare, SpotsInAnyOrderCompleteThePassOnceOnTheThirteenth) {
   }
   EXPECT_EQ(frameOf("hint_mc"), 4);
   EXPECT_FALSE(el("cursor_pensula")->visible());
-  EXPECT_EQ(el("dush_btn")->listenerCount(rt::events::click), 1u);
+  EXPECT_TRUE(el("dush_btn")->hasListener(rt::events::click, "dush_btn_fun1"));
   EXPECT_FALSE(h.rt().pointer().cursorHidden());
 }
 
@@ -177,7 +177,7 @@ TEST_F(FaceCare, PropsActOnceAndTheirSignalsInTheirOwnTime) {
   h.tick(100);
   watch();
   EXPECT_EQ(frameOf("prosop_btn"), 92);
-  EXPECT_EQ(el("crema_cearcane")->listenerCount(rt::events::click), 1u);
+  EXPECT_TRUE(el("crema_cearcane")->hasListener(rt::events::click, "crema_cearcane_fun"));
   prop("crema_cearcane", 110);
   // The cucumbers: the eye cream vanishes at their frame 30, not at their end.
   tap("castraveti_btn");

@@ -33,7 +33,11 @@ rt::Library loadLibrary(const std::string& assetDir, rt::Log& log) {
   if (!std::filesystem::is_directory(folder, ec))
     throw StartupError(folder + ": no art folder there (--assets names the folder that holds art/)",
                        2);
-  auto result = rt::Library::loadFolder(folder);
+  // The sound effects lie beside the art; a folder without them plays none.
+  std::vector<std::filesystem::path> folders{folder};
+  if (std::string effects = assetDir + "/sfx"; std::filesystem::is_directory(effects, ec))
+    folders.emplace_back(effects);
+  auto result = rt::Library::loadFolders(folders);
   for (const auto& e : result.errors) log.line("art: " + e);
   log.line("art: " + std::to_string(result.library.symbols().size()) + " symbols from " + folder);
   if (result.library.symbols().empty())
@@ -137,6 +141,11 @@ Host::Host(Options options)
       library_(loadLibrary(options_.assetDir, log_)),
       sound_(library_, log_, options_.headless ? MixerSound::Start::Off : MixerSound::Start::Later),
       links_(log_, options_.headless),
+      camera_(library_, log_,
+              [this] {
+                Letterbox::PixelRect px = currentBox().stagePixels();
+                return std::pair<int, int>{px.w, px.h};
+              }),
       random_(options_.seed ? rt::SeededRandom(*options_.seed) : rt::SeededRandom()) {
   createOutput();
   if (!options_.headless) clock_ = &steadyClock_.emplace();
@@ -144,9 +153,10 @@ Host::Host(Options options)
     recorder_.emplace(options_.recordPath);
     if (!recorder_->ok()) throw StartupError(options_.recordPath + ": cannot write the file", 2);
   }
-  rt::Runtime::Services services{log_, random_, rasteriser_, sound_, links_, system_};
+  rt::Runtime::Services services{log_, random_, rasteriser_, sound_, links_, system_, &camera_};
   runtime_ = std::make_unique<rt::Runtime>(library_, *clock_, services);
   loop_ = std::make_unique<rt::Loop>(*runtime_, *clock_);
+  pollers_.push_back([this] { return camera_.poll(); });
 }
 
 Host::~Host() {
@@ -636,6 +646,8 @@ SurfacePtr Host::stagePicture() {
 
 bool Host::finish() {
   bool ok = true;
+  // Photos under way are written, and the game hears of them, before the run ends.
+  camera_.finish();
   if (!options_.screenshotPath.empty()) {
     SurfacePtr shot = readStage();
     std::string why = shot ? "" : SDL_GetError();

@@ -20,6 +20,7 @@
 #include "platform/sdl/links.hpp"
 #include "platform/sdl/mixer_sound.hpp"
 #include "platform/sdl/options.hpp"
+#include "platform/sdl/photo_camera.hpp"
 #include "platform/sdl/sdl_handles.hpp"
 #include "platform/sdl/sdl_log.hpp"
 #include "platform/sdl/sdl_system.hpp"
@@ -113,6 +114,7 @@ class Host {
   MixerSound sound_;
   SdlLinkOpener links_;
   SdlSystem system_;
+  PhotoCamera camera_;
   rt::SeededRandom random_;
   // Game time starts once the window is up, so --quit-after counts time the game ran.
   std::optional<rt::SteadyClock> steadyClock_;

@@ -3,9 +3,12 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "makeover/stage_visit.hpp"
+#include "shell/effects.hpp"
 #include "stages/facecare/coverage_pass.hpp"
+#include "stages/feedback.hpp"
 
 namespace stages::facecare {
 
@@ -32,6 +35,7 @@ struct PropStep {
   std::string_view signal;
   std::string_view signalHandler;
   int doneHint;  // 0 leaves the hint where it is
+  shell::Effect sound;
 };
 
 // The nine steps in order: a coverage pass (by its row in kPasses) or a prop step.
@@ -42,24 +46,81 @@ struct Step {
 constexpr std::array<Step, 9> kSteps{{
     {0},
     {1},
-    {-1, {"prosop_btn", "prosop_btn_fun1", "", 0, "gata_prosop", "gata_prosop_fun1", 7}},
+    {-1, {"prosop_btn", "prosop_btn_fun1", "", 0, "gata_prosop", "gata_prosop_fun1", 7, shell::Effect::Towel}},
     {-1,
      {"crema_cearcane", "crema_cearcane_fun", "", 0, "gata_crema_cearcane",
-      "gata_crema_cearcane_fun", 8}},
+      "gata_crema_cearcane_fun", 8, shell::Effect::Squish}},
     {-1,
      {"castraveti_btn", "castraveti_btn_fun", "cucumbers", 0, "gata_castraveti",
-      "gata_castraveti_fun", 12}},
+      "gata_castraveti_fun", 12, shell::Effect::Cucumbers}},
     {2},
     {3},
-    {-1, {"prosop_btn", "prosop_btn_fun2", "", 2, "gata_prosop", "gata_prosop_fun2", 10}},
-    {-1, {"aburi_btn", "aburi_btn_fun", "", 0, "gata_aburi", "gata_aburi_fun", 0}},
+    {-1, {"prosop_btn", "prosop_btn_fun2", "", 2, "gata_prosop", "gata_prosop_fun2", 10, shell::Effect::Towel}},
+    {-1, {"aburi_btn", "aburi_btn_fun", "", 0, "gata_aburi", "gata_aburi_fun", 0, shell::Effect::Steam}},
 }};
 
 struct Visit {
   makeover::StageVisit& level;
   const Differences& differs;
   Flags var_pct{};
+  double hintAlpha = 1;  // the hint's own alpha, which a pulse comes back to
 };
+
+// The controls of the nine steps, each with the handlers that arm it, so a touch on one that
+// is not armed can be told and answered.
+struct Control {
+  std::string_view name;
+  std::vector<std::string_view> handlers;
+  double homeX = 0;
+};
+
+std::vector<Control> stepControls() {
+  std::vector<Control> out;
+  auto add = [&out](std::string_view name, std::string_view handler) {
+    for (Control& c : out)
+      if (c.name == name) {
+        c.handlers.push_back(handler);
+        return;
+      }
+    out.push_back({name, {handler}});
+  };
+  for (const Step& s : kSteps) {
+    if (s.pass >= 0) {
+      const Pass& p = kPasses[static_cast<size_t>(s.pass)];
+      add(p.button, p.pickUp);
+    } else {
+      add(s.prop.button, s.prop.click);
+    }
+  }
+  return out;
+}
+
+bool armed(const makeover::StageVisit& level, const Control& c) {
+  rt::DisplayObject* o = level.element(c.name);
+  if (!o || !o->visible()) return false;
+  for (std::string_view h : c.handlers)
+    if (o->hasListener(rt::events::click, h)) return true;
+  return false;
+}
+
+// A touch on a control that does nothing yet (its step is still to come, or a prop is
+// playing): the hint pulses and the control that is armed, if any, wiggles. Wired before the
+// steps, so it sees a control as it was before the touch.
+void answerIdleTouches(const std::shared_ptr<Visit>& v) {
+  auto controls = std::make_shared<std::vector<Control>>(stepControls());
+  for (Control& c : *controls)
+    if (rt::DisplayObject* o = v->level.element(c.name)) c.homeX = o->x();
+  for (const Control& c : *controls) {
+    rt::DisplayObject* o = v->level.element(c.name);
+    v->level.listen(o, rt::events::click, "nudge", [v, controls, &c](rt::Event&) {
+      if (armed(v->level, c)) return;
+      shell::playEffect(shell::Effect::Tap);
+      pulse(v->level, v->level.element("hint_mc"), v->hintAlpha);
+      for (const Control& other : *controls)
+        if (armed(v->level, other)) wiggle(v->level, v->level.element(other.name), other.homeX);
+    });
+  }
+}
 
 void arm(const std::shared_ptr<Visit>& v, size_t step);
 
@@ -79,6 +140,7 @@ void startProp(const std::shared_ptr<Visit>& v, size_t step) {
   rt::Clip* button = level.clip(p.button);
   level.unlisten(button, rt::events::click, p.click);
   level.hint(1);
+  shell::playEffect(p.sound);
   rt::Clip* prop = button;
   bool cucumbers = p.prop == "cucumbers";
   if (cucumbers) {
@@ -102,6 +164,7 @@ void startProp(const std::shared_ptr<Visit>& v, size_t step) {
     v->level.unlisten(prop, p.signal, p.signalHandler);
     if (p.doneHint) v->level.hint(p.doneHint);
     v->level.sparkle();
+    shell::playEffect(shell::Effect::Chime);
     stepDone(v, step);
   });
 }
@@ -138,6 +201,8 @@ void setUp(makeover::StageVisit& level) {
       spot->setVisible(false);
     }
   }
+  if (rt::DisplayObject* hint = level.element("hint_mc")) v->hintAlpha = hint->alpha();
+  answerIdleTouches(v);
   arm(v, 0);
   level.hint(2);
   level.armBreak();
