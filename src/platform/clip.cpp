@@ -164,7 +164,7 @@ size_t Clip::insertIndexFor(size_t layerIndex) const {
 
 DisplayObject* Clip::placedOn(std::string_view layerName) const {
   for (size_t i = 0; i < symbol_->layers.size(); ++i)
-    if (symbol_->layers[i].name == layerName) return slots_[i].object;
+    if (symbol_->layers[i].name == layerName && slots_[i].object) return slots_[i].object;
   return nullptr;
 }
 

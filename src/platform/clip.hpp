@@ -38,8 +38,8 @@ class Clip : public DisplayObject {
   void play();
   void stop();
 
-  // What the layer of that name places on the current frame, named or not; null when the
-  // clip has no such layer or the layer places nothing there.
+  // What the layer of that name places on the current frame, named or not (of several
+  // layers of that name, the first that places something); null when none does.
   DisplayObject* placedOn(std::string_view layerName) const;
 
   // The script runs on every entry into the frame.

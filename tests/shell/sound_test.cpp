@@ -58,4 +58,29 @@ TEST_F(SoundToggle, MuteHidesToggleAndBannerResumeShowsThemAndReloadsEachTime) {
   EXPECT_TRUE(h.journal.only("sound.").empty());  // the music is never touched
 }
 
+TEST_F(SoundToggle, ControlsTapOnlyWhileTheMusicIsOnAndTheVolumeGovernsThem) {
+  h.clickOn(onScreen("yourLogoSmll"));
+  EXPECT_EQ(h.journal.only("sound.play tap"), std::vector<std::string>{"sound.play tap 0 1 #2"});
+  clickToggle();  // off: no tap for it either
+  h.advanceMs(100);
+  h.journal.clear();
+  h.clickOn(onScreen("yourLogoSmll"));
+  h.clickOn(onScreen("Morebtn"));
+  EXPECT_TRUE(h.journal.only("sound.play").empty());
+  clickToggle();  // on again: the music, then its tap
+  EXPECT_EQ(h.journal.only("sound.play").back().rfind("sound.play tap", 0), 0u);
+  h.rt().deactivate();  // in the background: the app's volume, effects included, is 0
+  EXPECT_EQ(h.sound.volume(), 0);
+}
+
+TEST(SoundEffects, EveryEffectTheGamePlaysIsInTheEffectsTable) {
+  auto loaded = rt::Library::loadFolder(testing_support::Harness::assetDir() / "sfx");
+  EXPECT_TRUE(loaded.errors.empty()) << loaded.errors.front();
+  for (size_t i = 0; i < shell::kEffectCount; ++i) {
+    std::string_view name = shell::effectName(shell::Effect(i));
+    EXPECT_EQ(loaded.library.effects().count(name), 1u) << name;
+  }
+  EXPECT_EQ(loaded.library.effects().size(), shell::kEffectCount);
+}
+
 }  // namespace
