@@ -6,8 +6,11 @@ set -euo pipefail
 packages=(g++ cmake make pkg-config libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev
   libsdl2-mixer-dev nlohmann-json3-dev libcurl4-openssl-dev ca-certificates)
 if [[ "${1:-build}" == test ]]; then
-  packages+=(libgtest-dev libgmock-dev googletest libbenchmark-dev xvfb xauth python3
-    vorbis-tools)
+  packages+=(libgtest-dev libgmock-dev googletest libbenchmark-dev xvfb xauth python3)
+  # The sound effects' check encodes them again (oggenc).
+  packages+=(vorbis-tools)
+  # The web page's tests: headless Chromium driven through its DevTools, screenshots read.
+  packages+=(chromium chromium-driver python3-selenium python3-pil)
 fi
 
 missing=()

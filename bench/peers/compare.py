@@ -18,8 +18,11 @@ The game's "anim" is its intro (10 s from the window's first frame); its still s
 title after the intro; "play" (the game alone) is a whole playthrough by --autoplay, from the
 title to the crown, every stage change included. GAME_ARGS adds options to every game run.
 
-Usage: bench/peers/compare.py [--game BINARY] [--runs N] [--sizes 800x480,1280x800]
-                              [--only game,plain,love,pygame,godot] [--out FILE]
+With --cores N every program runs under `taskset` on N of the cores this script may use: the
+cores it runs on and the count it reads from its affinity are both N, as on a small machine.
+
+Usage: bench/peers/compare.py [--game BINARY] [--runs N] [--sizes 1280x800,1920x1080]
+                              [--cores N] [--only game,plain,love,pygame,godot] [--out FILE]
 Prints a Markdown table and writes it, with the raw figures as JSON beside it, to --out.
 """
 import argparse
@@ -54,7 +57,7 @@ def install():
     sh(*sudo, "apt-get", "install", "-y", "-q", "--no-install-recommends", *missing, env=env)
 
 
-def build(game):
+def build(game, programs):
     os.makedirs(WORK, exist_ok=True)
     sdl = subprocess.run(["sdl2-config", "--cflags", "--libs"], capture_output=True, text=True,
                          check=True).stdout.split()
@@ -62,7 +65,8 @@ def build(game):
        os.path.join(HERE, "frame_probe.c"), "-ldl")
     sh("gcc", "-O2", "-o", os.path.join(WORK, "plain_sdl"), os.path.join(HERE, "plain_sdl.c"),
        *sdl, "-lm")
-    sh("/usr/bin/python3", os.path.join(HERE, "make_assets.py"), os.path.join(WORK, "assets"))
+    if set(programs) - {"game"}:  # the peers' pictures
+        sh("/usr/bin/python3", os.path.join(HERE, "make_assets.py"), os.path.join(WORK, "assets"))
     if not os.path.exists(game):
         sh("cmake", "-S", ROOT, "-B", os.path.join(ROOT, "build-rel"),
            "-DCMAKE_BUILD_TYPE=Release", "-DSS_BUILD_TESTS=OFF")
@@ -70,8 +74,18 @@ def build(game):
            "starlight-salon")
 
 
+CORES = []  # with --cores: the cores every run is held to
+
+
 def command(program, game, w, h, mode, seconds):
-    """The command line and environment of one run."""
+    """The command line and environment of one run, held to CORES when set."""
+    cmd, env = program_command(program, game, w, h, mode, seconds)
+    if CORES:
+        cmd = ["taskset", "-c", ",".join(map(str, CORES)), *cmd]
+    return cmd, env
+
+
+def program_command(program, game, w, h, mode, seconds):
     env = dict(os.environ, PEER_W=str(w), PEER_H=str(h), PEER_MODE=mode,
                PEER_SECONDS=str(seconds), PEER_ASSETS=os.path.join(WORK, "assets"))
     if program == "game":
@@ -157,7 +171,9 @@ def main():
     ap.add_argument("--game", default=os.path.join(ROOT, "build-rel/src/app/starlight-salon"))
     ap.add_argument("--runs", type=int, default=7, help="runs of each first-frame measure")
     ap.add_argument("--anim-runs", type=int, default=3)
-    ap.add_argument("--sizes", default="800x480,1280x800")
+    ap.add_argument("--sizes", default="1280x800,1920x1080")
+    ap.add_argument("--cores", type=int, default=0,
+                    help="hold every run to this many cores (taskset): a small machine")
     ap.add_argument("--only", default="game,plain,love,pygame,godot")
     ap.add_argument("--out", default=os.path.join(WORK, "comparison.md"))
     ap.add_argument("--skip-install", action="store_true")
@@ -166,13 +182,16 @@ def main():
     args = ap.parse_args()
     if not args.skip_install:
         install()
-    build(args.game)
     programs = args.only.split(",")
+    build(args.game, programs)
     sizes = [tuple(map(int, s.split("x"))) for s in args.sizes.split(",")]
+    if args.cores:
+        CORES.extend(sorted(os.sched_getaffinity(0))[:args.cores])
 
     # One X server for every run; it names its own free display.
     read_fd, write_fd = os.pipe()
-    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1920x1080x24",
+    screen = f"{max(w for w, _ in sizes)}x{max(h for _, h in sizes)}x24"
+    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_fd), "-screen", "0", screen,
                              "-nolisten", "tcp"], pass_fds=(write_fd,),
                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     os.close(write_fd)
@@ -214,6 +233,8 @@ def main():
         xvfb.wait()
 
     table = report(results, programs, sizes)
+    if CORES:
+        table = f"Every run held to {len(CORES)} cores (taskset -c {','.join(map(str, CORES))}).\n\n" + table
     print(table)
     os.makedirs(os.path.dirname(args.out), exist_ok=True)
     with open(args.out, "w") as f:

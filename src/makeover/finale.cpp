@@ -5,12 +5,9 @@
 #include <memory>
 #include <string>
 
-#include "makeover/level.hpp"
-#include "makeover/stage_visit.hpp"
 #include "platform/leaves.hpp"
 #include "platform/runtime.hpp"
 #include "shell/controls.hpp"
-#include "shell/effects.hpp"
 
 namespace makeover::finale {
 
@@ -26,8 +23,8 @@ constexpr double kNoteY = 66, kNoteMargin = 40, kNoteHeight = 48;
 constexpr int64_t kNoteShownMs = 4000;
 constexpr double kNoteFadeSeconds = 0.5;
 
-void pune_coroana(StageVisit& visit, int coroana_random) {
-  if (rt::Clip* crown = visit.clip("coroana_holder")) crown->gotoAndStop(coroana_random);
+void pune_coroana(stages::StageVisit& visit, std::string_view holder, int coroana_random) {
+  if (rt::Clip* crown = visit.clip(holder)) crown->gotoAndStop(coroana_random);
 }
 
 // "~/Pictures/x.png" for a path under the home folder: short enough to read at a glance.
@@ -38,8 +35,8 @@ std::string shortPath(const std::string& path) {
   return path;
 }
 
-void showNote(StageVisit& visit, const std::string& text) {
-  Level_1& level = visit.level();
+// The level is the parent of its elements.
+void showNote(stages::StageVisit& visit, rt::DisplayObject& level, const std::string& text) {
   if (rt::DisplayObject* old = level.childByName("photo_note"))
     level.runtime().retire(level.removeChild(*old));
   rt::TextArt art;
@@ -66,38 +63,39 @@ void showNote(StageVisit& visit, const std::string& text) {
 }
 
 // foto_btn: a picture of both models in their looks, with the crown and the salon.
-void foto_btn_fun(StageVisit& visit) {
-  Level_1& level = visit.level();
+void foto_btn_fun(stages::StageVisit& visit, rt::DisplayObject& level) {
   std::vector<const rt::DisplayObject*> leaveOut;
   for (std::string_view name : kNotInPhoto)
     if (rt::DisplayObject* o = level.childByName(name)) leaveOut.push_back(o);
   auto alive = level.lifeToken();
   level.runtime().camera().takePhoto(
-      level, std::move(leaveOut), [&visit, alive](const rt::Camera::Result& r) {
+      level, std::move(leaveOut), [&visit, &level, alive](const rt::Camera::Result& r) {
         if (alive.expired()) return;  // the player has left the finale
         visit.runtime().log().line(r.kept ? "photo: saved " + r.where
                                           : "photo: not saved: " + r.error);
-        showNote(visit, r.kept ? "Photo saved: " + shortPath(r.where)
+        showNote(visit, level, r.kept ? "Photo saved: " + shortPath(r.where)
                                : "The photo could not be saved");
       });
 }
 
 }  // namespace
 
-void setUp(StageVisit& visit) {
+void setUp(stages::StageVisit& visit, const Stage& stage) {
   int coroana_random = visit.runtime().random().uniformInt(1, 2);
   visit.runtime().log().line(std::to_string(coroana_random));
-  pune_coroana(visit, coroana_random);
+  pune_coroana(visit, stage.crown, coroana_random);
   // The crown comes down (the crown holder's own animation) to a short fanfare.
-  shell::playEffect(shell::Effect::Fanfare);
+  visit.playEffect("fanfare");
   rt::Runtime& runtime = visit.runtime();
   auto OnCarGame = [&runtime](rt::Event& e) {
     if (e.currentTarget && e.currentTarget->name() == "Restart_btn") runtime.log().line("restart");
   };
   visit.listen(visit.element("Next_btn"), rt::events::click, "OnCarGame", OnCarGame);
   visit.listen(visit.element("Restart_btn"), rt::events::click, "OnCarGame", OnCarGame);
-  shell::wireControl(visit.element("foto_btn"), "foto_btn_fun",
-                     [&visit](rt::Event&) { foto_btn_fun(visit); }, true);
+  rt::DisplayObject* foto = visit.element("foto_btn");
+  if (rt::DisplayObject* level = foto ? foto->parent() : nullptr)
+    shell::wireControl(foto, "foto_btn_fun",
+                       [&visit, level](rt::Event&) { foto_btn_fun(visit, *level); }, true);
 }
 
 }  // namespace makeover::finale

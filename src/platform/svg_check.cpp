@@ -2,8 +2,9 @@
 
 #include <array>
 #include <cctype>
-#include <charconv>
 #include <cstdlib>
+
+#include "platform/number_text.hpp"
 
 namespace rt {
 namespace {
@@ -90,9 +91,8 @@ std::optional<std::string_view> attribute(std::string_view attrs, std::string_vi
 std::optional<double> number(std::string_view s) {
   while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
   if (s.size() >= 2 && s.substr(s.size() - 2) == "px") s.remove_suffix(2);
-  double v = 0;
-  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-  if (ec != std::errc() || end != s.data() + s.size() || !(v > 0)) return std::nullopt;
+  std::optional<double> v = rt::parseDecimal(s);
+  if (!v || !(*v > 0)) return std::nullopt;
   return v;
 }
 

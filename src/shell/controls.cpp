@@ -62,7 +62,7 @@ void wireControl(rt::DisplayObject* control, std::string_view handlerName, rt::H
                  bool withHover) {
   if (!control) return;
   control->on(rt::events::click, handlerName, std::move(onClick));
-  control->on(rt::events::click, "tap_effect", [](rt::Event&) { playEffect(Effect::Tap); });
+  control->on(rt::events::click, "tap_effect", [](rt::Event&) { playEffect("tap"); });
   pressedLook(control);
   if (!withHover) return;
   control->on(rt::events::pointerOver, "butons_over", butons_over);

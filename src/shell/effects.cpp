@@ -5,52 +5,45 @@
 
 namespace shell {
 
-namespace {
-
-struct EffectRow {
-  std::string_view name;
-  int64_t gapMs;  // the shortest time between two starts of it
-};
-
-constexpr std::array<EffectRow, kEffectCount> kEffects{{
-    {"tap", 40},
-    {"squish", 80},
-    {"brush", 90},
-    {"water", 140},
-    {"towel", 80},
-    {"cucumbers", 80},
-    {"steam", 80},
-    {"chime", 80},
-    {"whoosh", 60},
-    {"land", 60},
-    {"pop", 50},
-    {"lid", 80},
-    {"fanfare", 80},
-}};
-
-const EffectRow& row(Effect effect) {
-  return kEffects[static_cast<size_t>(effect)];
+const std::array<Effects::Row, 13>& Effects::table() {
+  static constexpr std::array<Row, kCount> kEffects{{
+      {"tap", 40},        // a control answers a touch
+      {"squish", 80},     // cream from its tube (a cream pass begins, the eye cream)
+      {"brush", 90},      // the brush puts cream on a spot
+      {"water", 140},     // the shower: picked up, and on each spot it washes
+      {"towel", 80},      // the towel's pat
+      {"cucumbers", 80},  // the slices laid on
+      {"steam", 80},      // the steam rising
+      {"chime", 80},      // a finished step, with its sparkle
+      {"whoosh", 60},     // an item flying to the model
+      {"land", 60},       // the item settling on her
+      {"pop", 50},        // a cosmetic picked
+      {"lid", 80},        // a menu's case opening
+      {"fanfare", 80},    // the crown
+  }};
+  return kEffects;
 }
 
-}  // namespace
-
-std::string_view effectName(Effect effect) {
-  return row(effect).name;
-}
-
-void Effects::play(Effect effect) {
+void Effects::play(std::string_view name) {
+  const auto& rows = table();
+  size_t i = 0;
+  while (i < rows.size() && rows[i].name != name) ++i;
+  if (i == rows.size()) {
+    if (unknown_.insert(std::string(name)).second)
+      runtime_.log().line("effects: no effect named " + std::string(name));
+    return;
+  }
   if (musicOn_ && !musicOn_()) return;
-  auto i = static_cast<size_t>(effect);
   int64_t now = runtime_.now();
-  if (started_[i] && now - lastStart_[i] < row(effect).gapMs) return;
+  if (started_[i] && now - lastStart_[i] < rows[i].gapMs) return;
   started_[i] = true;
   lastStart_[i] = now;
   // Dropping the channel does not stop the sound: an effect plays to its end.
-  runtime_.sound().play(row(effect).name, 0, 1);
+  runtime_.sound().play(name, 0, 1);
 }
 
-void playEffect(Effect effect) {
-  if (Main* root = Main::getInstance()) root->effects().play(effect);
+void playEffect(std::string_view name) {
+  if (Main* root = Main::getInstance()) root->effects().play(name);
 }
 
 }  // namespace shell

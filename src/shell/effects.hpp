@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <set>
+#include <string>
 #include <string_view>
 
 namespace rt {
@@ -11,46 +13,35 @@ class Runtime;
 
 namespace shell {
 
-// The game's sound effects, one for each kind of action. Their files are made by
-// tools/sfx/generate.py under these names (assets/sfx/NAME.ogg).
-enum class Effect {
-  Tap,        // a control answers a touch
-  Squish,     // cream from its tube (a cream pass begins, the eye cream)
-  Brush,      // the brush puts cream on a spot
-  Water,      // the shower: picked up, and on each spot it washes
-  Towel,      // the towel's pat
-  Cucumbers,  // the slices laid on
-  Steam,      // the steam rising
-  Chime,      // a finished step, with its sparkle
-  Whoosh,     // an item flying to the model
-  Land,       // the item settling on her
-  Pop,        // a cosmetic picked
-  Lid,        // a menu's case opening
-  Fanfare,    // the crown
-};
-inline constexpr size_t kEffectCount = static_cast<size_t>(Effect::Fanfare) + 1;
-
-// The library's name of the effect's sound.
-std::string_view effectName(Effect effect);
-
-// Plays effects through the runtime's sound, over the music, and only while the music is on
-// (the sound toggle): with the music off the game is silent. The app's volume governs them as
-// it does the music. The same effect started again within its gap is not started twice, so a
-// sweep over many spots in a few frames makes one sound, not a heap of them.
+// The game's sound effects, played through the runtime's sound over the music, and only
+// while the music is on (the sound toggle): with the music off the game is silent. The app's
+// volume governs them as it does the music. Each is named as in the library's effects table
+// (tools/sfx/generate.py makes assets/sfx/NAME.ogg); a name it does not know is logged once.
+// The same effect started again within its gap is not started twice, so a sweep over many
+// spots in a few frames makes one sound, not a heap of them.
 class Effects {
  public:
   Effects(rt::Runtime& runtime, std::function<bool()> musicOn)
       : runtime_(runtime), musicOn_(std::move(musicOn)) {}
-  void play(Effect effect);
+  void play(std::string_view name);
+
+  static constexpr size_t kCount = 13;
+  struct Row {
+    std::string_view name;
+    int64_t gapMs;  // the shortest time between two starts of it
+  };
+  // Every effect of the game.
+  static const std::array<Row, kCount>& table();
 
  private:
   rt::Runtime& runtime_;
   std::function<bool()> musicOn_;
-  std::array<int64_t, kEffectCount> lastStart_{};
-  std::array<bool, kEffectCount> started_{};
+  std::array<int64_t, kCount> lastStart_{};
+  std::array<bool, kCount> started_{};
+  std::set<std::string, std::less<>> unknown_;
 };
 
 // The root's effects (nothing without a root).
-void playEffect(Effect effect);
+void playEffect(std::string_view name);
 
 }  // namespace shell

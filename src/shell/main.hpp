@@ -37,6 +37,7 @@ class Main final : public rt::Clip {
   void onsongs(rt::Event& e);
   void IncarcaBanner(std::string_view command);
   void MuteSound(std::string_view command);
+  // While the exit dialog is open, waits until it closes.
   void ResumeSound(std::string_view command);
   void activate();
   void deactivate();
@@ -59,6 +60,8 @@ class Main final : public rt::Clip {
   Effects& effects() { return effects_; }
 
  private:
+  void keepDialogReady();
+
   static inline Main* _instance = nullptr;
 
   GameServices& services_;
@@ -68,6 +71,7 @@ class Main final : public rt::Clip {
   std::string bgSnd1;
   std::unique_ptr<rt::Channel> channel1;
   bool isBgMusicPlaying = true;
+  bool resumeOnClose_ = false;  // ResumeSound came while the dialog was open
   Effects effects_{runtime(), [this] { return musicOn(); }};
 };
 

@@ -2,8 +2,6 @@
 
 #include <string>
 
-#include "makeover/level.hpp"
-#include "makeover/stage_visit.hpp"
 #include "platform/runtime.hpp"
 
 namespace stages {
@@ -18,18 +16,17 @@ std::string named(std::string_view handler, std::string_view suffix) {
 
 }  // namespace
 
-void glideHome(makeover::StageVisit& visit, rt::Clip* choice, rt::Point home) {
+void glideHome(StageVisit& visit, rt::Clip* choice, rt::Point home) {
   visit.tween(choice, kGlideHomeSeconds,
               {.x = home.x, .y = home.y, .alpha = 1, .visibleAtEnd = true, .ease = rt::Ease::QuadOut});
 }
 
-bool overModel(const makeover::StageVisit& visit, rt::Point stagePoint) {
-  int model = visit.row().model;
-  rt::DisplayObject* body = visit.level().placedOn("model " + std::to_string(model));
+bool overModel(const StageVisit& visit, rt::Point stagePoint) {
+  rt::DisplayObject* body = visit.model();
   return body && body->visible() && body->stageBounds().contains(stagePoint);
 }
 
-void carryable(makeover::StageVisit& visit, rt::Clip* choice, std::string_view handler,
+void carryable(StageVisit& visit, rt::Clip* choice, std::string_view handler,
                rt::Point home, std::function<void()> drop) {
   if (!choice) return;
   visit.listen(choice, rt::events::dragStart, named(handler, "_carry"),
@@ -50,7 +47,7 @@ void carryable(makeover::StageVisit& visit, rt::Clip* choice, std::string_view h
                [&visit, choice, home](rt::Event&) { glideHome(visit, choice, home); });
 }
 
-void notCarryable(makeover::StageVisit& visit, rt::Clip* choice, std::string_view handler) {
+void notCarryable(StageVisit& visit, rt::Clip* choice, std::string_view handler) {
   for (auto [event, suffix] : {std::pair{rt::events::dragStart, "_carry"},
                                std::pair{rt::events::drop, "_drop"},
                                std::pair{rt::events::dragCancel, "_lost"}})

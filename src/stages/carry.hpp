@@ -4,13 +4,7 @@
 #include <string_view>
 
 #include "platform/geometry.hpp"
-
-namespace rt {
-class Clip;
-}
-namespace makeover {
-class StageVisit;
-}
+#include "stages/stage_visit.hpp"
 
 namespace stages {
 
@@ -18,15 +12,14 @@ namespace stages {
 // (the runtime's pointer tells a slide from a tap). Let go over the stage's model, `drop`
 // runs at once; let go elsewhere, or lost when the pointer leaves, the choice glides back to
 // `home` (its place in the level's units). The handler names are `handler` with a suffix.
-void carryable(makeover::StageVisit& visit, rt::Clip* choice, std::string_view handler,
+void carryable(StageVisit& visit, rt::Clip* choice, std::string_view handler,
                rt::Point home, std::function<void()> drop);
 // Takes the carrying away again (a choice that stays on screen but answers no more).
-void notCarryable(makeover::StageVisit& visit, rt::Clip* choice, std::string_view handler);
+void notCarryable(StageVisit& visit, rt::Clip* choice, std::string_view handler);
 // Sends the choice back to `home`, shown and opaque.
-void glideHome(makeover::StageVisit& visit, rt::Clip* choice, rt::Point home);
+void glideHome(StageVisit& visit, rt::Clip* choice, rt::Point home);
 
-// Whether the stage point lies over the model the stage dresses (the art's layer "model N"
-// of the level's current frame).
-bool overModel(const makeover::StageVisit& visit, rt::Point stagePoint);
+// Whether the stage point lies over the model the stage dresses.
+bool overModel(const StageVisit& visit, rt::Point stagePoint);
 
 }  // namespace stages

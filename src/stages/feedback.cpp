@@ -2,8 +2,6 @@
 
 #include <array>
 
-#include "makeover/stage_visit.hpp"
-
 namespace stages {
 
 namespace {
@@ -25,7 +23,7 @@ int64_t ms(double seconds) {
 
 }  // namespace
 
-void pulse(makeover::StageVisit& visit, rt::DisplayObject* object, double restAlpha) {
+void pulse(StageVisit& visit, rt::DisplayObject* object, double restAlpha) {
   if (!object) return;
   visit.tween(object, kPulseDownSeconds, {.alpha = kPulseAlpha * restAlpha});
   auto alive = object->lifeToken();
@@ -34,7 +32,7 @@ void pulse(makeover::StageVisit& visit, rt::DisplayObject* object, double restAl
   });
 }
 
-void wiggle(makeover::StageVisit& visit, rt::DisplayObject* object, double homeX) {
+void wiggle(StageVisit& visit, rt::DisplayObject* object, double homeX) {
   if (!object) return;
   auto alive = object->lifeToken();
   int64_t at = 0;

@@ -1,10 +1,7 @@
 #pragma once
 
 #include "platform/display_object.hpp"
-
-namespace makeover {
-class StageVisit;
-}
+#include "stages/stage_visit.hpp"
 
 namespace stages {
 
@@ -12,8 +9,8 @@ namespace stages {
 // and bring it back exactly to where it rests, so the stage's own steps never see them.
 
 // The object dips in alpha and comes back to `restAlpha` (the hint, saying "look here").
-void pulse(makeover::StageVisit& visit, rt::DisplayObject* object, double restAlpha);
+void pulse(StageVisit& visit, rt::DisplayObject* object, double restAlpha);
 // The object shakes from side to side about `homeX` and stops there (the control to touch).
-void wiggle(makeover::StageVisit& visit, rt::DisplayObject* object, double homeX);
+void wiggle(StageVisit& visit, rt::DisplayObject* object, double homeX);
 
 }  // namespace stages

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
@@ -66,7 +67,7 @@ TEST(CompositorTest, BlendsFadedAndTranslucentPixelsOverTheFrame) {
     SCOPED_TRACE(c.what);
     Frame f(4, 4);
     Picture p(2, 2, c.pixel);
-    Compositor comp(1);
+    Compositor comp;
     comp.begin(f.px.data(), f.w, f.w, f.h, c.under);
     comp.copy(p.view(c.opaque), 1, 1, c.fade);
     comp.finish();
@@ -79,7 +80,7 @@ TEST(CompositorTest, BlendsFadedAndTranslucentPixelsOverTheFrame) {
 
 TEST(CompositorTest, FillsBlendByTheirAlphaAndKeepToTheClip) {
   Frame f(8, 8);
-  Compositor comp(1);
+  Compositor comp;
   comp.begin(f.px.data(), f.w, f.w, f.h, kBlack);
   comp.setClip({2, 2, 4, 4});
   comp.fill({0, 0, 8, 8}, kWhite, 255);  // clipped to the inner square
@@ -118,7 +119,7 @@ TEST(CompositorTest, MappedPicturesLandWhereTheMapPutsThemWithoutFringes) {
     // must stay white.
     p.px[0] = 0x00FF0000;
     p.px[5] = 0x80FFFFFF;
-    Compositor comp(1);
+    Compositor comp;
     comp.begin(f.px.data(), f.w, f.w, f.h, kWhite);
     comp.map(p.view(), c.m, 255);
     comp.finish();
@@ -138,7 +139,8 @@ TEST(CompositorTest, ThreadsCompositeTheSameFrameAsOne) {
     Frame f(97, 131);  // bands that do not divide it evenly
     Picture p(40, 30, 0x80FF8040);
     for (int i = 0; i < 40 * 30; i += 7) p.px[static_cast<size_t>(i)] = 0xFF2080FF;
-    Compositor comp(threads);
+    ssdl::WorkerPool pool(threads - 1);
+    Compositor comp(&pool, threads);
     for (int frame = 0; frame < 3; ++frame) {  // the pool is used again
       comp.begin(f.px.data(), f.w, f.w, f.h, kBlack);
       comp.fill({5, 5, 80, 120}, kWhite, 200);
@@ -153,10 +155,34 @@ TEST(CompositorTest, ThreadsCompositeTheSameFrameAsOne) {
   EXPECT_EQ(compose(8), one);
 }
 
+// Beneath an opaque picture nothing is drawn, and beside it everything is: a translucent
+// fill wider than it, a picture partly under it, in bands it covers wholly or in part.
+TEST(CompositorTest, AnOpaquePictureHidesOnlyWhatLiesBeneathIt) {
+  Frame f(64, 40);
+  Picture cover(32, 20, kRed), under(40, 8, 0x80FFFFFF);
+  Compositor comp;
+  comp.begin(f.px.data(), f.w, f.w, f.h, kBlack);
+  comp.fill({0, 0, 64, 40}, kBlue, 128);
+  comp.copy(under.view(), 20, 4, 255);
+  comp.copy(cover.view(true), 16, 5, 255);
+  comp.finish();
+  struct Point {
+    int x, y;
+    uint32_t want;
+  } points[] = {
+      {20, 10, kRed},        {47, 24, kRed},        {16, 5, kRed},
+      {15, 10, 0xFF000080},  {48, 10, 0xFF8080BF},  {30, 30, 0xFF000080},
+      {30, 4, 0xFF8080BF},   {50, 6, 0xFF8080BF},   {59, 11, 0xFF8080BF},
+      {60, 6, 0xFF000080},
+  };
+  for (const Point& p : points) EXPECT_TRUE(near(f.at(p.x, p.y), p.want)) << p.x << ", " << p.y;
+}
+
 TEST(CompositorTest, WhatCannotBeSeenDrawsNothing) {
   Frame f(16, 16);
   Picture p(4, 4, kRed);
-  Compositor comp(2);
+  ssdl::WorkerPool pool(1);
+  Compositor comp(&pool, 2);
   comp.begin(f.px.data(), f.w, f.w, f.h, kBlue);
   comp.map(p.view(), {0, 0, 0, 0, 4, 4}, 255);     // flattened to nothing
   comp.map(p.view(), {1, 0, 0, 1, 1e12, 4}, 255);  // far off the frame
@@ -164,6 +190,12 @@ TEST(CompositorTest, WhatCannotBeSeenDrawsNothing) {
   comp.copy(p.view(), 40, 40, 255);
   comp.copy(p.view(), 4, 4, 0);  // faded out
   comp.fill({-20, -20, 10, 10}, kRed, 255);
+  // Near int's limits: a box's far edge would overflow.
+  comp.copy(p.view(), INT_MAX - 2, 4, 255);
+  comp.copy(p.view(), 4, INT_MAX - 1, 255);
+  comp.fill({INT_MAX - 5, 0, 100, 100}, kRed, 255);
+  comp.fill({INT_MIN, 0, INT_MAX, 4}, kRed, 255);
+  comp.map(p.view(), {1, 0, 0, 1, 2147483000.0, 4}, 255);
   comp.finish();
   for (uint32_t px : f.px) ASSERT_EQ(px, kBlue);
 }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <optional>
+#include <string>
 
 #include "platform/sdl/draw_list_renderer.hpp"
 #include "sdl_fixture.hpp"
@@ -280,7 +281,10 @@ TEST_P(RendererTest, ANewTextPushesOutNothingTheFrameStillDraws) {
   ASSERT_LE(drawer->cache().bytes(), drawer->cache().budget());
   list.push_back(text("c_label", rt::Affine::fromParts(0, 0, 8, 8, 0)));  // on top, new
   EXPECT_EQ(draw(list).rasterised, 1) << "only the text";
-  EXPECT_GT(drawer->cache().bytes(), drawer->cache().budget()) << "it did need the room";
+  // It did need the room: at its own scale it would not fit beside them, so it was made
+  // smaller to keep the frame within the budget.
+  EXPECT_LE(drawer->cache().bytes(), drawer->cache().budget());
+  EXPECT_EQ(draw(list).rasterised, 0) << "the art below it is still there";
 }
 
 // Art with wide transparent margins keeps only the part that has pixels, drawn where the
@@ -329,6 +333,39 @@ TEST_P(RendererTest, MostlyTransparentArtKeepsOnlyItsTilesWithPixels) {
     EXPECT_TRUE(near(at(20, 20), over(kRed, alpha), 3)) << "alpha " << alpha;
     EXPECT_TRUE(near(at(715, 415), over(kGreen, alpha * 0.5), 3)) << "alpha " << alpha;
     EXPECT_TRUE(near(at(400, 240), {255, 255, 255, 255}, 0)) << "between the squares: the stage";
+  }
+}
+
+// A position from a replayed input or the art may lie near or past int's limits: such art
+// is off the stage and draws nothing, and it never wraps back onto it (2^32 + 100 would land
+// at 100 once wrapped).
+TEST_P(RendererTest, ArtFarOffTheStageDrawsNothing) {
+  const double wraps = 4294967296.0 + 100;
+  for (double x : {wraps, -wraps + 200, 2147483600.0, -2147483600.0, 1e300}) {
+    for (const char* name : {"f_quad", "h_backdrop"}) {
+      SCOPED_TRACE(std::string(name) + " at " + std::to_string(x));
+      draw({shape(name, rt::Affine::fromParts(x, 100, 1, 1, 0))});
+      draw({shape(name, rt::Affine::fromParts(x, 100, 1.5, 1.5, 0))});
+      EXPECT_TRUE(near(at(110, 110), {255, 255, 255, 255}, 0));
+      EXPECT_TRUE(near(at(130, 130), {255, 255, 255, 255}, 0));
+    }
+  }
+}
+
+// Art scaled far up (each picture within its own cap, all of them together far past the
+// cache's budget) is rasterised smaller and drawn scaled: a frame never holds more than the
+// budget, and still shows every picture where it belongs.
+TEST_P(RendererTest, AFrameOfArtScaledFarUpKeepsToTheTextureBudget) {
+  rt::DrawList list = {shape("b_orb", rt::Affine::fromParts(-500, -500, 30, 30, 0)),
+                       shape("a_panel", rt::Affine::fromParts(-900, -300, 12, 12, 0)),
+                       shape("f_quad", rt::Affine::fromParts(-800, -800, 40, 40, 0))};
+  for (bool exact : {false, true}) {
+    SCOPED_TRACE(exact ? "exact" : "first");
+    drawer->dropTextures();
+    draw(list, exact);
+    EXPECT_LE(drawer->cache().bytes(), drawer->cache().budget());
+    EXPECT_TRUE(near(at(100, 100), kYellow)) << "the quad's lower right, on top";
+    EXPECT_TRUE(near(at(700, 100), kYellow));
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/game_classes.hpp"
 #include "platform/clip.hpp"
 #include "services/remote_content.hpp"
 #include "shell/controls.hpp"
@@ -41,9 +42,8 @@ inline std::vector<std::string> musicCalls(const Journal& journal) {
   std::vector<std::string> out;
   for (const std::string& e : journal.only("sound.")) {
     bool effect = false;
-    for (size_t i = 0; i < shell::kEffectCount; ++i)
-      effect = effect ||
-               e.rfind("sound.play " + std::string(shell::effectName(shell::Effect(i))) + " ", 0) == 0;
+    for (const auto& row : shell::Effects::table())
+      effect = effect || e.rfind("sound.play " + std::string(row.name) + " ", 0) == 0;
     if (!effect) out.push_back(e);
   }
   return out;
@@ -58,7 +58,7 @@ class GameTest : public testing::Test {
   // With other doubles for the remote content; they must be built before this.
   GameTest(services::ContentFetcher& remoteFetcher, services::ImageDecoder& remoteDecoder)
       : h(Harness::assetDir() / "art"), services{ads, {remoteFetcher, remoteDecoder}} {
-    shell::registerGame(h.rt().classes(), services);
+    app::registerGame(h.rt().classes(), services);
     root = h.addAs<shell::Main>(shell::kRootClass);
   }
 

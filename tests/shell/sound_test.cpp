@@ -76,11 +76,9 @@ TEST_F(SoundToggle, ControlsTapOnlyWhileTheMusicIsOnAndTheVolumeGovernsThem) {
 TEST(SoundEffects, EveryEffectTheGamePlaysIsInTheEffectsTable) {
   auto loaded = rt::Library::loadFolder(testing_support::Harness::assetDir() / "sfx");
   EXPECT_TRUE(loaded.errors.empty()) << loaded.errors.front();
-  for (size_t i = 0; i < shell::kEffectCount; ++i) {
-    std::string_view name = shell::effectName(shell::Effect(i));
-    EXPECT_EQ(loaded.library.effects().count(name), 1u) << name;
-  }
-  EXPECT_EQ(loaded.library.effects().size(), shell::kEffectCount);
+  for (const auto& row : shell::Effects::table())
+    EXPECT_EQ(loaded.library.effects().count(row.name), 1u) << row.name;
+  EXPECT_EQ(loaded.library.effects().size(), shell::Effects::table().size());
 }
 
 }  // namespace

@@ -8,26 +8,25 @@
 
 namespace ssdl {
 
-AheadRasteriser::AheadRasteriser(unsigned bandThreads)
-    : bandThreads_(std::max(1u, bandThreads)), thread_([this] { work(); }) {}
+AheadRasteriser::AheadRasteriser(WorkerPool& pool, WorkerPool::Priority priority,
+                                 unsigned bandThreads)
+    : pool_(pool), priority_(priority), bandThreads_(std::max(1u, bandThreads)) {}
 
 AheadRasteriser::~AheadRasteriser() {
-  {
-    std::lock_guard lock(mutex_);
-    stop_ = true;
-    queue_.clear();
-  }
-  wake_.notify_all();
-  thread_.join();
+  std::lock_guard lock(shared_->mutex);
+  shared_->gone = true;
+  shared_->queue.clear();
 }
 
 void AheadRasteriser::submit(const Job& job) {
   if (!pending_.insert({job.symbol, job.key, job.angle}).second) return;
   {
-    std::lock_guard lock(mutex_);
-    queue_.push_back(job);
+    std::lock_guard lock(shared_->mutex);
+    shared_->queue.push_back(job);
   }
-  wake_.notify_one();
+  // Each posting makes the oldest job still queued: jobs dropped meanwhile leave nothing to do.
+  pool_.post(priority_, [shared = shared_, &pool = pool_, priority = priority_,
+                         bands = bandThreads_] { runOne(*shared, pool, priority, bands); });
 }
 
 bool AheadRasteriser::pending(const rt::Symbol* symbol, int key, int angle) const {
@@ -35,14 +34,14 @@ bool AheadRasteriser::pending(const rt::Symbol* symbol, int key, int angle) cons
 }
 
 void AheadRasteriser::dropQueued() {
-  std::lock_guard lock(mutex_);
-  for (const Job& j : queue_) pending_.erase({j.symbol, j.key, j.angle});
-  queue_.clear();
+  std::lock_guard lock(shared_->mutex);
+  for (const Job& j : shared_->queue) pending_.erase({j.symbol, j.key, j.angle});
+  shared_->queue.clear();
 }
 
 void AheadRasteriser::keepOnly(const std::set<std::pair<const rt::Symbol*, int>>& wanted) {
-  std::lock_guard lock(mutex_);
-  std::erase_if(queue_, [&](const Job& j) {
+  std::lock_guard lock(shared_->mutex);
+  std::erase_if(shared_->queue, [&](const Job& j) {
     if (j.angle == 0 && wanted.count({j.symbol, j.key})) return false;
     pending_.erase({j.symbol, j.key, j.angle});
     return true;
@@ -52,38 +51,36 @@ void AheadRasteriser::keepOnly(const std::set<std::pair<const rt::Symbol*, int>>
 std::vector<AheadRasteriser::Done> AheadRasteriser::takeFinished() {
   std::vector<Done> out;
   {
-    std::lock_guard lock(mutex_);
-    out.swap(done_);
+    std::lock_guard lock(shared_->mutex);
+    out.swap(shared_->done);
   }
   for (const Done& d : out) pending_.erase({d.job.symbol, d.job.key, d.job.angle});
   return out;
 }
 
-void AheadRasteriser::work() {
-  for (;;) {
-    Job job{};
-    {
-      std::unique_lock lock(mutex_);
-      wake_.wait(lock, [this] { return stop_ || !queue_.empty(); });
-      if (stop_) return;
-      job = queue_.front();
-      queue_.pop_front();
-    }
-    std::vector<std::string> errors;
-    std::vector<Raster> made = rasteriseShapes({{&job.symbol->shape, job.scale, job.angle / 100.0}},
-                                               errors, bandThreads_, RasterNeed::Ahead);
-    {
-      std::lock_guard lock(mutex_);
-      done_.push_back({job, std::move(made[0]), std::move(errors[0])});
-    }
-#ifdef __GLIBC__
-    // Textures, tiles and texts under 256 KB, the SVG parser's nodes and the fonts' glyphs
-    // live in glibc's heaps, which give back only their top: what the pictures that come and
-    // go leave free below it stays resident, 4 to 6 MB at the busiest times of a play. Handing
-    // it back here, after each picture, keeps that off the loop (about 0.1 ms a time).
-    malloc_trim(0);
-#endif
+void AheadRasteriser::runOne(Shared& shared, WorkerPool& pool, WorkerPool::Priority priority,
+                             unsigned bandThreads) {
+  Job job{};
+  {
+    std::lock_guard lock(shared.mutex);
+    if (shared.gone || shared.queue.empty()) return;
+    job = shared.queue.front();
+    shared.queue.pop_front();
   }
+  std::vector<std::string> errors;
+  std::vector<Raster> made = rasteriseShapes({{&job.symbol->shape, job.scale, job.angle / 100.0}},
+                                             errors, &pool, priority, bandThreads);
+  {
+    std::lock_guard lock(shared.mutex);
+    if (!shared.gone) shared.done.push_back({job, std::move(made[0]), std::move(errors[0])});
+  }
+#ifdef __GLIBC__
+  // Textures, tiles and texts under 256 KB, the SVG parser's nodes and the fonts' glyphs
+  // live in glibc's heaps, which give back only their top: what the pictures that come and
+  // go leave free below it stays resident, 4 to 6 MB at the busiest times of a play. Handing
+  // it back here, after each picture, keeps that off the loop (about 0.1 ms a time).
+  malloc_trim(0);
+#endif
 }
 
 }  // namespace ssdl

@@ -6,19 +6,20 @@
 #include <mutex>
 #include <set>
 #include <string>
-#include <thread>
+#include <memory>
 #include <tuple>
 #include <utility>
 #include <vector>
 
 #include "platform/library.hpp"
 #include "platform/sdl/raster.hpp"
+#include "platform/sdl/worker_pool.hpp"
 
 namespace ssdl {
 
-// Rasterises shapes on a thread of its own, for art made before it is shown: the loop hands
-// requests in and takes finished pictures out, and never waits for one. Only the thread that
-// made it calls its methods; the shapes must outlive it.
+// Rasterises shapes on the worker pool, for art made before it is shown or made exact after:
+// the loop hands requests in and takes finished pictures out, and never waits for one. Only
+// the loop calls its methods; the shapes must outlive the pool.
 class AheadRasteriser {
  public:
   struct Job {
@@ -33,9 +34,9 @@ class AheadRasteriser {
     std::string error;
   };
 
-  // `bandThreads`: how many threads a large picture's bands may use, the worker included.
-  explicit AheadRasteriser(unsigned bandThreads);
-  ~AheadRasteriser();  // waits for the picture under way, drops the rest
+  // Jobs go to the pool at `priority`, a picture's bands over at most `bandThreads` threads.
+  AheadRasteriser(WorkerPool& pool, WorkerPool::Priority priority, unsigned bandThreads);
+  ~AheadRasteriser();  // drops what has not been begun; a picture under way is let go
   AheadRasteriser(const AheadRasteriser&) = delete;
   AheadRasteriser& operator=(const AheadRasteriser&) = delete;
 
@@ -52,16 +53,21 @@ class AheadRasteriser {
   bool busy() const { return !pending_.empty(); }
 
  private:
-  void work();
+  // What the jobs on the pool share with the loop; a job under way keeps it alive.
+  struct Shared {
+    std::mutex mutex;
+    std::deque<Job> queue;
+    std::vector<Done> done;
+    bool gone = false;  // the rasteriser is destroyed: nothing more is begun or kept
+  };
+  static void runOne(Shared& shared, WorkerPool& pool, WorkerPool::Priority priority,
+                     unsigned bandThreads);
 
+  WorkerPool& pool_;
+  WorkerPool::Priority priority_;
   unsigned bandThreads_;
   std::set<std::tuple<const rt::Symbol*, int, int>> pending_;  // the loop's own record
-  std::mutex mutex_;
-  std::condition_variable wake_;
-  std::deque<Job> queue_;
-  std::vector<Done> done_;
-  bool stop_ = false;
-  std::thread thread_;  // last: starts once the rest is ready
+  std::shared_ptr<Shared> shared_ = std::make_shared<Shared>();
 };
 
 }  // namespace ssdl

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
+
+#include "platform/sdl/pixel_range.hpp"
 
 namespace ssdl {
 
@@ -48,10 +52,14 @@ inline uint32_t lerp(uint32_t p, uint32_t q, uint32_t f) {
   return rb | ag;
 }
 
+// In 64 bits: a box near int's limits must not overflow at its far edge.
 Compositor::Rect intersect(const Compositor::Rect& a, const Compositor::Rect& b) {
-  int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
-  int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
-  return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+  auto end = [](int at, int size) { return int64_t{at} + std::max(size, 0); };
+  int64_t x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+  int64_t x1 = std::min(end(a.x, a.w), end(b.x, b.w)), y1 = std::min(end(a.y, a.h), end(b.y, b.h));
+  if (x1 <= x0 || y1 <= y0) return {};
+  return {static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0),
+          static_cast<int>(y1 - y0)};
 }
 
 // Where lo < k * px + c < hi along a row: narrows [from, to) of px.
@@ -74,19 +82,6 @@ void Compositor::premultiply(uint32_t* pixels, int pitch, int w, int h) {
     for (int x = 0; x < w; ++x)
       if (uint32_t a = row[x] >> 24; a != 255) row[x] = premultiplied(row[x], 255);
   }
-}
-
-Compositor::Compositor(unsigned threads) {
-  for (unsigned i = 1; i < threads; ++i) workers_.emplace_back([this] { work(); });
-}
-
-Compositor::~Compositor() {
-  {
-    std::lock_guard lock(mutex_);
-    stop_ = true;
-  }
-  wake_.notify_all();
-  for (std::thread& t : workers_) t.join();
 }
 
 void Compositor::begin(uint32_t* target, int pitch, int w, int h, uint32_t colour) {
@@ -129,11 +124,10 @@ void Compositor::map(const Picture& p, const rt::Affine& m, int alpha) {
   if (!(std::isfinite(bounds.x) && std::isfinite(bounds.y) && std::isfinite(bounds.w) &&
         std::isfinite(bounds.h)))
     return;
-  auto lo = [](double v) { return static_cast<int>(std::clamp(std::floor(v), -1e9, 1e9)); };
-  auto hi = [](double v) { return static_cast<int>(std::clamp(std::ceil(v), -1e9, 1e9)); };
-  int x0 = lo(bounds.x), y0 = lo(bounds.y);
-  Op op{Op::Kind::Map,
-        intersect({x0, y0, hi(bounds.right()) - x0, hi(bounds.bottom()) - y0}, clip_)};
+  int x0 = saturatedFloor(bounds.x), y0 = saturatedFloor(bounds.y);
+  Op op{Op::Kind::Map, intersect({x0, y0, saturatedCeil(bounds.right()) - x0,
+                                  saturatedCeil(bounds.bottom()) - y0},
+                                 clip_)};
   if (op.box.w == 0 || op.box.h == 0) return;
   op.picture = p;
   op.alpha = std::min(alpha, 255);
@@ -142,7 +136,18 @@ void Compositor::map(const Picture& p, const rt::Affine& m, int alpha) {
 }
 
 void Compositor::finish() {
-  if (target_ && !ops_.empty()) runBands();
+  if (target_ && !ops_.empty()) {
+    int bands = (h_ + kBandRows - 1) / kBandRows;
+    auto band = [&](size_t b) {
+      int y0 = static_cast<int>(b) * kBandRows;
+      this->band(y0, std::min(h_, y0 + kBandRows));
+    };
+    if (pool_)
+      pool_->forEach(static_cast<size_t>(bands), WorkerPool::Priority::FrameComposite, maxThreads_,
+                     band);
+    else
+      for (int b = 0; b < bands; ++b) band(static_cast<size_t>(b));
+  }
   discard();
 }
 
@@ -151,117 +156,115 @@ void Compositor::discard() {
   target_ = nullptr;
 }
 
-void Compositor::runBands() {
-  bands_ = (h_ + kBandRows - 1) / kBandRows;
-  nextBand_ = 0;
-  if (!workers_.empty()) {
-    std::lock_guard lock(mutex_);
-    ++generation_;
-    busy_ = static_cast<unsigned>(workers_.size());
-  }
-  wake_.notify_all();
-  for (int b; (b = nextBand_++) < bands_;) band(b * kBandRows, std::min(h_, (b + 1) * kBandRows));
-  std::unique_lock lock(mutex_);
-  done_.wait(lock, [&] { return busy_ == 0; });
-}
-
-void Compositor::work() {
-  uint64_t seen = 0;
-  for (;;) {
-    {
-      std::unique_lock lock(mutex_);
-      wake_.wait(lock, [&] { return stop_ || generation_ != seen; });
-      if (stop_) return;
-      seen = generation_;
-    }
-    for (int b; (b = nextBand_++) < bands_;) band(b * kBandRows, std::min(h_, (b + 1) * kBandRows));
-    std::lock_guard lock(mutex_);
-    if (--busy_ == 0) done_.notify_one();
-  }
-}
-
 void Compositor::band(int y0, int y1) const {
-  for (const Op& op : ops_) {
+  // What opaque pictures above cover across the whole band is not drawn beneath them: per op,
+  // the columns [first, second) hidden by those above it.
+  thread_local std::vector<std::pair<int, int>> hidden;
+  hidden.assign(ops_.size(), {0, 0});
+  int h0 = 0, h1 = 0;
+  for (size_t i = ops_.size(); i-- > 0;) {
+    const Op& op = ops_[i];
+    hidden[i] = {h0, h1};
+    bool opaque = op.alpha == 255 && (op.kind == Op::Kind::Fill ||
+                                      (op.kind == Op::Kind::Copy && op.picture.opaque));
+    if (!opaque || op.box.y > y0 || op.box.y + op.box.h < y1) continue;
+    int a = op.box.x, b = op.box.x + op.box.w;
+    if (h1 > h0 && a <= h1 && b >= h0)  // touching: one span
+      h0 = std::min(h0, a), h1 = std::max(h1, b);
+    else if (b - a > h1 - h0)
+      h0 = a, h1 = b;
+  }
+  for (size_t i = 0; i < ops_.size(); ++i) {
+    const Op& op = ops_[i];
     int top = std::max(y0, op.box.y), bottom = std::min(y1, op.box.y + op.box.h);
     int left = op.box.x, right = op.box.x + op.box.w;
-    const Picture& p = op.picture;
+    auto [c0, c1] = hidden[i];
+    // What shows of [left, right): before the hidden span and after it.
+    int beforeEnd = c1 > c0 ? std::min(right, c0) : right;
+    int afterStart = c1 > c0 ? std::max(left, c1) : right;
     for (int y = top; y < bottom; ++y) {
-      uint32_t* row = target_ + static_cast<ptrdiff_t>(y) * pitch_;
-      switch (op.kind) {
-        case Op::Kind::Fill: {
-          if (op.alpha == 255) {
-            std::fill(row + left, row + right, op.colour | kAlpha);
-            break;
-          }
-          uint32_t s = premultiplied(op.colour | kAlpha, static_cast<uint32_t>(op.alpha));
-          for (int x = left; x < right; ++x) row[x] = over(s, row[x]);
-          break;
-        }
-        case Op::Kind::Copy: {
-          const uint32_t* src =
-              p.pixels + static_cast<ptrdiff_t>(y - op.y) * p.pitch + (left - op.x);
-          uint32_t* dst = row + left;
-          int n = right - left;
-          auto fade = static_cast<uint32_t>(op.alpha);
-          if (p.opaque && fade == 255) {
-            for (int i = 0; i < n; ++i) dst[i] = src[i] | kAlpha;
-          } else if (p.opaque) {
-            for (int i = 0; i < n; ++i) dst[i] = over(scaleAll(src[i] | kAlpha, fade), dst[i]);
-          } else if (fade == 255) {
-            for (int i = 0; i < n; ++i)
-              if (src[i] >> 24) dst[i] = over(src[i], dst[i]);
-          } else {
-            for (int i = 0; i < n; ++i)
-              if (src[i] >> 24) dst[i] = over(scaleAll(src[i], fade), dst[i]);
-          }
-          break;
-        }
-        case Op::Kind::Map: {
-          const rt::Affine& inv = op.inverse;
-          double py = y + 0.5;
-          double cu = inv.c * py + inv.tx, cv = inv.d * py + inv.ty;
-          double from = left, to = right;  // bounds of pixel centres px = x + 0.5
-          narrow(inv.a, cu, -kPad, p.w + kPad, from, to);
-          narrow(inv.b, cv, -kPad, p.h + kPad, from, to);
-          int x0 = std::max(left, static_cast<int>(std::floor(from - 0.5)) + 1);
-          int x1 = std::min(right, static_cast<int>(std::ceil(to - 0.5)));
-          if (x0 >= x1) break;
-          // Texel coordinates in 16.16 fixed point, stepped along the row; bilinear samples
-          // are taken half a texel up and left, so that the integer part is the first texel.
-          double px = x0 + 0.5;
-          auto fixed = [](double v) { return static_cast<int32_t>(std::lround(v * 65536)); };
-          int32_t u = fixed(inv.a * px + cu - kPad), v = fixed(inv.b * px + cv - kPad);
-          int32_t du = fixed(inv.a), dv = fixed(inv.b);
-          auto fade = static_cast<uint32_t>(op.alpha);
-          auto texel = [&](int tx, int ty) -> uint32_t {
-            if (tx < 0 || ty < 0 || tx >= p.w || ty >= p.h) return 0;
-            uint32_t t = p.pixels[static_cast<ptrdiff_t>(ty) * p.pitch + tx];
-            return p.opaque ? t | kAlpha : t;
-          };
-          for (int x = x0; x < x1; ++x, u += du, v += dv) {
-            int tx = u >> 16, ty = v >> 16;
-            auto fx = static_cast<uint32_t>((u >> 8) & 0xFF);
-            auto fy = static_cast<uint32_t>((v >> 8) & 0xFF);
-            uint32_t a, b, c, d;
-            if (tx >= 0 && ty >= 0 && tx + 1 < p.w && ty + 1 < p.h) {
-              const uint32_t* t = p.pixels + static_cast<ptrdiff_t>(ty) * p.pitch + tx;
-              a = t[0], b = t[1], c = t[p.pitch], d = t[p.pitch + 1];
-              if (p.opaque) {
-                a |= kAlpha, b |= kAlpha, c |= kAlpha, d |= kAlpha;
-              } else {
-                if (((a | b | c | d) >> 24) == 0) continue;  // all clear
-              }
-            } else {
-              a = texel(tx, ty), b = texel(tx + 1, ty);
-              c = texel(tx, ty + 1), d = texel(tx + 1, ty + 1);
-            }
-            uint32_t s = lerp(lerp(a, b, fx), lerp(c, d, fx), fy);
-            if (fade != 255) s = scaleAll(s, fade);
-            row[x] = over(s, row[x]);
-          }
-          break;
-        }
+      if (left < beforeEnd) drawRow(op, y, left, beforeEnd);
+      if (afterStart < right) drawRow(op, y, afterStart, right);
+    }
+  }
+}
+
+void Compositor::drawRow(const Op& op, int y, int left, int right) const {
+  const Picture& p = op.picture;
+  uint32_t* row = target_ + static_cast<ptrdiff_t>(y) * pitch_;
+  switch (op.kind) {
+    case Op::Kind::Fill: {
+      if (op.alpha == 255) {
+        std::fill(row + left, row + right, op.colour | kAlpha);
+        break;
       }
+      uint32_t s = premultiplied(op.colour | kAlpha, static_cast<uint32_t>(op.alpha));
+      for (int x = left; x < right; ++x) row[x] = over(s, row[x]);
+      break;
+    }
+    case Op::Kind::Copy: {
+      const uint32_t* src =
+          p.pixels + static_cast<ptrdiff_t>(y - op.y) * p.pitch + (left - op.x);
+      uint32_t* dst = row + left;
+      int n = right - left;
+      auto fade = static_cast<uint32_t>(op.alpha);
+      if (p.opaque && fade == 255) {
+        for (int i = 0; i < n; ++i) dst[i] = src[i] | kAlpha;
+      } else if (p.opaque) {
+        for (int i = 0; i < n; ++i) dst[i] = over(scaleAll(src[i] | kAlpha, fade), dst[i]);
+      } else if (fade == 255) {
+        for (int i = 0; i < n; ++i)
+          if (src[i] >> 24) dst[i] = over(src[i], dst[i]);
+      } else {
+        for (int i = 0; i < n; ++i)
+          if (src[i] >> 24) dst[i] = over(scaleAll(src[i], fade), dst[i]);
+      }
+      break;
+    }
+    case Op::Kind::Map: {
+      const rt::Affine& inv = op.inverse;
+      double py = y + 0.5;
+      double cu = inv.c * py + inv.tx, cv = inv.d * py + inv.ty;
+      double from = left, to = right;  // bounds of pixel centres px = x + 0.5
+      narrow(inv.a, cu, -kPad, p.w + kPad, from, to);
+      narrow(inv.b, cv, -kPad, p.h + kPad, from, to);
+      int x0 = std::max(left, static_cast<int>(std::floor(from - 0.5)) + 1);
+      int x1 = std::min(right, static_cast<int>(std::ceil(to - 0.5)));
+      if (x0 >= x1) break;
+      // Texel coordinates in 16.16 fixed point, stepped along the row; bilinear samples
+      // are taken half a texel up and left, so that the integer part is the first texel.
+      double px = x0 + 0.5;
+      auto fixed = [](double v) { return static_cast<int32_t>(std::lround(v * 65536)); };
+      int32_t u = fixed(inv.a * px + cu - kPad), v = fixed(inv.b * px + cv - kPad);
+      int32_t du = fixed(inv.a), dv = fixed(inv.b);
+      auto fade = static_cast<uint32_t>(op.alpha);
+      auto texel = [&](int tx, int ty) -> uint32_t {
+        if (tx < 0 || ty < 0 || tx >= p.w || ty >= p.h) return 0;
+        uint32_t t = p.pixels[static_cast<ptrdiff_t>(ty) * p.pitch + tx];
+        return p.opaque ? t | kAlpha : t;
+      };
+      for (int x = x0; x < x1; ++x, u += du, v += dv) {
+        int tx = u >> 16, ty = v >> 16;
+        auto fx = static_cast<uint32_t>((u >> 8) & 0xFF);
+        auto fy = static_cast<uint32_t>((v >> 8) & 0xFF);
+        uint32_t a, b, c, d;
+        if (tx >= 0 && ty >= 0 && tx + 1 < p.w && ty + 1 < p.h) {
+          const uint32_t* t = p.pixels + static_cast<ptrdiff_t>(ty) * p.pitch + tx;
+          a = t[0], b = t[1], c = t[p.pitch], d = t[p.pitch + 1];
+          if (p.opaque) {
+            a |= kAlpha, b |= kAlpha, c |= kAlpha, d |= kAlpha;
+          } else {
+            if (((a | b | c | d) >> 24) == 0) continue;  // all clear
+          }
+        } else {
+          a = texel(tx, ty), b = texel(tx + 1, ty);
+          c = texel(tx, ty + 1), d = texel(tx + 1, ty + 1);
+        }
+        uint32_t s = lerp(lerp(a, b, fx), lerp(c, d, fx), fy);
+        if (fade != 255) s = scaleAll(s, fade);
+        row[x] = over(s, row[x]);
+      }
+      break;
     }
   }
 }

@@ -1,19 +1,16 @@
 #pragma once
 
-#include <atomic>
-#include <condition_variable>
 #include <cstdint>
-#include <mutex>
-#include <thread>
 #include <vector>
 
 #include "platform/geometry.hpp"
+#include "platform/sdl/worker_pool.hpp"
 
 namespace ssdl {
 
 // Composites a frame in memory: pictures copied, or placed by any affine map and sampled
 // bilinear, faded by an alpha, over solid fills. The frame is cut into bands of
-// rows that several threads composite side by side, each band all the way up from the
+// rows that the pool's threads composite side by side, each band all the way up from the
 // bottom, so a frame costs a fraction of what one thread blending it would.
 //
 // Pixels are 32 bits with alpha in the top byte and the three colours in the others, in
@@ -35,9 +32,10 @@ class Compositor {
   // Multiplies each pixel's colours by its alpha, in place.
   static void premultiply(uint32_t* pixels, int pitch, int w, int h);
 
-  // `threads`: how many take part in compositing a frame, this one included.
-  explicit Compositor(unsigned threads);
-  ~Compositor();
+  // The bands are shared with the pool's workers (at most `maxThreads` threads, this one
+  // included); without a pool they are composited here.
+  explicit Compositor(WorkerPool* pool = nullptr, unsigned maxThreads = 1)
+      : pool_(pool), maxThreads_(maxThreads) {}
   Compositor(const Compositor&) = delete;
   Compositor& operator=(const Compositor&) = delete;
 
@@ -69,23 +67,17 @@ class Compositor {
     int x = 0, y = 0;  // copy
     rt::Affine inverse;
   };
-  void runBands();
   void band(int y0, int y1) const;
-  void work();
+  // Columns [left, right) of row y of the op.
+  void drawRow(const Op& op, int y, int left, int right) const;
 
   uint32_t* target_ = nullptr;
   int pitch_ = 0, w_ = 0, h_ = 0;
   Rect clip_;
   std::vector<Op> ops_;
 
-  std::vector<std::thread> workers_;
-  std::mutex mutex_;
-  std::condition_variable wake_, done_;
-  uint64_t generation_ = 0;
-  unsigned busy_ = 0;
-  bool stop_ = false;
-  std::atomic<int> nextBand_{0};
-  int bands_ = 0;
+  WorkerPool* pool_;
+  unsigned maxThreads_;
 };
 
 }  // namespace ssdl

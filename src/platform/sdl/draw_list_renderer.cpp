@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
-#include <thread>
 
+#include "platform/sdl/pixel_range.hpp"
 #include "platform/sdl/quad_plan.hpp"
 #include "platform/sdl/svg_raster.hpp"
 
@@ -24,15 +24,17 @@ double picturePixels(double w, double h, double scale) {
   return (w * scale + 1) * (h * scale + 1);
 }
 
-// Threads a made-ahead worker may band a picture over: beside the loop and the frame's own
-// rasterising, a few at most.
+// How many threads each kind of work may spread over, from the cores this process may use
+// (the pool's workers and the loop). A frame's new pictures take them all; art made ahead a
+// few, beside the loop and the frames; compositing half, as memory bandwidth runs out first.
 unsigned aheadBandThreads() {
-  return std::clamp(std::thread::hardware_concurrency() / 4, 1u, 4u);
+  return std::clamp(usableCores() / 4, 1u, 4u);
 }
-
-// Threads that composite a frame in software, this one included.
 unsigned compositorThreads() {
-  return std::clamp(std::thread::hardware_concurrency() / 2, 1u, 8u);
+  return std::clamp(usableCores() / 2, 1u, 8u);
+}
+unsigned frameRasterThreads() {
+  return std::min(usableCores(), kMaxRasterThreads);
 }
 
 void tally(const QuadPlan& plan, DrawListRenderer::Stats& stats) {
@@ -62,8 +64,8 @@ DrawListRenderer::DrawListRenderer(SDL_Renderer* renderer, const rt::Library& li
       log_(log),
       text_(log),
       cache_(renderer),
-      worker_(aheadBandThreads()),
-      exact_(aheadBandThreads()) {
+      worker_(pool_, WorkerPool::Priority::Ahead, aheadBandThreads()),
+      exact_(pool_, WorkerPool::Priority::Refine, aheadBandThreads()) {
   SDL_RendererInfo info;
   if (SDL_GetRendererInfo(renderer, &info) == 0 && info.max_texture_width > 0 &&
       info.max_texture_height > 0)
@@ -72,7 +74,7 @@ DrawListRenderer::DrawListRenderer(SDL_Renderer* renderer, const rt::Library& li
     maxTexture_ = 8192;  // the software renderer has no limit of its own
   SDL_Surface* target = softwareTarget_ ? softwareTarget_() : nullptr;
   if (target && suitsCompositing(*target) && cache_.setForCompositing())
-    compositor_ = std::make_unique<Compositor>(compositorThreads());
+    compositor_ = std::make_unique<Compositor>(&pool_, compositorThreads());
 }
 
 void DrawListRenderer::reportFrame(const std::string& why) {
@@ -192,28 +194,59 @@ CachedTexture* DrawListRenderer::artTexture(const rt::DrawItem& item, const rt::
   return cache_.addArt(&symbol, key, Raster{}, frame_, angle);
 }
 
+namespace {
+
+// At most the bytes of the picture of `w`.
+double pictureBytes(const rt::Symbol& symbol, double scale, int angle) {
+  if (symbol.kind != rt::Symbol::Kind::Shape)
+    return picturePixels(symbol.text.width, symbol.text.height, scale) * 4;
+  const rt::ShapeArt& s = symbol.shape;
+  // Turned, the picture spans at most the box's diagonal on each side.
+  double across = std::hypot(s.width, s.height);
+  return (angle != 0 ? picturePixels(across, across, scale)
+                     : picturePixels(s.width, s.height, scale)) *
+         4;
+}
+
+// The factor, at most 1, by which pictures of `bytes` must shrink (each side) to take no
+// more than `room`; never so small that nothing is left to see.
+double shrinkToFit(double bytes, double room) {
+  constexpr double kLeast = 1.0 / 64;
+  if (bytes <= room) return 1;
+  return std::max(kLeast, std::sqrt(std::max(room, 0.0) / bytes));
+}
+
+}  // namespace
+
+size_t DrawListRenderer::heldByFrame() const {
+  std::set<const CachedTexture*> seen;
+  size_t held = 0;
+  for (const Prepared& p : prepared_)
+    if (p.tex && seen.insert(p.tex).second) held += p.tex->bytes;
+  return held;
+}
+
 void DrawListRenderer::rasteriseBatch() {
+  double wanted = 0;
+  for (const Wanted& w : batch_) wanted += pictureBytes(*w.symbol, w.scale, w.angle);
+  // The frame keeps to the texture budget: new pictures that would pass it beside what the
+  // frame draws already are all made smaller by one factor, and drawn scaled up.
+  size_t held = heldByFrame();
+  double shrink = shrinkToFit(wanted, static_cast<double>(cache_.budget()) - held);
   std::vector<ShapeRequest> requests;
   size_t bytes = 0;
-  for (const Wanted& w : batch_) {
-    if (w.symbol->kind != rt::Symbol::Kind::Shape) {
-      bytes +=
-          static_cast<size_t>(picturePixels(w.symbol->text.width, w.symbol->text.height, w.scale)) *
-          4;
-      continue;
-    }
-    requests.push_back({&w.symbol->shape, w.scale, w.angle / 100.0});
-    const rt::ShapeArt& s = w.symbol->shape;
-    // Turned, the picture spans at most the box's diagonal on each side.
-    double across = std::hypot(s.width, s.height);
-    bytes += static_cast<size_t>(w.angle != 0 ? picturePixels(across, across, w.scale)
-                                              : picturePixels(s.width, s.height, w.scale)) *
-             4;
+  for (Wanted& w : batch_) {
+    w.scale *= shrink;
+    bytes += static_cast<size_t>(pictureBytes(*w.symbol, w.scale, w.angle));
+    if (w.symbol->kind == rt::Symbol::Kind::Shape)
+      requests.push_back({&w.symbol->shape, w.scale, w.angle / 100.0});
   }
   // What the last screen showed goes before the new pictures are made, not after.
   cache_.reserve(bytes, frame_);
   std::vector<std::string> shapeErrors;
-  std::vector<Raster> shapes = rasteriseShapes(requests, shapeErrors);
+  std::vector<Raster> shapes = rasteriseShapes(requests, shapeErrors, &pool_,
+                                               WorkerPool::Priority::FrameRaster,
+                                               frameRasterThreads());
   size_t nextShape = 0;
   for (const Wanted& w : batch_) {
     Raster raster;
@@ -236,6 +269,8 @@ void DrawListRenderer::want(const rt::Symbol& symbol, int key, double scale, int
 }
 
 int DrawListRenderer::prepare(uint64_t untilTicks) {
+  // Without workers, the pictures are made here, in the loop's idle time.
+  pool_.runPosted([&] { return SDL_GetTicks64() < untilTicks; });
   int made = 0;
   for (AheadRasteriser::Done& d : exact_.takeFinished()) {
     if (!d.raster.surface) reportOnce(*d.job.symbol, d.error);
@@ -250,7 +285,10 @@ int DrawListRenderer::prepare(uint64_t untilTicks) {
       continue;
     }
     if (w.symbol->kind == rt::Symbol::Kind::Shape) {
-      exact_.submit({w.symbol, w.key, w.scale, w.angle});
+      // Within what the budget leaves beside the rest of the frame that asked for it.
+      double room = static_cast<double>(cache_.budget()) - static_cast<double>(frameBytes_);
+      double scale = w.scale * shrinkToFit(pictureBytes(*w.symbol, w.scale, w.angle), room);
+      exact_.submit({w.symbol, w.key, scale, w.angle});
       wanted_.erase(wanted_.begin());
       continue;
     }
@@ -300,6 +338,9 @@ int DrawListRenderer::makeAhead(const rt::DrawList& art, const Letterbox& box) {
     worker_.dropQueued();
     return -1;  // not drawn at this size yet: later
   }
+  // Without workers, one picture a call is made here, in the loop's idle time.
+  int ran = 0;
+  pool_.runPosted([&] { return ran++ == 0; });
   // What the worker made is taken in at its place in the pass below, with room made only
   // from what is less wanted; what is no longer wanted is let go.
   std::map<std::pair<const rt::Symbol*, int>, Raster> finished;
@@ -453,8 +494,12 @@ std::optional<DrawListRenderer::Prepared> DrawListRenderer::asFill(const rt::Dra
     found = fills_.emplace(item.symbol, solidFillOf(item.symbol->shape)).first;
   if (!found->second) return std::nullopt;
   const rt::ShapeArt& shape = item.symbol->shape;
-  SDL_FRect rect{static_cast<float>(m.tx), static_cast<float>(m.ty),
-                 static_cast<float>(m.a * shape.width), static_cast<float>(m.d * shape.height)};
+  // Held within the far bounds, so that what lies past them cannot wrap onto the output.
+  auto held = [](double v) { return static_cast<float>(std::clamp(v, -kFarPixels, kFarPixels)); };
+  float x0 = held(m.tx), y0 = held(m.ty);
+  float x1 = held(m.tx + m.a * shape.width), y1 = held(m.ty + m.d * shape.height);
+  if (!(x1 > x0 && y1 > y0)) return std::nullopt;
+  SDL_FRect rect{x0, y0, x1 - x0, y1 - y0};
   return Prepared{nullptr, m, item.alpha, true, *found->second, rect};
 }
 
@@ -499,10 +544,9 @@ bool DrawListRenderer::composite(const SDL_Rect& stage, bool covered, Stats& sta
     int a = alphaByte(it->alpha);
     if (!it->tex) {
       ++counted.fills;
-      auto x0 = static_cast<int>(std::lround(it->rect.x));
-      auto y0 = static_cast<int>(std::lround(it->rect.y));
-      auto x1 = static_cast<int>(std::lround(it->rect.x + it->rect.w));
-      auto y1 = static_cast<int>(std::lround(it->rect.y + it->rect.h));
+      int x0 = saturatedPixel(it->rect.x), y0 = saturatedPixel(it->rect.y);
+      int x1 = saturatedPixel(it->rect.x + it->rect.w);
+      int y1 = saturatedPixel(it->rect.y + it->rect.h);
       compositor_->fill({x0, y0, x1 - x0, y1 - y0},
                         SDL_MapRGB(target->format, it->fill.r, it->fill.g, it->fill.b), a);
       continue;
@@ -611,6 +655,7 @@ DrawListRenderer::Stats DrawListRenderer::render(const rt::DrawList& list, const
       }
     }
   }
+  frameBytes_ = heldByFrame();
   if (!compositor_)
     drawWithSdl(stage, covered, exact, stats);
   else if (!composite(stage, covered, stats))

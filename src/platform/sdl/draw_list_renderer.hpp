@@ -17,6 +17,7 @@
 #include "platform/sdl/letterbox.hpp"
 #include "platform/sdl/text_raster.hpp"
 #include "platform/sdl/texture_cache.hpp"
+#include "platform/sdl/worker_pool.hpp"
 
 namespace ssdl {
 
@@ -157,6 +158,9 @@ class DrawListRenderer {
   // Adds one texture of w x h texels placed by `texels` to the frame being composited.
   bool compositePart(SDL_Texture* t, int w, int h, bool opaque, const rt::Affine& texels, int a,
                      Stats& stats);
+  // One pool for all the threads of drawing: a frame's bands, its new pictures, art made
+  // ahead and stand-ins made exact. Before what uses it, so that it outlives their jobs.
+  WorkerPool pool_{WorkerPool::workersForThisProcess()};
   SoftwareTarget softwareTarget_;
   std::unique_ptr<Compositor> compositor_;
   std::vector<SDL_Texture*> locked_;
@@ -183,6 +187,9 @@ class DrawListRenderer {
   std::vector<Wanted> wanted_;
   std::vector<Wanted> batch_;  // new pictures of the frame being drawn
   void rasteriseBatch();
+  // Bytes of the textures the frame being drawn holds; frameBytes_ for the last one drawn.
+  size_t heldByFrame() const;
+  size_t frameBytes_ = 0;
   std::set<std::pair<const rt::Symbol*, int>> upcomingBefore_;  // by symbol and scale key
   std::set<std::pair<const rt::Symbol*, int>> aheadWanted_;     // the last makeAhead's
   AheadRasteriser worker_;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/sdl/pixel_range.hpp"
+
 namespace ssdl {
 
 namespace {
@@ -48,6 +50,12 @@ QuadPlan planQuad(const rt::Affine& t, int w, int h) {
   if (w <= 0 || h <= 0 || !(std::abs(t.determinant()) > 1e-12 * size * size) || size == 0)
     return plan;
   double fw = w, fh = h;
+  // Far off the output (or not a number): nothing to draw, and no pixel position that would
+  // not fit an int.
+  rt::Rect box = t.mapRect({0, 0, fw, fh});
+  if (!(box.x < kFarPixels && box.y < kFarPixels && box.right() > -kFarPixels &&
+        box.bottom() > -kFarPixels && std::isfinite(box.w) && std::isfinite(box.h)))
+    return plan;
   // A mirror image is the vertically flipped texture under a map without a mirror.
   rt::Affine u = t;
   SDL_RendererFlip flip = SDL_FLIP_NONE;
@@ -67,7 +75,7 @@ QuadPlan planQuad(const rt::Affine& t, int w, int h) {
     plan.method = flip == SDL_FLIP_NONE ? QuadPlan::Method::Copy : QuadPlan::Method::CopyEx;
     plan.flip = flip;
     if (unscaled) {
-      plan.rect = {static_cast<int>(std::lround(u.tx)), static_cast<int>(std::lround(u.ty)), w, h};
+      plan.rect = {saturatedPixel(u.tx), saturatedPixel(u.ty), w, h};
       plan.frect = {static_cast<float>(plan.rect.x), static_cast<float>(plan.rect.y),
                     static_cast<float>(w), static_cast<float>(h)};
     } else {

@@ -4,12 +4,10 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 namespace ssdl {
@@ -90,21 +88,6 @@ SurfacePtr rasteriseRows(const Picture& p, int y0, int h, std::string& error) {
 // bands of about this many pixels, side by side on several threads.
 constexpr int kBandPixels = 64 * 1024;
 constexpr unsigned kMaxThreads = kMaxRasterThreads;
-
-// Runs job(0) .. job(count - 1) on up to maxThreads threads, this one included.
-template <typename Job>
-void runSideBySide(size_t count, unsigned maxThreads, const Job& job) {
-  unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-  size_t threads = std::min<size_t>({count, cores, std::max(1u, maxThreads)});
-  std::atomic<size_t> next{0};
-  auto work = [&] {
-    for (size_t i = next++; i < count; i = next++) job(i);
-  };
-  std::vector<std::thread> helpers;
-  for (size_t t = 1; t < threads; ++t) helpers.emplace_back(work);
-  work();
-  for (auto& t : helpers) t.join();
-}
 
 int bandsOf(const Picture& p) {
   return std::clamp(static_cast<int>(static_cast<int64_t>(p.w) * p.h / kBandPixels), 1,
@@ -258,27 +241,9 @@ double rasterShrink(double w, double h) {
   return shrink;
 }
 
-namespace {
-// Calls under way for art needed now.
-std::atomic<int> urgentCalls{0};
-
-struct Urgent {
-  explicit Urgent(bool on) : on_(on) {
-    if (on_) ++urgentCalls;
-  }
-  ~Urgent() {
-    if (on_) --urgentCalls;
-  }
-  Urgent(const Urgent&) = delete;
-  Urgent& operator=(const Urgent&) = delete;
-  bool on_;
-};
-}  // namespace
-
 std::vector<Raster> rasteriseShapes(const std::vector<ShapeRequest>& requests,
-                                    std::vector<std::string>& errors, unsigned maxThreads,
-                                    RasterNeed need) {
-  Urgent urgent(need == RasterNeed::Now);
+                                    std::vector<std::string>& errors, WorkerPool* pool,
+                                    WorkerPool::Priority priority, unsigned maxThreads) {
   size_t n = requests.size();
   std::vector<Raster> out(n);
   std::vector<Picture> pictures(n);
@@ -320,12 +285,9 @@ std::vector<Raster> rasteriseShapes(const std::vector<ShapeRequest>& requests,
     };
     return size(a) > size(b);
   });
-  runSideBySide(work.size(), maxThreads, [&](size_t k) {
+  auto band = [&](size_t k) {
     const Band& w = work[k];
     const Picture& p = pictures[w.picture];
-    if (need == RasterNeed::Ahead)
-      while (urgentCalls.load(std::memory_order_relaxed) > 0)
-        std::this_thread::sleep_for(std::chrono::microseconds(250));
     if (*failed[w.picture]) return;  // a band failed: the picture will not be whole
     int y0 = rowOf(p, w.band, w.bands), y1 = rowOf(p, w.band + 1, w.bands);
     std::string& error = partErrors[w.picture][static_cast<size_t>(w.band)];
@@ -338,7 +300,11 @@ std::vector<Raster> rasteriseShapes(const std::vector<ShapeRequest>& requests,
       if (error.empty()) error = "SVG band not rasterised";
       *failed[w.picture] = true;
     }
-  });
+  };
+  if (pool)
+    pool->forEach(work.size(), priority, maxThreads, band);
+  else
+    for (size_t k = 0; k < work.size(); ++k) band(k);
   for (size_t i = 0; i < n; ++i) {
     if (!planned[i]) continue;
     if (*failed[i]) {

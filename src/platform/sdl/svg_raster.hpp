@@ -9,14 +9,14 @@
 #include "platform/library.hpp"
 #include "platform/rasteriser.hpp"
 #include "platform/sdl/raster.hpp"
+#include "platform/sdl/worker_pool.hpp"
 
 namespace ssdl {
 
 // Rasterises an SVG shape through SDL_image at `scale` pixels per unit, aspect kept. The
 // longer side in pixels is whole, so the scale achieved (Raster::scale) may differ slightly
 // from the one asked for: by at most half a pixel over the picture. On failure the surface is null
-// and `error` says why. A large picture is made in bands on several threads at once (its
-// cost is mostly per pixel), joined into one surface before the call returns.
+// and `error` says why. Made on the calling thread.
 Raster rasteriseShape(const rt::ShapeArt& shape, double scale, std::string& error);
 
 // The same, turned by `degrees` clockwise about the shape's origin, on a surface just large
@@ -34,15 +34,13 @@ struct ShapeRequest {
   double scale;
   double degrees;
 };
-// `maxThreads` bounds the threads used, this one included. Art made `ahead` of need waits
-// before each band while a call that is not is under way: a frame waiting on its own new
-// pictures has the cores to itself.
+// With a pool, the bands are shared with its workers at `priority` (up to `maxThreads`
+// threads, this one included); without, they are made here one after another.
 constexpr unsigned kMaxRasterThreads = 16;
-enum class RasterNeed { Now, Ahead };
 std::vector<Raster> rasteriseShapes(const std::vector<ShapeRequest>& requests,
-                                    std::vector<std::string>& errors,
-                                    unsigned maxThreads = kMaxRasterThreads,
-                                    RasterNeed need = RasterNeed::Now);
+                                    std::vector<std::string>& errors, WorkerPool* pool = nullptr,
+                                    WorkerPool::Priority priority = WorkerPool::Priority::FrameRaster,
+                                    unsigned maxThreads = kMaxRasterThreads);
 
 // The colour of a shape that is one opaque rectangle filling its whole box (a plain backdrop,
 // a black cover), which is drawn as a fill, with no picture made; nullopt for anything else.

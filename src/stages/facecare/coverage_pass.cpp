@@ -3,16 +3,14 @@
 #include <memory>
 #include <string>
 
-#include "makeover/stage_visit.hpp"
 #include "platform/runtime.hpp"
-#include "shell/effects.hpp"
 
 namespace stages::facecare {
 
 namespace {
 
 struct Running {
-  makeover::StageVisit& visit;
+  StageVisit& visit;
   const Pass& pass;
   Flags& var_pct;
   std::function<void()> done;
@@ -40,27 +38,27 @@ void check(const std::shared_ptr<Running>& r) {
   if (r->pass.showButtonAgain) r->visit.setVisible(r->pass.button, true);
   r->done();
   r->visit.sparkle();
-  shell::playEffect(shell::Effect::Chime);
+  r->visit.playEffect("chime");
   r->var_pct.fill(false);
 }
 
 void spotEntered(const std::shared_ptr<Running>& r, rt::DisplayObject* spot, int i) {
   if (!r->tip || !spot->stageBounds().overlaps(r->tip->stageBounds())) return;
   r->var_pct[static_cast<size_t>(i - 1)] = true;
-  shell::playEffect(r->pass.spotSound);
+  r->visit.playEffect(r->pass.spotSound);
   check(r);
   spot->setAlpha(r->pass.coverAlpha);
   r->visit.unlisten(spot, rt::events::pointerOver, spotHandler(r->pass, i));
 }
 
 void pickUp(const std::shared_ptr<Running>& r) {
-  makeover::StageVisit& visit = r->visit;
+  StageVisit& visit = r->visit;
   const Pass& pass = r->pass;
   rt::DisplayObject* button = visit.element(pass.button);
   visit.unlisten(button, rt::events::click, pass.pickUp);
   visit.unlisten(button, rt::events::dragStart, pass.pickUp);
   if (button) button->setVisible(false);
-  shell::playEffect(pass.pickUpSound);
+  visit.playEffect(pass.pickUpSound);
   visit.hint(3);
   r->tool = visit.clip(pass.tool);
   r->tip = r->tool ? r->tool->childByName(pass.tip) : nullptr;
@@ -87,8 +85,7 @@ void pickUp(const std::shared_ptr<Running>& r) {
 
 }  // namespace
 
-void armPass(makeover::StageVisit& visit, const Pass& pass, Flags& var_pct,
-             std::function<void()> done) {
+void armPass(StageVisit& visit, const Pass& pass, Flags& var_pct, std::function<void()> done) {
   auto r = std::make_shared<Running>(Running{visit, pass, var_pct, std::move(done)});
   rt::DisplayObject* button = visit.element(pass.button);
   visit.listen(button, rt::events::click, pass.pickUp, [r](rt::Event&) { pickUp(r); });

@@ -4,11 +4,7 @@
 #include <functional>
 #include <string_view>
 
-#include "shell/effects.hpp"
-
-namespace makeover {
-class StageVisit;
-}
+#include "stages/stage_visit.hpp"
 
 namespace stages::facecare {
 
@@ -32,22 +28,20 @@ struct Pass {
   bool tipToFrame2;        // the second cream's colour
   bool revealSpots;        // the set is hidden until this pass picks up
   bool showButtonAgain;    // the shower button comes back on completion
-  shell::Effect pickUpSound;
-  shell::Effect spotSound;  // a spot treated
+  std::string_view pickUpSound;  // sound effects: the tool picked up, a spot treated
+  std::string_view spotSound;
 };
 
 inline constexpr std::array<Pass, 4> kPasses{{
     {"crema1_btn", "crema1_btn_fun", "cursor_pensula", "vopsea_pensula", "crema_pct", "puncte",
-     "_fun", 1, "check_puncte", 4, false, false, false, false, shell::Effect::Squish,
-     shell::Effect::Brush},
+     "_fun", 1, "check_puncte", 4, false, false, false, false, "squish", "brush"},
     {"dush_btn", "dush_btn_fun1", "cursor_dush", "apa_dush", "crema_pct", "puncte_dush", "_fun", 0,
-     "check_puncte_dush1", 5, false, false, false, true, shell::Effect::Water, shell::Effect::Water},
+     "check_puncte_dush1", 5, false, false, false, true, "water", "water"},
     {"crema2_btn", "crema2_btn_fun", "cursor_pensula", "vopsea_pensula", "crema2_pct",
-     "puncte_crema2_", "_fun", 1, "check_puncte_crema2_", 4, true, true, true, false,
-     shell::Effect::Squish, shell::Effect::Brush},
+     "puncte_crema2_", "_fun", 1, "check_puncte_crema2_", 4, true, true, true, false, "squish",
+     "brush"},
     {"dush_btn", "dush_btn_fun2", "cursor_dush", "apa_dush", "crema2_pct", "puncte_dush", "_fun2",
-     0, "check_puncte_dush2", 5, true, false, false, true, shell::Effect::Water,
-     shell::Effect::Water},
+     0, "check_puncte_dush2", 5, true, false, false, true, "water", "water"},
 }};
 
 // The coverage flags of one stage visit (var_pct1 to var_pct13), shared by its four passes.
@@ -56,7 +50,6 @@ using Flags = std::array<bool, kSpots>;
 // Arms the pass: its button starts listening for the click that picks the tool up, or for a
 // press that slides off it (the tool is then picked up at once, under the finger). When all
 // 13 spots are treated, `done` runs (after the hint, the tool and the flags are dealt with).
-void armPass(makeover::StageVisit& visit, const Pass& pass, Flags& var_pct,
-             std::function<void()> done);
+void armPass(StageVisit& visit, const Pass& pass, Flags& var_pct, std::function<void()> done);
 
 }  // namespace stages::facecare

@@ -5,26 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "makeover/stage_visit.hpp"
-#include "shell/effects.hpp"
 #include "stages/facecare/coverage_pass.hpp"
 #include "stages/feedback.hpp"
 
 namespace stages::facecare {
 
 namespace {
-
-// What stage 1 and stage 11 do differently (the end of the stage, a break or playing on,
-// comes from the level's stage table).
-struct Differences {
-  int stage;
-  std::string_view cucumbers;  // the clip that plays the cucumbers
-  bool hideCucumberButton;     // the button gives way to a separate clip
-};
-constexpr std::array<Differences, 2> kDifferences{{
-    {1, "castraveti_anim", true},
-    {11, "castraveti_btn", false},
-}};
 
 // A step that the player starts with a click on a prop and that ends with its signal.
 struct PropStep {
@@ -35,7 +21,7 @@ struct PropStep {
   std::string_view signal;
   std::string_view signalHandler;
   int doneHint;  // 0 leaves the hint where it is
-  shell::Effect sound;
+  std::string_view sound;  // the sound effect of its start
 };
 
 // The nine steps in order: a coverage pass (by its row in kPasses) or a prop step.
@@ -46,22 +32,22 @@ struct Step {
 constexpr std::array<Step, 9> kSteps{{
     {0},
     {1},
-    {-1, {"prosop_btn", "prosop_btn_fun1", "", 0, "gata_prosop", "gata_prosop_fun1", 7, shell::Effect::Towel}},
+    {-1, {"prosop_btn", "prosop_btn_fun1", "", 0, "gata_prosop", "gata_prosop_fun1", 7, "towel"}},
     {-1,
      {"crema_cearcane", "crema_cearcane_fun", "", 0, "gata_crema_cearcane",
-      "gata_crema_cearcane_fun", 8, shell::Effect::Squish}},
+      "gata_crema_cearcane_fun", 8, "squish"}},
     {-1,
      {"castraveti_btn", "castraveti_btn_fun", "cucumbers", 0, "gata_castraveti",
-      "gata_castraveti_fun", 12, shell::Effect::Cucumbers}},
+      "gata_castraveti_fun", 12, "cucumbers"}},
     {2},
     {3},
-    {-1, {"prosop_btn", "prosop_btn_fun2", "", 2, "gata_prosop", "gata_prosop_fun2", 10, shell::Effect::Towel}},
-    {-1, {"aburi_btn", "aburi_btn_fun", "", 0, "gata_aburi", "gata_aburi_fun", 0, shell::Effect::Steam}},
+    {-1, {"prosop_btn", "prosop_btn_fun2", "", 2, "gata_prosop", "gata_prosop_fun2", 10, "towel"}},
+    {-1, {"aburi_btn", "aburi_btn_fun", "", 0, "gata_aburi", "gata_aburi_fun", 0, "steam"}},
 }};
 
 struct Visit {
-  makeover::StageVisit& level;
-  const Differences& differs;
+  StageVisit& level;
+  const Stage& differs;
   Flags var_pct{};
   double hintAlpha = 1;  // the hint's own alpha, which a pulse comes back to
 };
@@ -95,7 +81,7 @@ std::vector<Control> stepControls() {
   return out;
 }
 
-bool armed(const makeover::StageVisit& level, const Control& c) {
+bool armed(const StageVisit& level, const Control& c) {
   rt::DisplayObject* o = level.element(c.name);
   if (!o || !o->visible()) return false;
   for (std::string_view h : c.handlers)
@@ -114,7 +100,7 @@ void answerIdleTouches(const std::shared_ptr<Visit>& v) {
     rt::DisplayObject* o = v->level.element(c.name);
     v->level.listen(o, rt::events::click, "nudge", [v, controls, &c](rt::Event&) {
       if (armed(v->level, c)) return;
-      shell::playEffect(shell::Effect::Tap);
+      v->level.playEffect("tap");
       pulse(v->level, v->level.element("hint_mc"), v->hintAlpha);
       for (const Control& other : *controls)
         if (armed(v->level, other)) wiggle(v->level, v->level.element(other.name), other.homeX);
@@ -130,17 +116,17 @@ void stepDone(const std::shared_ptr<Visit>& v, size_t step) {
     return;
   }
   // gata_level1, once the steam has settled.
-  makeover::StageVisit* level = &v->level;
+  StageVisit* level = &v->level;
   level->after(kEndDelayMs, [level] { level->finish(); });
 }
 
 void startProp(const std::shared_ptr<Visit>& v, size_t step) {
   const PropStep& p = kSteps[step].prop;
-  makeover::StageVisit& level = v->level;
+  StageVisit& level = v->level;
   rt::Clip* button = level.clip(p.button);
   level.unlisten(button, rt::events::click, p.click);
   level.hint(1);
-  shell::playEffect(p.sound);
+  level.playEffect(p.sound);
   rt::Clip* prop = button;
   bool cucumbers = p.prop == "cucumbers";
   if (cucumbers) {
@@ -164,7 +150,7 @@ void startProp(const std::shared_ptr<Visit>& v, size_t step) {
     v->level.unlisten(prop, p.signal, p.signalHandler);
     if (p.doneHint) v->level.hint(p.doneHint);
     v->level.sparkle();
-    shell::playEffect(shell::Effect::Chime);
+    v->level.playEffect("chime");
     stepDone(v, step);
   });
 }
@@ -182,11 +168,8 @@ void arm(const std::shared_ptr<Visit>& v, size_t step) {
 
 }  // namespace
 
-void setUp(makeover::StageVisit& level) {
-  const Differences* differs = &kDifferences[0];
-  for (const Differences& d : kDifferences)
-    if (d.stage == level.stage()) differs = &d;
-  auto v = std::make_shared<Visit>(Visit{level, *differs});
+void setUp(StageVisit& level, const Stage& stage) {
+  auto v = std::make_shared<Visit>(Visit{level, stage});
   level.hideCoverAndBanner();
   level.setVisible("next1", false);
   v->var_pct.fill(false);
@@ -205,7 +188,6 @@ void setUp(makeover::StageVisit& level) {
   answerIdleTouches(v);
   arm(v, 0);
   level.hint(2);
-  level.armBreak();
 }
 
 }  // namespace stages::facecare

@@ -4,9 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "makeover/stage_visit.hpp"
 #include "platform/runtime.hpp"
-#include "shell/effects.hpp"
 #include "stages/carry.hpp"
 
 namespace stages::wardrobe {
@@ -14,9 +12,9 @@ namespace stages::wardrobe {
 namespace {
 
 struct Visit {
-  makeover::StageVisit& level;
+  StageVisit& level;
   std::string word;
-  std::string pickHandler;
+  std::string pickHandler{};
   std::array<rt::Clip*, kItems + 1> items{};  // 1..11
   // Where items 1 to 10 stood at set-up, in the level's units (startX_rK, startY_rK).
   std::array<double, kFlyingItems + 1> startX_r{}, startY_r{};
@@ -28,8 +26,8 @@ struct Visit {
 
 // What Next does once it is pressed.
 void stageEnd(const std::shared_ptr<Visit>& v) {
-  shell::playEffect(shell::Effect::Tap);
-  if (v->level.row().breakTarget != 0) {
+  v->level.playEffect("tap");
+  if (v->level.endsInBreak()) {
     // The break covers the stage; the items stay as they are beneath it.
     v->level.finish();
     return;
@@ -49,15 +47,15 @@ void pick(const std::shared_ptr<Visit>& v, int k) {
   rt::Clip* holder = v->holder;
   if (k == kItems) {
     if (holder) holder->gotoAndStop(kItems + 1);
-    shell::playEffect(shell::Effect::Land);
+    v->level.playEffect("land");
   } else {
-    shell::playEffect(shell::Effect::Whoosh);
+    v->level.playEffect("whoosh");
     if (holder) {
       // arata_<word>K: the holder shows the item as its flight ends.
-      v->level.after(kHolderDelayMs, [holder, alive = holder->lifeToken(), k] {
+      v->level.after(kHolderDelayMs, [v, holder, alive = holder->lifeToken(), k] {
         if (alive.expired()) return;
         holder->gotoAndStop(k + 1);
-        shell::playEffect(shell::Effect::Land);
+        v->level.playEffect("land");
       });
       // The item flies to the holder and fades into it; the others glide home.
       v->level.tween(v->items[static_cast<size_t>(k)], kFlightSeconds,
@@ -84,11 +82,10 @@ void pick(const std::shared_ptr<Visit>& v, int k) {
 
 }  // namespace
 
-void setUp(makeover::StageVisit& level) {
-  auto v =
-      std::make_shared<Visit>(Visit{level, std::string(level.row().word), {}, {}, {}, {}, nullptr});
+void setUp(StageVisit& level, const Stage& stage) {
+  auto v = std::make_shared<Visit>(Visit{.level = level, .word = std::string(stage.word)});
   v->pickHandler = v->word + "_fun";
-  v->holder = level.clip(v->word + "_holder");
+  v->holder = level.clip(stage.holder);
   for (int k = 1; k <= kItems; ++k) {
     rt::Clip* item = level.clip(v->word + std::to_string(k));
     v->items[static_cast<size_t>(k)] = item;
@@ -102,7 +99,6 @@ void setUp(makeover::StageVisit& level) {
   if (v->holder) level.anticipate(*v->holder, 2, kItems + 1);
   level.hideCoverAndBanner();
   level.setVisible("next1", false);
-  level.armBreak();
   for (int k = 1; k <= kItems; ++k)
     level.listen(v->items[static_cast<size_t>(k)], rt::events::click, v->pickHandler,
                  [v, k](rt::Event&) { pick(v, k); });
