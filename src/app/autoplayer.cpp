@@ -155,7 +155,8 @@ void Autoplayer::look(int64_t now) {
       continue;
     }
     if (!perform(s, now)) return;
-    bool touched = s.kind == Step::Kind::Tap || s.kind == Step::Kind::Rub;
+    bool touched =
+        s.kind == Step::Kind::Tap || s.kind == Step::Kind::Rub || s.kind == Step::Kind::Drag;
     plan_.pop_front();
     if (touched) return;
   }
@@ -220,6 +221,26 @@ bool Autoplayer::perform(Step& s, int64_t now) {
       slide(path, t + kMoveMs);
       int64_t end = finger_.back().ms + kMoveMs;
       lift(path.back(), end);
+      lookAt_ = end + kAfterTouchMs;
+      return true;
+    }
+    case Step::Kind::Drag: {
+      rt::DisplayObject* o = element(s.name);
+      rt::Clip* lvl = level();
+      rt::DisplayObject* model =
+          lvl ? lvl->placedOn(stage() <= kStages / 2 ? "model 1" : "model 2") : nullptr;
+      if (!o || o->stageBounds().empty() || !model) {
+        Step missing = s;
+        missing.what = s.name + " to carry onto her";
+        stuck(missing, now);
+        return false;
+      }
+      rt::Point from = touchPoint(*o), to = centreOf(*model);
+      int64_t t = now + kThinkMs;
+      press(from, t);
+      slide({from, to}, t + kMoveMs);
+      int64_t end = finger_.back().ms + kMoveMs;
+      lift(to, end);
       lookAt_ = end + kAfterTouchMs;
       return true;
     }
@@ -434,7 +455,9 @@ void Autoplayer::pickThen(const std::string& word, const std::string& holder) {
   plan_.push_front(wait(
       holder + " to show frame " + std::to_string(k + 1),
       [this, holder, k] { return frameOf(holder) == k + 1; }, 4000));
-  plan_.push_front(tap(word + std::to_string(k)));
+  // The first model's looks are tapped, the second's carried onto her.
+  plan_.push_front(lastStage_ > kStages / 2 ? drag(word + std::to_string(k))
+                                            : tap(word + std::to_string(k)));
 }
 
 void Autoplayer::admireAndGoOn(int stage, const std::string& caption) {
@@ -458,6 +481,13 @@ Autoplayer::Step Autoplayer::rub(std::string prefix) const {
   Step s;
   s.kind = Step::Kind::Rub;
   s.name = std::move(prefix);
+  return s;
+}
+
+Autoplayer::Step Autoplayer::drag(std::string name) const {
+  Step s;
+  s.kind = Step::Kind::Drag;
+  s.name = std::move(name);
   return s;
 }
 
