@@ -95,6 +95,7 @@ void Pointer::offerDrag() {
 
 DisplayObject* Pointer::endCarry() {
   DisplayObject* d = carrying_ ? drag_.get() : nullptr;
+  if (d) d->setRaised(false);
   if (carrying_) {
     drag_.set(nullptr);
     carrying_ = false;
@@ -195,6 +196,7 @@ void Pointer::leave() {
 }
 
 void Pointer::startDrag(DisplayObject& object, bool hideCursor) {
+  endCarry();
   drag_.set(&object);
   carrying_ = false;
   hideCursor_ = hideCursor;
@@ -203,7 +205,9 @@ void Pointer::startDrag(DisplayObject& object, bool hideCursor) {
 }
 
 void Pointer::carry(DisplayObject& object) {
+  endCarry();
   drag_.set(&object);
+  object.setRaised(true);
   carrying_ = true;
   hideCursor_ = false;
   ++drags_;
@@ -216,6 +220,7 @@ void Pointer::carry(DisplayObject& object) {
 }
 
 void Pointer::stopDrag() {
+  endCarry();
   drag_.set(nullptr);
   carrying_ = false;
   hideCursor_ = false;

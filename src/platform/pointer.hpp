@@ -47,8 +47,9 @@ class Pointer {
   // A gesture taken gives no click at its release, unless the release comes back within
   // kDragSlop of the press: that is a tap after all, and what was carried is put back where
   // it was first. What is carried follows the pointer where it was grabbed (its origin does
-  // not jump to the finger) until the release, when it gets `drop` at the release point; if
-  // the pointer leaves the stage first, it gets `dragCancel` where it stands.
+  // not jump to the finger), drawn above everything else, until the release, when it gets
+  // `drop` at the release point; if the pointer leaves the stage first, it gets `dragCancel`
+  // where it stands.
   static constexpr double kDragSlop = 10;
   void carry(DisplayObject& object);
   bool carrying() const { return carrying_ && drag_.get(); }

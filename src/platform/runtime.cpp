@@ -17,16 +17,28 @@ class Stage final : public DisplayObject {
   std::string_view className() const override { return "Stage"; }
 };
 
+// A raised object met on the way, drawn once the rest is.
+struct Raised {
+  const DisplayObject* object;
+  Affine m;
+  float alpha;
+};
+
 void collect(const DisplayObject& o, const Affine& m, float alpha, DrawList& out,
-             const std::vector<const DisplayObject*>* leaveOut = nullptr) {
+             const std::vector<const DisplayObject*>* leaveOut = nullptr,
+             std::vector<Raised>* raised = nullptr) {
   if (!o.visible()) return;
   if (leaveOut && std::find(leaveOut->begin(), leaveOut->end(), &o) != leaveOut->end()) return;
+  if (raised && o.raised()) {
+    raised->push_back({&o, m, alpha});
+    return;
+  }
   float a = alpha * static_cast<float>(o.alpha());
   if (a <= 0) return;  // invisible to the eye, still there for the pointer
   o.appendContent(out, m, a);
   for (size_t i = 0; i < o.numChildren(); ++i) {
     const DisplayObject& c = *o.childAt(i);
-    collect(c, m * c.localTransform(), a, out, leaveOut);
+    collect(c, m * c.localTransform(), a, out, leaveOut, raised);
   }
 }
 
@@ -197,7 +209,9 @@ void Runtime::forgetAnticipated(const void* owner) {
 
 bool Runtime::refreshDrawList() {
   scratch_.clear();
-  collect(*stage_, stage_->localTransform(), 1.0f, scratch_);
+  std::vector<Raised> raised;
+  collect(*stage_, stage_->localTransform(), 1.0f, scratch_, nullptr, &raised);
+  for (const Raised& r : raised) collect(*r.object, r.m, r.alpha, scratch_);
   if (scratch_ == drawList_) return false;
   std::swap(scratch_, drawList_);
   return true;

@@ -136,4 +136,24 @@ TEST(Gesture, IsOfferedOncePerPressAndNotToAMoveWithoutAPress) {
   EXPECT_EQ(offers, 1);
 }
 
+TEST(Gesture, WhatIsCarriedIsDrawnAboveEverythingElseUntilLetGo) {
+  Harness h(fixtureLibrary(R"(
+    "Item": {"layers": [{"keyframes": [{"frame": 1, "symbol": "Box"}]}]},
+    "Scene": {"layers": [
+      {"keyframes": [{"frame": 1, "symbol": "Item", "name": "item", "x": 200}]},
+      {"keyframes": [{"frame": 1, "symbol": "Dot", "name": "above", "x": 400}]}]})"));
+  rt::DisplayObject* item = h.addToStage("Scene")->childByName("item");
+  item->on(rt::events::dragStart, "take", [&](rt::Event&) { h.rt().pointer().carry(*item); });
+  auto last = [&] {
+    h.rt().refreshDrawList();
+    return h.rt().drawList().back().symbol->className;
+  };
+  EXPECT_EQ(last(), "Dot");
+  h.down(250, 25);
+  h.move(300, 40);
+  EXPECT_EQ(last(), "Box");
+  h.up(300, 40);
+  EXPECT_EQ(last(), "Dot");
+}
+
 }  // namespace

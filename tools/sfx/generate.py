@@ -30,8 +30,9 @@ QUALITY = "3"
 SFX_DIR = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
                                         "assets", "sfx"))
 TABLE = "sounds.json"
-# The music's RMS is about -17.6 dBFS: effects sit a little under it so they answer a touch
-# without covering the tune. RMS is taken over the loud part of each effect (the samples
+# The music's RMS is about -17.6 dBFS and its peaks reach -1.3 dBFS: effects sit a few dB
+# under it, so they answer a touch without covering the tune, and the mix seldom reaches
+# full scale. RMS is taken over the loud part of each effect (the samples
 # within 20 dB of its peak), so a short tap and a long hiss are judged alike.
 PEAK_MAX_DB = -3.0
 RMS_BAND_DB = (-26.0, -14.0)
@@ -276,19 +277,19 @@ def fanfare(rng):
 
 # name -> (recipe, peak dBFS). The names are the ones the game plays (assets/sfx/NAME.ogg).
 EFFECTS = {
-    "tap": (tap, -10.0),
-    "squish": (squish, -8.0),
-    "brush": (brush, -9.0),
-    "water": (water, -9.0),
-    "towel": (towel, -8.0),
-    "cucumbers": (cucumbers, -8.0),
-    "steam": (steam, -9.0),
-    "chime": (chime, -9.0),
-    "whoosh": (whoosh, -8.0),
-    "land": (land, -10.0),
-    "pop": (pop, -10.0),
-    "lid": (lid, -9.0),
-    "fanfare": (fanfare, -6.5),
+    "tap": (tap, -12.0),
+    "squish": (squish, -10.0),
+    "brush": (brush, -11.0),
+    "water": (water, -11.0),
+    "towel": (towel, -10.0),
+    "cucumbers": (cucumbers, -10.0),
+    "steam": (steam, -11.0),
+    "chime": (chime, -11.0),
+    "whoosh": (whoosh, -10.0),
+    "land": (land, -12.0),
+    "pop": (pop, -12.0),
+    "lid": (lid, -11.0),
+    "fanfare": (fanfare, -8.5),
 }
 
 
