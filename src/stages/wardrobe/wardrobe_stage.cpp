@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/runtime.hpp"
+#include "platform/weak_ref.hpp"
 #include "stages/carry.hpp"
 
 namespace stages::wardrobe {
@@ -52,9 +53,10 @@ void pick(const std::shared_ptr<Visit>& v, int k) {
     v->level.playEffect("whoosh");
     if (holder) {
       // arata_<word>K: the holder shows the item as its flight ends.
-      v->level.after(kHolderDelayMs, [v, holder, alive = holder->lifeToken(), k] {
-        if (alive.expired()) return;
-        holder->gotoAndStop(k + 1);
+      v->level.after(kHolderDelayMs, [v, holder = rt::WeakRef<rt::Clip>(holder), k] {
+        rt::Clip* h = holder.get();
+        if (!h) return;
+        h->gotoAndStop(k + 1);
         v->level.playEffect("land");
       });
       // The item flies to the holder and fades into it; the others glide home.
