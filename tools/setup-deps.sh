@@ -7,6 +7,8 @@ packages=(g++ cmake make pkg-config libsdl2-dev libsdl2-image-dev libsdl2-ttf-de
   libsdl2-mixer-dev nlohmann-json3-dev libcurl4-openssl-dev ca-certificates libpixman-1-dev)
 if [[ "${1:-build}" == test ]]; then
   packages+=(libgtest-dev libgmock-dev googletest libbenchmark-dev xvfb xauth python3)
+  # The sound effects' check encodes them again (oggenc).
+  packages+=(vorbis-tools)
   # The web page's tests: headless Chromium driven through its DevTools, screenshots read.
   packages+=(chromium chromium-driver python3-selenium python3-pil)
 fi
