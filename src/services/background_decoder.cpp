@@ -49,6 +49,9 @@ class BackgroundDecoder::Handle final : public FetchHandle {
 
 BackgroundDecoder::BackgroundDecoder(ImageDecoder& inner)
     : inner_(inner), shared_(std::make_shared<Shared>()) {
+#if SS_NO_THREADS
+  return;  // without threads (the browser), poll() decodes on the loop, one picture a turn
+#endif
   shared_->worker = std::thread([s = shared_.get(), &inner] {
     std::unique_lock lock(s->mutex);
     while (true) {
@@ -73,7 +76,7 @@ BackgroundDecoder::~BackgroundDecoder() {
     shared_->stopping = true;
   }
   shared_->wake.notify_all();
-  shared_->worker.join();
+  if (shared_->worker.joinable()) shared_->worker.join();
 }
 
 std::optional<rt::Image> BackgroundDecoder::decode(std::string_view bytes, std::string& error) {
@@ -95,6 +98,7 @@ std::unique_ptr<FetchHandle> BackgroundDecoder::decodeThen(std::string bytes,
 }
 
 void BackgroundDecoder::poll() {
+  if (!shared_->worker.joinable()) decodeOneHere();
   std::vector<std::shared_ptr<Job>> finished;
   {
     std::lock_guard lock(shared_->mutex);
@@ -112,9 +116,26 @@ void BackgroundDecoder::poll() {
   }
 }
 
+void BackgroundDecoder::decodeOneHere() {
+  std::shared_ptr<Job> job;
+  {
+    std::lock_guard lock(shared_->mutex);
+    if (shared_->queued.empty()) return;
+    job = std::move(shared_->queued.front());
+    shared_->queued.pop_front();
+  }
+  if (!job->cancelled) {
+    job->result.image = inner_.decode(job->bytes, job->result.error);
+    job->bytes.clear();
+  }
+  std::lock_guard lock(shared_->mutex);
+  shared_->finished.push_back(std::move(job));
+}
+
 int64_t BackgroundDecoder::msUntilPoll() const {
   std::lock_guard lock(shared_->mutex);
   if (!shared_->finished.empty()) return 0;
+  if (!shared_->queued.empty() && !shared_->worker.joinable()) return 0;
   return shared_->pending > 0 ? kCheckMs : -1;
 }
 
