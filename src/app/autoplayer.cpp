@@ -11,7 +11,7 @@ namespace app {
 
 namespace {
 
-using Kind = ssdl::InputEvent::Kind;
+using Kind = rt::InputEvent::Kind;
 
 // A player's pace: a moment to look before each touch, a short press, a finger that slides
 // about 1200 units a second.
@@ -120,8 +120,8 @@ bool Autoplayer::interstitialShown() const {
 
 // ---- Turns.
 
-std::vector<ssdl::InputEvent> Autoplayer::due(int64_t nowMs) {
-  std::vector<ssdl::InputEvent> out;
+std::vector<rt::InputEvent> Autoplayer::due(int64_t nowMs) {
+  std::vector<rt::InputEvent> out;
   auto take = [&] {
     while (!finger_.empty() && finger_.front().ms <= nowMs) {
       out.push_back(finger_.front());
@@ -498,7 +498,7 @@ Autoplayer::Step Autoplayer::act(std::function<void()> action) const {
 // ---- The finger.
 
 void Autoplayer::push(Kind kind, rt::Point at, int64_t ms) {
-  ssdl::InputEvent e;
+  rt::InputEvent e;
   e.kind = kind;
   e.point = at;
   e.ms = ms;

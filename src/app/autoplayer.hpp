@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
+#include "platform/input.hpp"
 #include "platform/random.hpp"
 #include "platform/runtime.hpp"
-#include "platform/sdl/input_script.hpp"
 
 namespace app {
 
@@ -21,7 +21,7 @@ namespace app {
 // element's box, rubbing is a pressed finger sliding over the spots. Looks are picked at
 // random from the seed. What it sees and does goes to the log as "autoplay: ..." lines; when
 // what it waits for does not come it says what it waited for and ends the run with status 3.
-class Autoplayer final : public ssdl::InputSource {
+class Autoplayer final : public rt::InputSource {
  public:
   static constexpr int kStuckStatus = 3;
 
@@ -37,7 +37,7 @@ class Autoplayer final : public ssdl::InputSource {
   // `rounds` is how many returns to the title end the run; 0 plays on without end.
   Autoplayer(rt::Runtime& runtime, uint64_t seed, int rounds, Hooks hooks);
 
-  std::vector<ssdl::InputEvent> due(int64_t nowMs) override;
+  std::vector<rt::InputEvent> due(int64_t nowMs) override;
   int64_t nextTurnMs() const override;
   std::optional<int> exitStatus() const override { return exit_; }
 
@@ -90,7 +90,7 @@ class Autoplayer final : public ssdl::InputSource {
   void press(rt::Point at, int64_t from);
   void slide(const std::vector<rt::Point>& through, int64_t from);
   void lift(rt::Point at, int64_t at_ms);
-  void push(ssdl::InputEvent::Kind kind, rt::Point at, int64_t ms);
+  void push(rt::InputEvent::Kind kind, rt::Point at, int64_t ms);
 
   void atTitle();
   void stuck(const Step& step, int64_t now);
@@ -102,7 +102,7 @@ class Autoplayer final : public ssdl::InputSource {
   int rounds_;
   Hooks hooks_;
 
-  std::deque<ssdl::InputEvent> finger_;
+  std::deque<rt::InputEvent> finger_;
   std::deque<Step> plan_;
   int64_t lookAt_ = 0;
   std::optional<int> exit_;

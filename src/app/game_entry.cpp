@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/art_grid.hpp"
+#include "app/game_classes.hpp"
 #include "game_settings.hpp"
 #include "services/background_decoder.hpp"
 #include "services/house_ads.hpp"
@@ -29,7 +30,7 @@ class SalonGame final : public Game {
       : runtime_(context.runtime),
         ads_(runtime_, std::string(settings::publisherPageUrl), runtime_.links()),
         services_{ads_, {fetcher_, background_}} {
-    shell::registerGame(runtime_.classes(), services_);
+    registerGame(runtime_.classes(), services_);
     context.addPoller([this] {
       fetcher_.poll();
       background_.poll();

@@ -10,9 +10,10 @@
 
 #include "app/autoplayer.hpp"
 #include "app/game_entry.hpp"
+#include "app/options.hpp"
+#include "app/storyboard.hpp"
+#include "platform/sdl/heap_tuning.hpp"
 #include "platform/sdl/host.hpp"
-#include "platform/sdl/options.hpp"
-#include "platform/sdl/storyboard.hpp"
 
 namespace {
 
@@ -32,23 +33,24 @@ std::string defaultAssetDir() {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  ssdl::tuneHeapForPictures();
   std::vector<std::string> args(argv + 1, argv + argc);
-  ssdl::ParsedOptions parsed = ssdl::parseOptions(args, defaultAssetDir());
+  app::ParsedOptions parsed = app::parseOptions(args, defaultAssetDir());
   if (parsed.exitCode) {
     std::fputs((parsed.message + "\n").c_str(), *parsed.exitCode == 0 ? stdout : stderr);
     return *parsed.exitCode;
   }
   try {
-    const ssdl::Options options = parsed.options;
-    ssdl::Host host(std::move(parsed.options));
+    const app::Options options = parsed.options;
+    ssdl::Host host(std::move(parsed.options.host));
     app::AppContext context{host.runtime(),
                             [&host](app::Poller poller) { host.addPoller(std::move(poller)); }};
     // Declared after the host, so the game and its services go before the runtime does.
     std::unique_ptr<app::Game> game = app::startGame(context);
     if (!options.autoplaySeed) return host.run();
 
-    ssdl::Storyboard storyboard(std::filesystem::path(options.assetDir) / "fonts" /
-                                "Quicksand-Bold.ttf");
+    app::Storyboard storyboard(std::filesystem::path(options.host.assetDir) / "fonts" /
+                               "Quicksand-Bold.ttf");
     app::Autoplayer::Hooks hooks;
     if (!options.storyboardPath.empty())
       hooks.picture = [&host, &storyboard](int stage, const std::string& caption) {

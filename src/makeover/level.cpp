@@ -1,40 +1,40 @@
 #include "makeover/level.hpp"
 
+#include <algorithm>
 #include <string>
+#include <type_traits>
+#include <variant>
 
 #include "game_settings.hpp"
-#include "makeover/finale.hpp"
 #include "platform/runtime.hpp"
 #include "services/remote_content.hpp"
 #include "shell/config.hpp"
 #include "shell/controls.hpp"
 #include "shell/main.hpp"
-#include "stages/cosmetics/cosmetic_stage.hpp"
-#include "stages/facecare/face_care_stage.hpp"
-#include "stages/wardrobe/wardrobe_stage.hpp"
 
 namespace makeover {
 
 namespace {
 
-using SetUp = void (*)(StageVisit&);
-
 // Effects drawn over what the player touches: the pointer passes through them.
 constexpr std::string_view kEffects[] = {"hint_mc", "stea1",     "stea2",     "stea3",
                                          "stea4",   "stea_fata", "brush_anim"};
 
-SetUp setUpOf(Family family) {
-  switch (family) {
-    case Family::FaceCare:
-      return stages::facecare::setUp;
-    case Family::Cosmetic:
-      return stages::cosmetics::setUp;
-    case Family::Wardrobe:
-      return stages::wardrobe::setUp;
-    case Family::Finale:
-      return finale::setUp;
-  }
-  return nullptr;
+// Sets the stage up with its family's routine and the row's payload for it.
+void setUpStage(LevelVisit& visit, const StageRow& row) {
+  std::visit(
+      [&visit](const auto& stage) {
+        using T = std::decay_t<decltype(stage)>;
+        if constexpr (std::is_same_v<T, stages::facecare::Stage>)
+          stages::facecare::setUp(visit, stage);
+        else if constexpr (std::is_same_v<T, stages::cosmetics::Stage>)
+          stages::cosmetics::setUp(visit, stage);
+        else if constexpr (std::is_same_v<T, stages::wardrobe::Stage>)
+          stages::wardrobe::setUp(visit, stage);
+        else
+          finale::setUp(visit, stage);
+      },
+      row.family);
 }
 
 }  // namespace
@@ -45,7 +45,8 @@ Level_1::Level_1(rt::Runtime& runtime, const rt::Symbol& symbol, shell::GameServ
     services_.ads.loadInterstitial();
     enterStage(1);
   });
-  for (int stage = 2; stage <= kStages; ++stage)
+  // Every frame is a stage; a frame the table lacks says so when it is entered.
+  for (int stage = 2; stage <= std::max(kStages, totalFrames()); ++stage)
     addFrameScript(stage, [this, stage] { enterStage(stage); });
   gotoAndStop(GAMESTATE);
 
@@ -67,18 +68,26 @@ Level_1::~Level_1() = default;
 void Level_1::enterStage(int stage) {
   stop();
   runtime().log().line(stage == kStages ? "Level 7 tracing..." : "Level 1 tracing...");
-  const StageRow& row = stageRow(stage);
+  const StageRow* row = findStage(stage);
+  if (!row) {
+    runtime().log().line("level: frame " + std::to_string(stage) +
+                         " is not a stage of the stage table; the level stays on it");
+    return;
+  }
   auto& slot = visits_[static_cast<size_t>(stage)];
   if (slot) {
     // Every stage is set up once per level; entering it again would double its handlers.
-    runtime().log().line("level: stage " + std::to_string(stage) + " entered again; ignored");
+    runtime().log().line("level: " + std::string(row->setUp) + " (stage " + std::to_string(stage) +
+                         ") entered again; ignored");
     return;
   }
   for (std::string_view name : kEffects)
     if (rt::DisplayObject* effect = childByName(name)) effect->setPointerTransparent(true);
-  anticipateAfter(row);
-  slot = std::make_unique<StageVisit>(*this, row);
-  if (SetUp setUp = setUpOf(row.family)) setUp(*slot);
+  anticipateAfter(*row);
+  slot = std::make_unique<LevelVisit>(*this, *row);
+  setUpStage(*slot, *row);
+  // The break a stage ends in is armed for every family, once its set-up has run.
+  if (row->breakTarget != 0) armBreak(row->breakTarget, row->promoAfterBreak).arm();
 }
 
 // What may be shown once this stage is done, named before the stage's own looks (which its
@@ -97,7 +106,7 @@ void Level_1::anticipateAfter(const StageRow& row) {
   }
 }
 
-StageVisit* Level_1::visit(int stage) const {
+LevelVisit* Level_1::visit(int stage) const {
   return stage >= 1 && stage <= kStages ? visits_[static_cast<size_t>(stage)].get() : nullptr;
 }
 

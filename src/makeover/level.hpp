@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "makeover/ad_break.hpp"
+#include "makeover/level_visit.hpp"
 #include "makeover/stage_table.hpp"
-#include "makeover/stage_visit.hpp"
 #include "platform/clip.hpp"
 #include "platform/scope.hpp"
 #include "shell/game_services.hpp"
@@ -14,8 +14,9 @@
 namespace makeover {
 
 // The makeover level: one clip of 21 frames, one stage per frame. Entering a frame stops the
-// level and sets up that stage through the stage table; the stage then runs on its own
-// handlers and hands on by playing on or through an ad break. The four shared controls
+// level and sets up that stage from its row of the stage table: the row's family sets the
+// stage up, then the level arms the row's ad break, if it has one; the stage then runs on its
+// own handlers and hands on by playing on or through that break. The four shared controls
 // (restart, more games, the logo, rate us) are wired once and work on every stage.
 //
 // The level is set up from its construction: stage 1's set-up runs before the screen loader
@@ -38,7 +39,7 @@ class Level_1 final : public rt::Clip {
   shell::GameServices& services() const { return services_; }
   rt::Scope& scope() { return scope_; }
   // The visit of a stage once it has been set up; null before.
-  StageVisit* visit(int stage) const;
+  LevelVisit* visit(int stage) const;
   // The break armed or running, if any.
   AdBreak* adBreak() const { return breaks_.empty() ? nullptr : breaks_.back().get(); }
   AdBreak& armBreak(int target, bool promoAfterClose);
@@ -49,7 +50,7 @@ class Level_1 final : public rt::Clip {
   shell::GameServices& services_;
   void anticipateAfter(const StageRow& row);
   rt::Scope scope_{*this};
-  std::array<std::unique_ptr<StageVisit>, kStages + 1> visits_;
+  std::array<std::unique_ptr<LevelVisit>, kStages + 1> visits_;
   std::vector<std::unique_ptr<AdBreak>> breaks_;
 };
 

@@ -7,12 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "app/game_classes.hpp"
 #include "platform/clip.hpp"
 #include "platform/runtime.hpp"
 #include "shell/config.hpp"
 #include "shell/game.hpp"
-#include "shell/main.hpp"
 #include "shell/game_fixture.hpp"
+#include "shell/main.hpp"
 #include "support/fake_ad_service.hpp"
 #include "support/harness.hpp"
 
@@ -213,7 +214,7 @@ class LevelArt {
 class LevelTest : public testing::Test {
  protected:
   LevelTest() : h(art.files(), Harness::assetDir() / "art") {
-    shell::registerGame(h.rt().classes(), services);
+    app::registerGame(h.rt().classes(), services);
     root = h.addAs<shell::Main>(shell::kRootClass);
   }
   ~LevelTest() override {

@@ -12,7 +12,7 @@ namespace {
 // game (a fetch that never answers) keeps asking for turns: its length never depends on the
 // network.
 TEST(Host, HeadlessGameTimeDoesNotWaitForBusyPollers) {
-  ssdl::Options options;
+  ssdl::HostOptions options;
   options.headless = true;
   options.assetDir = sdl_test::fixtureDir();
   options.quitAfterMs = 20'000;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/game_classes.hpp"
 #include "platform/clip.hpp"
 #include "services/remote_content.hpp"
 #include "shell/controls.hpp"
@@ -45,7 +46,7 @@ class GameTest : public testing::Test {
   // With other doubles for the remote content; they must be built before this.
   GameTest(services::ContentFetcher& remoteFetcher, services::ImageDecoder& remoteDecoder)
       : h(Harness::assetDir() / "art"), services{ads, {remoteFetcher, remoteDecoder}} {
-    shell::registerGame(h.rt().classes(), services);
+    app::registerGame(h.rt().classes(), services);
     root = h.addAs<shell::Main>(shell::kRootClass);
   }
 

@@ -5,56 +5,15 @@
 #include <string>
 #include <vector>
 
-#include "makeover/stage_visit.hpp"
 #include "platform/runtime.hpp"
 
 namespace stages::cosmetics {
 
 namespace {
 
-// What a stage does once its choices are picked.
-enum class StageEnd {
-  Hide,    // the choices are hidden (and, hidden, take no clicks)
-  Rewind,  // the choices go back to frame 1 and their picks are unhooked
-};
-
-// How one kind of look behaves, the same for both models.
-struct Kind {
-  int choices;
-  std::string_view menuButton;  // "" when the choices show from the start
-  std::string_view menuClip;    // may be the menu button itself
-  std::string_view signal;      // sent by the menu clip once it is open
-  int entryHint;                // hint frame at entry; 0 leaves the hint as it is
-  bool hideMenuButton;
-  bool brushOnPick;  // the brush sweeps the eyelid on every pick
-  StageEnd end;
-};
-
-constexpr Kind kEyeshadow{6,  "fard_btn", "fard_menu", "gata_menu_fard",
-                          13, true,       true,        StageEnd::Hide};
-constexpr Kind kMakeup{10, "machiaj_btn", "machiaj_menu", "gata_menu_machiaj",
-                       14, true,          false,          StageEnd::Hide};
-constexpr Kind kLipstick{15, "ruj_btn", "ruj_btn", "gata_menu_ruj",
-                         16, false,     false,     StageEnd::Rewind};
-constexpr Kind kHairstyle{15, "", "", "", 0, false, false, StageEnd::Hide};
-
-struct Stage {
-  int stage;
-  std::string_view word;    // the choices are word1..wordN
-  std::string_view holder;  // the model's clip that shows the pick
-  const Kind& kind;
-};
-
-constexpr Stage kStageTable[] = {
-    {2, "fard", "fard_holder", kEyeshadow},   {3, "machiaj", "machiaj_holder", kMakeup},
-    {4, "ruj", "ruj_holder", kLipstick},      {5, "par", "par_holder", kHairstyle},
-    {12, "fard", "fard_holder2", kEyeshadow}, {13, "machiaj", "machiaj_holder2", kMakeup},
-    {14, "ruj", "ruj_holder2", kLipstick},    {15, "pardoi", "pardoi_holder", kHairstyle},
-};
-
 // One visit's working state; its handlers share it.
 struct Visit {
-  makeover::StageVisit& level;
+  StageVisit& level;
   const Stage& stage;
   std::vector<rt::Clip*> choices;  // 1..N at 0..N-1; null where the art lacks one
   std::string pickHandler;
@@ -81,7 +40,7 @@ void armChoices(const std::shared_ptr<Visit>& v) {
 void stageEnd(const std::shared_ptr<Visit>& v) {
   for (rt::Clip* choice : v->choices) {
     if (!choice) continue;
-    if (v->stage.kind.end == StageEnd::Rewind) {
+    if (v->stage.kind->end == StageEnd::Rewind) {
       choice->gotoAndStop(1);
       v->level.unlisten(choice, rt::events::click, v->pickHandler);
     } else {
@@ -93,24 +52,24 @@ void stageEnd(const std::shared_ptr<Visit>& v) {
 
 void pick(const std::shared_ptr<Visit>& v, rt::Event& e) {
   if (!e.currentTarget) return;
-  int k = choiceNumber(e.currentTarget->name(), v->stage.word, v->stage.kind.choices);
+  int k = choiceNumber(e.currentTarget->name(), v->stage.word, v->stage.kind->choices);
   if (k == 0) return;
   if (rt::Clip* holder = v->level.clip(v->stage.holder)) holder->gotoAndStop(k + 1);
   v->level.next_btn_visible([v] { stageEnd(v); });
-  if (v->stage.kind.brushOnPick)
+  if (v->stage.kind->brushOnPick)
     if (rt::Clip* brush = v->level.clip("brush_anim")) brush->gotoAndPlay(2);
   v->level.playStars();
 }
 
 void menuOpened(const std::shared_ptr<Visit>& v, rt::Clip* menu) {
-  v->level.unlisten(menu, v->stage.kind.signal, std::string(v->stage.kind.signal) + "_fun");
+  v->level.unlisten(menu, v->stage.kind->signal, std::string(v->stage.kind->signal) + "_fun");
   for (rt::Clip* choice : v->choices)
     if (choice) choice->setVisible(true);
   armChoices(v);
 }
 
 void menuClicked(const std::shared_ptr<Visit>& v) {
-  const Kind& kind = v->stage.kind;
+  const Kind& kind = *v->stage.kind;
   rt::Clip* button = v->level.clip(kind.menuButton);
   v->level.hint(1);
   v->level.unlisten(button, rt::events::click, std::string(v->stage.word) + "_btn_fun");
@@ -124,13 +83,10 @@ void menuClicked(const std::shared_ptr<Visit>& v) {
 
 }  // namespace
 
-void setUp(makeover::StageVisit& level) {
-  const Stage* stage = nullptr;
-  for (const Stage& s : kStageTable)
-    if (s.stage == level.stage()) stage = &s;
-  if (!stage) return;
+void setUp(StageVisit& level, const Stage& row) {
+  const Stage* stage = &row;
   auto v = std::make_shared<Visit>(Visit{level, *stage, {}, std::string(stage->word) + "_fun"});
-  for (int k = 1; k <= stage->kind.choices; ++k) {
+  for (int k = 1; k <= stage->kind->choices; ++k) {
     rt::Clip* choice = level.clip(std::string(stage->word) + std::to_string(k));
     if (choice) choice->setHitsWholeBox(true);  // a finger picks the look, not a stroke of it
     v->choices.push_back(choice);
@@ -138,17 +94,17 @@ void setUp(makeover::StageVisit& level) {
   level.setVisible("next1", false);
   // Every look the holder may show, and the menu opening, can be made before they are asked for.
   if (rt::Clip* holder = level.clip(stage->holder))
-    level.anticipate(*holder, 2, stage->kind.choices + 1);
-  if (rt::Clip* menu = stage->kind.menuClip.empty() ? nullptr : level.clip(stage->kind.menuClip))
+    level.anticipate(*holder, 2, stage->kind->choices + 1);
+  if (rt::Clip* menu = stage->kind->menuClip.empty() ? nullptr : level.clip(stage->kind->menuClip))
     level.anticipate(*menu, 2, menu->totalFrames());
-  if (stage->kind.menuButton.empty()) {
+  if (stage->kind->menuButton.empty()) {
     armChoices(v);
     return;
   }
   for (rt::Clip* choice : v->choices)
     if (choice) choice->setVisible(false);
-  if (stage->kind.entryHint) level.hint(stage->kind.entryHint);
-  level.listen(level.clip(stage->kind.menuButton), rt::events::click,
+  if (stage->kind->entryHint) level.hint(stage->kind->entryHint);
+  level.listen(level.clip(stage->kind->menuButton), rt::events::click,
                std::string(stage->word) + "_btn_fun", [v](rt::Event&) { menuClicked(v); });
 }
 

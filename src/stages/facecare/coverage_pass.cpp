@@ -3,7 +3,6 @@
 #include <memory>
 #include <string>
 
-#include "makeover/stage_visit.hpp"
 #include "platform/runtime.hpp"
 
 namespace stages::facecare {
@@ -11,7 +10,7 @@ namespace stages::facecare {
 namespace {
 
 struct Running {
-  makeover::StageVisit& visit;
+  StageVisit& visit;
   const Pass& pass;
   Flags& var_pct;
   std::function<void()> done;
@@ -51,7 +50,7 @@ void spotEntered(const std::shared_ptr<Running>& r, rt::DisplayObject* spot, int
 }
 
 void pickUp(const std::shared_ptr<Running>& r) {
-  makeover::StageVisit& visit = r->visit;
+  StageVisit& visit = r->visit;
   const Pass& pass = r->pass;
   rt::DisplayObject* button = visit.element(pass.button);
   visit.unlisten(button, rt::events::click, pass.pickUp);
@@ -82,8 +81,7 @@ void pickUp(const std::shared_ptr<Running>& r) {
 
 }  // namespace
 
-void armPass(makeover::StageVisit& visit, const Pass& pass, Flags& var_pct,
-             std::function<void()> done) {
+void armPass(StageVisit& visit, const Pass& pass, Flags& var_pct, std::function<void()> done) {
   auto r = std::make_shared<Running>(Running{visit, pass, var_pct, std::move(done)});
   visit.listen(visit.element(pass.button), rt::events::click, pass.pickUp,
                [r](rt::Event&) { pickUp(r); });

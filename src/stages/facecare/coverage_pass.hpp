@@ -4,9 +4,7 @@
 #include <functional>
 #include <string_view>
 
-namespace makeover {
-class StageVisit;
-}
+#include "stages/stage_visit.hpp"
 
 namespace stages::facecare {
 
@@ -48,7 +46,6 @@ using Flags = std::array<bool, kSpots>;
 
 // Arms the pass: its button starts listening for the click that picks the tool up. When all
 // 13 spots are treated, `done` runs (after the hint, the tool and the flags are dealt with).
-void armPass(makeover::StageVisit& visit, const Pass& pass, Flags& var_pct,
-             std::function<void()> done);
+void armPass(StageVisit& visit, const Pass& pass, Flags& var_pct, std::function<void()> done);
 
 }  // namespace stages::facecare

@@ -4,24 +4,11 @@
 #include <memory>
 #include <string>
 
-#include "makeover/stage_visit.hpp"
 #include "stages/facecare/coverage_pass.hpp"
 
 namespace stages::facecare {
 
 namespace {
-
-// What stage 1 and stage 11 do differently (the end of the stage, a break or playing on,
-// comes from the level's stage table).
-struct Differences {
-  int stage;
-  std::string_view cucumbers;  // the clip that plays the cucumbers
-  bool hideCucumberButton;     // the button gives way to a separate clip
-};
-constexpr std::array<Differences, 2> kDifferences{{
-    {1, "castraveti_anim", true},
-    {11, "castraveti_btn", false},
-}};
 
 // A step that the player starts with a click on a prop and that ends with its signal.
 struct PropStep {
@@ -56,8 +43,8 @@ constexpr std::array<Step, 9> kSteps{{
 }};
 
 struct Visit {
-  makeover::StageVisit& level;
-  const Differences& differs;
+  StageVisit& level;
+  const Stage& differs;
   Flags var_pct{};
 };
 
@@ -69,13 +56,13 @@ void stepDone(const std::shared_ptr<Visit>& v, size_t step) {
     return;
   }
   // gata_level1, once the steam has settled.
-  makeover::StageVisit* level = &v->level;
+  StageVisit* level = &v->level;
   level->after(kEndDelayMs, [level] { level->finish(); });
 }
 
 void startProp(const std::shared_ptr<Visit>& v, size_t step) {
   const PropStep& p = kSteps[step].prop;
-  makeover::StageVisit& level = v->level;
+  StageVisit& level = v->level;
   rt::Clip* button = level.clip(p.button);
   level.unlisten(button, rt::events::click, p.click);
   level.hint(1);
@@ -119,11 +106,8 @@ void arm(const std::shared_ptr<Visit>& v, size_t step) {
 
 }  // namespace
 
-void setUp(makeover::StageVisit& level) {
-  const Differences* differs = &kDifferences[0];
-  for (const Differences& d : kDifferences)
-    if (d.stage == level.stage()) differs = &d;
-  auto v = std::make_shared<Visit>(Visit{level, *differs});
+void setUp(StageVisit& level, const Stage& stage) {
+  auto v = std::make_shared<Visit>(Visit{level, stage});
   level.hideCoverAndBanner();
   level.setVisible("next1", false);
   v->var_pct.fill(false);
@@ -140,7 +124,6 @@ void setUp(makeover::StageVisit& level) {
   }
   arm(v, 0);
   level.hint(2);
-  level.armBreak();
 }
 
 }  // namespace stages::facecare

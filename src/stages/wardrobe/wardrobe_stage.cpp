@@ -4,7 +4,6 @@
 #include <memory>
 #include <string>
 
-#include "makeover/stage_visit.hpp"
 #include "platform/runtime.hpp"
 
 namespace stages::wardrobe {
@@ -12,9 +11,9 @@ namespace stages::wardrobe {
 namespace {
 
 struct Visit {
-  makeover::StageVisit& level;
+  StageVisit& level;
   std::string word;
-  std::string pickHandler;
+  std::string pickHandler{};
   std::array<rt::Clip*, kItems + 1> items{};  // 1..11
   // Where items 1 to 10 stood at set-up, in the level's units (startX_rK, startY_rK).
   std::array<double, kFlyingItems + 1> startX_r{}, startY_r{};
@@ -23,7 +22,7 @@ struct Visit {
 
 // What Next does once it is pressed.
 void stageEnd(const std::shared_ptr<Visit>& v) {
-  if (v->level.row().breakTarget != 0) {
+  if (v->level.endsInBreak()) {
     // The break covers the stage; the items stay as they are beneath it.
     v->level.finish();
     return;
@@ -74,11 +73,10 @@ void pick(const std::shared_ptr<Visit>& v, int k) {
 
 }  // namespace
 
-void setUp(makeover::StageVisit& level) {
-  auto v =
-      std::make_shared<Visit>(Visit{level, std::string(level.row().word), {}, {}, {}, {}, nullptr});
+void setUp(StageVisit& level, const Stage& stage) {
+  auto v = std::make_shared<Visit>(Visit{.level = level, .word = std::string(stage.word)});
   v->pickHandler = v->word + "_fun";
-  v->holder = level.clip(v->word + "_holder");
+  v->holder = level.clip(stage.holder);
   for (int k = 1; k <= kItems; ++k) {
     rt::Clip* item = level.clip(v->word + std::to_string(k));
     v->items[static_cast<size_t>(k)] = item;
@@ -91,7 +89,6 @@ void setUp(makeover::StageVisit& level) {
   if (v->holder) level.anticipate(*v->holder, 2, kItems + 1);
   level.hideCoverAndBanner();
   level.setVisible("next1", false);
-  level.armBreak();
   for (int k = 1; k <= kItems; ++k)
     level.listen(v->items[static_cast<size_t>(k)], rt::events::click, v->pickHandler,
                  [v, k](rt::Event&) { pick(v, k); });

@@ -1,14 +1,14 @@
-#include "platform/sdl/input_script.hpp"
+#include "platform/input_script.hpp"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using ssdl::InputEvent;
+using rt::InputEvent;
 using K = InputEvent::Kind;
 
 TEST(InputScript, ReadsEveryEventCommentsAndBlankLines) {
-  auto s = ssdl::parseInputScript(
+  auto s = rt::parseInputScript(
       "# a play\n"
       "\n"
       "0 move 10 20\n"
@@ -71,7 +71,7 @@ TEST(InputScript, NamesTheLineAndWhatWasExpected) {
        "in.txt:3: time 50 is before the previous event's 100 (times must not decrease)"},
   };
   for (const auto& c : cases) {
-    auto s = ssdl::parseInputScript(c.text, "in.txt");
+    auto s = rt::parseInputScript(c.text, "in.txt");
     EXPECT_EQ(s.error, c.error) << c.text;
     EXPECT_TRUE(s.events.empty()) << c.text;
   }
@@ -88,14 +88,14 @@ TEST(InputScript, WrittenEventsReadBackAsTheSameNumbers) {
       {120, K::Resize, {1600, 900}, rt::Key::Other},
   };
   std::string text;
-  for (const auto& e : events) text += ssdl::formatInputEvent(e) + "\n";
-  auto s = ssdl::parseInputScript(text, "round-trip");
+  for (const auto& e : events) text += rt::formatInputEvent(e) + "\n";
+  auto s = rt::parseInputScript(text, "round-trip");
   ASSERT_EQ(s.error, "");
   EXPECT_EQ(s.events, events);
 }
 
 TEST(InputScript, AnUnreadableFileIsAnError) {
-  auto s = ssdl::loadInputScript("/nonexistent/input.txt");
+  auto s = rt::loadInputScript("/nonexistent/input.txt");
   EXPECT_EQ(s.error, "/nonexistent/input.txt: cannot read the file");
 }
 

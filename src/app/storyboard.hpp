@@ -8,7 +8,7 @@
 
 #include "platform/sdl/sdl_handles.hpp"
 
-namespace ssdl {
+namespace app {
 
 // A contact sheet: numbered pictures, shrunk to thumbnails, in a grid of up to seven columns
 // in the order of their numbers, each with its number and caption beneath. Needs TTF_Init.
@@ -25,17 +25,17 @@ class Storyboard {
 
   // The sheet as one picture; null when there is nothing on it or the font cannot be opened
   // (`error` says why).
-  SurfacePtr sheet(std::string& error) const;
+  ssdl::SurfacePtr sheet(std::string& error) const;
   // Writes the sheet as a PNG; false, with `error`, when it cannot.
   bool save(const std::string& path, std::string& error) const;
 
  private:
   struct Cell {
     std::string caption;
-    SurfacePtr thumb;
+    ssdl::SurfacePtr thumb;
   };
   std::filesystem::path fontFile_;
   std::map<int, Cell> cells_;
 };
 
-}  // namespace ssdl
+}  // namespace app

@@ -1,4 +1,4 @@
-#include "platform/sdl/input_script.hpp"
+#include "platform/input_script.hpp"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -11,7 +11,7 @@
 
 #include "platform/number_text.hpp"
 
-namespace ssdl {
+namespace rt {
 
 namespace {
 
@@ -225,4 +225,4 @@ void InputRecorder::write(const InputEvent& event) {
   out_ << formatInputEvent(event) << '\n' << std::flush;
 }
 
-}  // namespace ssdl
+}  // namespace rt

@@ -5,25 +5,18 @@
 #include <string>
 #include <vector>
 
-#include "platform/sdl/input_script.hpp"
+#include "platform/sdl/host_options.hpp"
 
-namespace ssdl {
+namespace app {
 
-// How a run of the game is set up, from its command line.
+// How a run of the game is set up, from its command line: the host's part, and the
+// autoplayer's.
 struct Options {
-  bool headless = false;
-  std::optional<int64_t> quitAfterMs;
-  std::string screenshotPath;
-  std::string dumpTreePath;
-  std::string inputPath;
-  std::vector<InputEvent> input;  // read from inputPath
-  std::string recordPath;
-  std::optional<uint64_t> seed;
+  ssdl::HostOptions host;
+  std::string inputPath;                 // the file host.input was read from
   std::optional<uint64_t> autoplaySeed;  // the autoplayer plays, picking with this seed
   int rounds = 0;                        // with the autoplayer: rounds before the end; 0 endless
   std::string storyboardPath;
-  std::string assetDir;  // holds art/, fonts/ and music/
-  int windowW = 1200, windowH = 720;
 };
 
 struct ParsedOptions {
@@ -40,4 +33,4 @@ ParsedOptions parseOptions(const std::vector<std::string>& args,
 
 std::string helpText(const std::string& defaultAssetDir);
 
-}  // namespace ssdl
+}  // namespace app

@@ -4,19 +4,18 @@
 #include <functional>
 #include <string_view>
 
-#include "makeover/stage_table.hpp"
 #include "platform/clip.hpp"
+#include "platform/runtime.hpp"
 #include "platform/timers.hpp"
 #include "platform/tweens.hpp"
 
-namespace makeover {
-
-class Level_1;
+namespace stages {
 
 // What one visit of a stage may use of the level: its elements by instance name, the level's
 // timers and tweens, and the two ways to hand on. A family's set-up routine gets one and
 // creates the handlers of the visit; the visit lives as long as the level, so handlers may
-// keep a pointer to it.
+// keep a pointer to it. The level implements the primitives; the shared steps below are
+// built on them.
 //
 // Lifetime: the visit's listeners sit on the level's own elements and die with them; they are
 // tagged with the visit, so hooking a key again within the visit is a quiet no-op, while an
@@ -25,29 +24,36 @@ class Level_1;
 // has ended, and nothing fires once the level is left.
 class StageVisit {
  public:
-  StageVisit(Level_1& level, const StageRow& row) : level_(level), row_(row) {}
+  StageVisit() = default;
   StageVisit(const StageVisit&) = delete;
   StageVisit& operator=(const StageVisit&) = delete;
+  virtual ~StageVisit() = default;
 
-  const StageRow& row() const { return row_; }
-  int stage() const { return row_.stage; }
-  Level_1& level() const { return level_; }
-  rt::Runtime& runtime() const;
+  virtual int stage() const = 0;
+  virtual rt::Runtime& runtime() const = 0;
 
   // A direct child of the level on its current frame; a missing one is logged as a fault of
   // the art and gives null.
-  rt::DisplayObject* element(std::string_view name) const;
+  virtual rt::DisplayObject* element(std::string_view name) const = 0;
   rt::Clip* clip(std::string_view name) const;
 
-  bool listen(rt::DisplayObject* target, std::string_view event, std::string_view handler,
-              rt::Handler fn);
-  void unlisten(rt::DisplayObject* target, std::string_view event, std::string_view handler);
-  rt::TimerId after(int64_t delayMs, std::function<void()> fn);
-  rt::TweenId tween(rt::DisplayObject* target, double seconds, const rt::TweenTo& to);
-  void stopTweens(rt::DisplayObject* target);
+  virtual bool listen(rt::DisplayObject* target, std::string_view event, std::string_view handler,
+                      rt::Handler fn) = 0;
+  virtual void unlisten(rt::DisplayObject* target, std::string_view event,
+                        std::string_view handler) = 0;
+  virtual rt::TimerId after(int64_t delayMs, std::function<void()> fn) = 0;
+  virtual rt::TweenId tween(rt::DisplayObject* target, double seconds, const rt::TweenTo& to) = 0;
+  virtual void stopTweens(rt::DisplayObject* target) = 0;
   // Names frames of a clip the stage may show soon (a holder's looks, a menu opening), so
   // that their art can be made before it is asked for; forgotten when the next stage begins.
-  void anticipate(const rt::Clip& clip, int firstFrame, int lastFrame) const;
+  virtual void anticipate(const rt::Clip& clip, int firstFrame, int lastFrame) const = 0;
+
+  // Hands on as the stage's row says: play on, or start the stage's ad break. Only the first
+  // call acts.
+  virtual void finish() = 0;
+  virtual bool finished() const = 0;
+  // Whether the stage ends in an ad break (the level arms it before the set-up runs).
+  virtual bool endsInBreak() const = 0;
 
   // Shared elements.
   void hint(int frame) const;  // hint_mc: go to the frame and stop
@@ -58,18 +64,6 @@ class StageVisit {
   // click unhooks it, hides it and then runs `next1_fun`, once.
   void next_btn_visible(std::function<void()> next1_fun);
   void hideCoverAndBanner() const;  // ecran_negru and level_complete_mc
-
-  // Hands on as the stage's row says: play on, or start the ad break armed for the stage.
-  // Only the first call acts.
-  void finish();
-  bool finished() const { return finished_; }
-  // Attaches the four handlers of the stage's ad break (stages that end in one).
-  void armBreak();
-
- private:
-  Level_1& level_;
-  const StageRow& row_;
-  bool finished_ = false;
 };
 
-}  // namespace makeover
+}  // namespace stages

@@ -1,8 +1,10 @@
-#include "platform/sdl/options.hpp"
+#include "app/options.hpp"
 
 #include <charconv>
 
-namespace ssdl {
+#include "platform/input_script.hpp"
+
+namespace app {
 
 namespace {
 
@@ -81,7 +83,8 @@ ParsedOptions parseOptions(const std::vector<std::string>& args,
                            const std::string& defaultAssetDir) {
   ParsedOptions parsed;
   Options& o = parsed.options;
-  o.assetDir = defaultAssetDir;
+  ssdl::HostOptions& host = o.host;
+  host.assetDir = defaultAssetDir;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& flag = args[i];
     if (flag == "--help" || flag == "-h") {
@@ -91,7 +94,7 @@ ParsedOptions parseOptions(const std::vector<std::string>& args,
       return help;
     }
     if (flag == "--headless") {
-      o.headless = true;
+      host.headless = true;
       continue;
     }
     static const char* const kWithValue[] = {
@@ -106,14 +109,14 @@ ParsedOptions parseOptions(const std::vector<std::string>& args,
       auto ms = whole<int64_t>(value);
       if (!ms || *ms < 0)
         return fault("--quit-after needs whole milliseconds, not \"" + value + "\"");
-      if (*ms > kMaxGameTimeMs)
+      if (*ms > rt::kMaxGameTimeMs)
         return fault("--quit-after " + value + " is past the latest game time, " +
-                     std::to_string(kMaxGameTimeMs));
-      o.quitAfterMs = *ms;
+                     std::to_string(rt::kMaxGameTimeMs));
+      host.quitAfterMs = *ms;
     } else if (flag == "--seed") {
       auto seed = whole<uint64_t>(value);
       if (!seed) return fault("--seed needs a whole number, not \"" + value + "\"");
-      o.seed = *seed;
+      host.seed = *seed;
     } else if (flag == "--autoplay") {
       auto seed = whole<uint64_t>(value);
       if (!seed) return fault("--autoplay needs a whole number, not \"" + value + "\"");
@@ -133,20 +136,20 @@ ParsedOptions parseOptions(const std::vector<std::string>& args,
       }
       if (w < 80 || h < 48 || w > 16384 || h > 16384)
         return fault("--size needs WIDTHxHEIGHT from 80x48 to 16384x16384, not \"" + value + "\"");
-      o.windowW = w;
-      o.windowH = h;
+      host.windowW = w;
+      host.windowH = h;
     } else if (value.empty()) {
       return fault(flag + " needs a non-empty value");
     } else if (flag == "--screenshot") {
-      o.screenshotPath = value;
+      host.screenshotPath = value;
     } else if (flag == "--dump-tree") {
-      o.dumpTreePath = value;
+      host.dumpTreePath = value;
     } else if (flag == "--input") {
       o.inputPath = value;
     } else if (flag == "--record") {
-      o.recordPath = value;
+      host.recordPath = value;
     } else if (flag == "--assets") {
-      o.assetDir = value;
+      host.assetDir = value;
     } else if (flag == "--storyboard") {
       o.storyboardPath = value;
     }
@@ -155,18 +158,18 @@ ParsedOptions parseOptions(const std::vector<std::string>& args,
     return fault(std::string(o.rounds ? "--rounds" : "--storyboard") + " needs --autoplay");
   if (o.autoplaySeed && !o.inputPath.empty())
     return fault("--input and --autoplay cannot be used together");
-  if (o.autoplaySeed && !o.seed) o.seed = o.autoplaySeed;
+  if (o.autoplaySeed && !host.seed) host.seed = o.autoplaySeed;
   if (!o.inputPath.empty()) {
-    InputScript script = loadInputScript(o.inputPath);
+    rt::InputScript script = rt::loadInputScript(o.inputPath);
     if (!script.error.empty()) {
       ParsedOptions bad;
       bad.exitCode = 2;
       bad.message = "starlight-salon: " + script.error;
       return bad;
     }
-    o.input = std::move(script.events);
+    host.input = std::move(script.events);
   }
   return parsed;
 }
 
-}  // namespace ssdl
+}  // namespace app

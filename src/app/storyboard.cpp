@@ -1,4 +1,4 @@
-#include "platform/sdl/storyboard.hpp"
+#include "app/storyboard.hpp"
 
 #include <SDL_ttf.h>
 
@@ -6,7 +6,7 @@
 
 #include "platform/sdl/png_file.hpp"
 
-namespace ssdl {
+namespace app {
 
 namespace {
 
@@ -18,8 +18,9 @@ constexpr int kFontPx = 16;
 
 void Storyboard::add(int number, const std::string& caption, SDL_Surface& picture) {
   if (cells_.count(number)) return;
-  SurfacePtr source(SDL_ConvertSurfaceFormat(&picture, SDL_PIXELFORMAT_RGBA32, 0));
-  SurfacePtr thumb(SDL_CreateRGBSurfaceWithFormat(0, kThumbW, kThumbH, 32, SDL_PIXELFORMAT_RGBA32));
+  ssdl::SurfacePtr source(SDL_ConvertSurfaceFormat(&picture, SDL_PIXELFORMAT_RGBA32, 0));
+  ssdl::SurfacePtr thumb(
+      SDL_CreateRGBSurfaceWithFormat(0, kThumbW, kThumbH, 32, SDL_PIXELFORMAT_RGBA32));
   if (!source || !thumb) return;
   // The stage keeps its proportions; a picture of another shape is fitted and centred.
   double scale =
@@ -32,12 +33,12 @@ void Storyboard::add(int number, const std::string& caption, SDL_Surface& pictur
   cells_[number] = Cell{caption, std::move(thumb)};
 }
 
-SurfacePtr Storyboard::sheet(std::string& error) const {
+ssdl::SurfacePtr Storyboard::sheet(std::string& error) const {
   if (cells_.empty()) {
     error = "no pictures were taken";
     return nullptr;
   }
-  FontPtr font(TTF_OpenFont(fontFile_.string().c_str(), kFontPx));
+  ssdl::FontPtr font(TTF_OpenFont(fontFile_.string().c_str(), kFontPx));
   if (!font) {
     error = fontFile_.string() + ": " + TTF_GetError();
     return nullptr;
@@ -46,8 +47,8 @@ SurfacePtr Storyboard::sheet(std::string& error) const {
   int columns = std::min(kColumns, n);
   int rows = (n + kColumns - 1) / kColumns;
   int cellW = kThumbW + kGap, cellH = kThumbH + kCaptionH + kGap;
-  SurfacePtr out(SDL_CreateRGBSurfaceWithFormat(0, columns * cellW + kGap, rows * cellH + kGap, 32,
-                                                SDL_PIXELFORMAT_RGBA32));
+  ssdl::SurfacePtr out(SDL_CreateRGBSurfaceWithFormat(
+      0, columns * cellW + kGap, rows * cellH + kGap, 32, SDL_PIXELFORMAT_RGBA32));
   if (!out) {
     error = SDL_GetError();
     return nullptr;
@@ -59,7 +60,7 @@ SurfacePtr Storyboard::sheet(std::string& error) const {
     SDL_Rect at{x, y, kThumbW, kThumbH};
     SDL_BlitSurface(cell.thumb.get(), nullptr, out.get(), &at);
     std::string label = std::to_string(number) + (cell.caption.empty() ? "" : "  " + cell.caption);
-    SurfacePtr text(TTF_RenderUTF8_Blended(font.get(), label.c_str(), {245, 236, 250, 255}));
+    ssdl::SurfacePtr text(TTF_RenderUTF8_Blended(font.get(), label.c_str(), {245, 236, 250, 255}));
     if (text) {
       SDL_Rect clip{x, y + kThumbH, kThumbW, kCaptionH};
       SDL_Rect place{x + 2, y + kThumbH + (kCaptionH - text->h) / 2, text->w, text->h};
@@ -73,8 +74,8 @@ SurfacePtr Storyboard::sheet(std::string& error) const {
 }
 
 bool Storyboard::save(const std::string& path, std::string& error) const {
-  SurfacePtr picture = sheet(error);
-  return picture && savePng(*picture, path, error);
+  ssdl::SurfacePtr picture = sheet(error);
+  return picture && ssdl::savePng(*picture, path, error);
 }
 
-}  // namespace ssdl
+}  // namespace app

@@ -1,4 +1,4 @@
-#include "shell/game.hpp"
+#include "app/game_classes.hpp"
 
 #include "makeover/level.hpp"
 #include "platform/runtime.hpp"
@@ -8,9 +8,12 @@
 #include "shell/intro.hpp"
 #include "shell/main.hpp"
 
-namespace shell {
+namespace app {
 
-void registerGame(rt::ClassRegistry& classes, GameServices& services) {
+void registerGame(rt::ClassRegistry& classes, shell::GameServices& services) {
+  using shell::Exit_page;
+  using shell::Main;
+  using shell::Symbol3copy3_1;
   classes.add("Main", [&services](rt::Runtime& rt, const rt::Symbol& s) {
     return std::make_unique<Main>(rt, s, services);
   });
@@ -25,4 +28,4 @@ void registerGame(rt::ClassRegistry& classes, GameServices& services) {
   });
 }
 
-}  // namespace shell
+}  // namespace app

@@ -1,4 +1,4 @@
-#include "platform/sdl/options.hpp"
+#include "app/options.hpp"
 
 #include <gtest/gtest.h>
 
@@ -9,28 +9,28 @@ namespace {
 using Args = std::vector<std::string>;
 
 TEST(Options, ReadsEveryFlag) {
-  auto p = ssdl::parseOptions(
+  auto p = app::parseOptions(
       {"--headless", "--quit-after", "1500",   "--screenshot", "a.png",    "--dump-tree",  "t.json",
        "--record",   "r.txt",        "--seed", "42",           "--assets", "/x",           "--size",
        "1000x1000",  "--autoplay",   "9",      "--rounds",     "2",        "--storyboard", "s.png"},
       "/default");
   ASSERT_FALSE(p.exitCode) << p.message;
   const auto& o = p.options;
-  EXPECT_TRUE(o.headless);
-  EXPECT_EQ(o.quitAfterMs, 1500);
-  EXPECT_EQ(o.screenshotPath, "a.png");
-  EXPECT_EQ(o.dumpTreePath, "t.json");
-  EXPECT_EQ(o.recordPath, "r.txt");
-  EXPECT_EQ(o.seed, 42u);
-  EXPECT_EQ(o.assetDir, "/x");
-  EXPECT_EQ(o.windowW, 1000);
-  EXPECT_EQ(o.windowH, 1000);
+  EXPECT_TRUE(o.host.headless);
+  EXPECT_EQ(o.host.quitAfterMs, 1500);
+  EXPECT_EQ(o.host.screenshotPath, "a.png");
+  EXPECT_EQ(o.host.dumpTreePath, "t.json");
+  EXPECT_EQ(o.host.recordPath, "r.txt");
+  EXPECT_EQ(o.host.seed, 42u);
+  EXPECT_EQ(o.host.assetDir, "/x");
+  EXPECT_EQ(o.host.windowW, 1000);
+  EXPECT_EQ(o.host.windowH, 1000);
   EXPECT_EQ(o.autoplaySeed, 9u);
   EXPECT_EQ(o.rounds, 2);
   EXPECT_EQ(o.storyboardPath, "s.png");
-  EXPECT_EQ(ssdl::parseOptions({}, "/default").options.assetDir, "/default");
+  EXPECT_EQ(app::parseOptions({}, "/default").options.host.assetDir, "/default");
   // Without --seed the autoplayer's seed makes the whole run repeatable.
-  EXPECT_EQ(ssdl::parseOptions({"--autoplay", "9"}, "/default").options.seed, 9u);
+  EXPECT_EQ(app::parseOptions({"--autoplay", "9"}, "/default").options.host.seed, 9u);
 }
 
 struct BadCase {
@@ -59,7 +59,7 @@ TEST(Options, BadFlagsEndTheRunWithStatus2AndSayWhy) {
       {{"--autoplay", "1", "--input", bad}, "--input and --autoplay cannot be used together"},
   };
   for (const auto& c : cases) {
-    auto p = ssdl::parseOptions(c.args, "/default");
+    auto p = app::parseOptions(c.args, "/default");
     ASSERT_TRUE(p.exitCode) << c.args[0];
     EXPECT_EQ(*p.exitCode, 2) << c.args[0];
     EXPECT_NE(p.message.find(c.message), std::string::npos) << p.message;
@@ -67,7 +67,7 @@ TEST(Options, BadFlagsEndTheRunWithStatus2AndSayWhy) {
 }
 
 TEST(Options, HelpEndsTheRunWithStatus0) {
-  auto p = ssdl::parseOptions({"--headless", "--help"}, "/default");
+  auto p = app::parseOptions({"--headless", "--help"}, "/default");
   ASSERT_TRUE(p.exitCode);
   EXPECT_EQ(*p.exitCode, 0);
   EXPECT_NE(p.message.find("--quit-after MS"), std::string::npos);

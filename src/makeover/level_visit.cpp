@@ -1,0 +1,52 @@
+#include "makeover/level_visit.hpp"
+
+#include "makeover/level.hpp"
+#include "shell/controls.hpp"
+
+namespace makeover {
+
+rt::Runtime& LevelVisit::runtime() const {
+  return level_.runtime();
+}
+
+rt::DisplayObject* LevelVisit::element(std::string_view name) const {
+  return shell::element(level_, name);
+}
+
+bool LevelVisit::listen(rt::DisplayObject* target, std::string_view event, std::string_view handler,
+                        rt::Handler fn) {
+  return target && target->on(event, handler, std::move(fn), this);
+}
+
+void LevelVisit::unlisten(rt::DisplayObject* target, std::string_view event,
+                          std::string_view handler) {
+  if (target) target->offOwned(event, handler, this);
+}
+
+rt::TimerId LevelVisit::after(int64_t delayMs, std::function<void()> fn) {
+  return level_.scope().after(delayMs, std::move(fn));
+}
+
+rt::TweenId LevelVisit::tween(rt::DisplayObject* target, double seconds, const rt::TweenTo& to) {
+  return target ? level_.scope().tween(*target, seconds, to) : 0;
+}
+
+void LevelVisit::stopTweens(rt::DisplayObject* target) {
+  if (target) level_.scope().stopTweensOf(*target);
+}
+
+void LevelVisit::anticipate(const rt::Clip& clip, int firstFrame, int lastFrame) const {
+  level_.scope().anticipate(clip, firstFrame, lastFrame);
+}
+
+void LevelVisit::finish() {
+  if (finished_) return;
+  finished_ = true;
+  if (row_.breakTarget == 0) {
+    level_.play();
+    return;
+  }
+  if (AdBreak* b = level_.adBreak(); b && b->target() == row_.breakTarget) b->start();
+}
+
+}  // namespace makeover

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+
+#include "platform/log.hpp"
+#include "platform/sdl/draw_list_renderer.hpp"
+
+namespace ssdl {
+
+// Where the time of one frame went.
+struct FrameWork {
+  double ms = 0;  // the whole pass, not counting a hold before presenting
+  int64_t gameMs = 0;
+  int ticks = 0;
+  double tickMs = 0, inputMs = 0, drawMs = 0, presentMs = 0;
+  DrawListRenderer::Stats draw;
+};
+
+// Logs frames whose work passed a tick's time (`frame: ...`), for finding what to make
+// ahead. A slow machine would write this for many frames: only the first kLogged of a run.
+class LateFrameLog {
+ public:
+  static constexpr uint64_t kLogged = 40;
+  explicit LateFrameLog(rt::Log& log) : log_(log) {}
+  void frame(const FrameWork& work, double budgetMs);
+
+ private:
+  rt::Log& log_;
+  uint64_t late_ = 0;
+};
+
+}  // namespace ssdl
