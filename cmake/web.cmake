@@ -64,9 +64,25 @@ target_link_options(ss_web_node INTERFACE -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1 
 # /assets, where the game looks beside its base path). The page (tools/web/page) sets up
 # `Module` before it loads the script.
 function(ss_web_package target)
+  target_link_libraries(${target} PRIVATE ss_web)
   target_link_options(${target} PRIVATE
     "SHELL:--preload-file ${SS_ASSET_DIR}@/assets"
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sEXIT_RUNTIME=1 -sENVIRONMENT=web,node
-    "-sEXPORTED_FUNCTIONS=_main,_malloc,_free")
+    "-sEXPORTED_FUNCTIONS=_main,_malloc,_free,_ss_back_key")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${SS_ASSET_DIR}")
+endfunction()
+
+# The folder of static files any web host can serve: the page's files (tools/web/page) and the
+# game's three, side by side.
+function(ss_web_dist target)
+  set(dist "${CMAKE_BINARY_DIR}/dist")
+  set(out "$<TARGET_FILE_DIR:${target}>/$<TARGET_FILE_BASE_NAME:${target}>")
+  file(GLOB page_files CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/tools/web/page/*")
+  add_custom_target(web_dist ALL
+    COMMAND ${CMAKE_COMMAND} -E make_directory "${dist}"
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different "${out}.js" "${out}.wasm" "${out}.data"
+            ${page_files} "${dist}"
+    DEPENDS ${target} ${page_files}
+    COMMENT "The web build's files in ${dist}"
+    VERBATIM)
 endfunction()
