@@ -9,13 +9,14 @@ cd "$(dirname "$0")/.."
 mode="${1:-build}"
 
 packages=(g++ cmake make pkg-config libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev
-  libsdl2-mixer-dev nlohmann-json3-dev libcurl4-openssl-dev ca-certificates)
+  libsdl2-mixer-dev nlohmann-json3-dev libcurl4-openssl-dev ca-certificates libpixman-1-dev)
 web_packages=(cmake make emscripten nodejs node-acorn dpkg-dev nlohmann-json3-dev googletest
   python3 ca-certificates)
 case "$mode" in
   build) ;;
+  # The web page's tests: headless Chromium driven through its DevTools, screenshots read.
   test) packages+=(libgtest-dev libgmock-dev googletest libbenchmark-dev xvfb xauth python3
-          "${web_packages[@]}") ;;
+          chromium chromium-driver python3-selenium python3-pil "${web_packages[@]}") ;;
   web) packages=("${web_packages[@]}") ;;
   *) echo "usage: $0 build|test|web" >&2; exit 2 ;;
 esac

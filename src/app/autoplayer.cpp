@@ -3,9 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <type_traits>
+#include <variant>
 
+#include "makeover/stage_table.hpp"
 #include "platform/clip.hpp"
 #include "platform/display_object.hpp"
+#include "stages/facecare/coverage_pass.hpp"
 
 namespace app {
 
@@ -24,14 +28,9 @@ constexpr double kStepUnits = 20;
 constexpr int64_t kAdmireMs = 800;
 constexpr int64_t kPropMs = 15000;  // the longest prop (the cucumbers) takes 6.5 s
 
-constexpr int kStages = 21;
-constexpr int kSpots = 13;
-
-// The word of each cosmetics and wardrobe stage; model 2's stages are ten further on.
-const char* const kWords[] = {"",       "fard",    "machiaj", "ruj",    "par",
-                              "rochie", "pantofi", "genti",   "corsaj", "lanturi"};
-const char* const kCaptions[] = {"face care", "eyeshadow", "makeup", "lipstick", "hairstyle",
-                                 "dress",     "shoes",     "bag",    "corsage",  "necklace"};
+using makeover::Family;
+using makeover::StageRow;
+using stages::facecare::kSpots;
 
 rt::DisplayObject* findNamed(rt::DisplayObject& root, std::string_view name) {
   std::deque<rt::DisplayObject*> queue{&root};
@@ -62,10 +61,9 @@ bool within(const rt::DisplayObject* o, const rt::DisplayObject& ancestor) {
   return false;
 }
 
-std::string caption(int stage) {
-  if (stage == kStages) return "the crown";
-  int model = stage <= 10 ? 1 : 2;
-  return std::string(kCaptions[(stage - 1) % 10]) + ", model " + std::to_string(model);
+std::string caption(const StageRow& row) {
+  std::string look(row.look);
+  return row.model == 0 ? look : look + ", model " + std::to_string(row.model);
 }
 
 }  // namespace
@@ -314,18 +312,29 @@ void Autoplayer::planStage(int stage) {
     say("autoplay: stage " + std::to_string(stage) + " came after stage " +
         std::to_string(lastStage_));
   lastStage_ = stage;
-  int inModel = (stage - 1) % 10 + 1;
-  if (stage == kStages)
-    planFinale();
-  else if (inModel == 1)
-    planFaceCare();
-  else if (inModel <= 5)
-    planCosmetic(stage);
-  else
-    planWardrobe(stage);
+  const StageRow* row = makeover::findStage(stage);
+  if (!row) {
+    Step unknown = wait(
+        "stage " + std::to_string(stage) + " in the stage table", [] { return false; }, 0);
+    stuck(unknown, runtime_.now());
+    return;
+  }
+  std::visit(
+      [this, row](const auto& payload) {
+        using T = std::decay_t<decltype(payload)>;
+        if constexpr (std::is_same_v<T, stages::facecare::Stage>)
+          planFaceCare(*row);
+        else if constexpr (std::is_same_v<T, stages::cosmetics::Stage>)
+          planCosmetic(*row, payload);
+        else if constexpr (std::is_same_v<T, stages::wardrobe::Stage>)
+          planWardrobe(*row, payload);
+        else
+          planFinale(*row, payload);
+      },
+      row->family);
 }
 
-void Autoplayer::planFaceCare() {
+void Autoplayer::planFaceCare(const StageRow& row) {
   auto rubUntil = [this](const std::string& spots, int hint) {
     plan_.push_back(rub(spots));
     Step done = waitHint(hint, 1500);
@@ -361,50 +370,44 @@ void Autoplayer::planFaceCare() {
         return steam && steam->currentFrame() == steam->totalFrames();
       },
       kPropMs));
-  int here = lastStage_;
-  plan_.push_back(act([this, here] {
-    if (round_ == 1 && hooks_.picture) hooks_.picture(here, caption(here));
+  plan_.push_back(act([this, &row] {
+    if (round_ == 1 && hooks_.picture) hooks_.picture(row.stage, caption(row));
   }));
 }
 
-void Autoplayer::planCosmetic(int stage) {
-  int inModel = (stage - 1) % 10 + 1;
-  bool second = stage > 10;
-  std::string word = kWords[inModel - 1];
-  std::string holder;
-  if (inModel == 5) {
-    if (second) word += "doi";
-    holder = word + "_holder";
-  } else {
-    std::string button = word + "_btn";
-    holder = word + (second ? "_holder2" : "_holder");
+void Autoplayer::planCosmetic(const StageRow& row, const stages::cosmetics::Stage& stage) {
+  std::string word(stage.word);
+  if (!stage.kind->menuButton.empty()) {
+    std::string button(stage.kind->menuButton);
     plan_.push_back(waitShown(button));
     plan_.push_back(tap(button));
     plan_.push_back(waitShown(word + "1"));
   }
-  plan_.push_back(act([this, word, holder] { pickThen(word, holder); }));
-  admireAndGoOn(stage, caption(stage));
+  plan_.push_back(
+      act([this, word, holder = std::string(stage.holder)] { pickThen(word, holder); }));
+  admireAndGoOn(row);
 }
 
-void Autoplayer::planWardrobe(int stage) {
-  int inModel = (stage - 1) % 10 + 1;
-  std::string word = std::string(kWords[inModel - 1]) + (stage > 10 ? "doi" : "");
+void Autoplayer::planWardrobe(const StageRow& row, const stages::wardrobe::Stage& stage) {
+  std::string word(stage.word);
   plan_.push_back(waitShown(word + "1"));
-  plan_.push_back(act([this, word] { pickThen(word, word + "_holder"); }));
-  admireAndGoOn(stage, caption(stage));
+  plan_.push_back(
+      act([this, word, holder = std::string(stage.holder)] { pickThen(word, holder); }));
+  admireAndGoOn(row);
 }
 
-void Autoplayer::planFinale() {
-  plan_.push_back(waitShown("coroana_holder"));
-  plan_.push_back(act([this] {
-    say("autoplay: the crown is on model " + std::to_string(frameOf("coroana_holder")));
+void Autoplayer::planFinale(const StageRow& row, const makeover::finale::Stage& stage) {
+  std::string crown(stage.crown);
+  plan_.push_back(waitShown(crown));
+  plan_.push_back(act([this, crown] {
+    say("autoplay: the crown is on model " + std::to_string(frameOf(crown)));
     for (const auto& [holder, frame] : picks_)
       say("autoplay: " + holder + " shows frame " + std::to_string(frameOf(holder)) +
           ", picked frame " + std::to_string(frame));
   }));
   plan_.push_back(pause(1500));
-  plan_.push_back(act([this] {
-    if (round_ == 1 && hooks_.picture) hooks_.picture(kStages, caption(kStages));
+  plan_.push_back(act([this, &row] {
+    if (round_ == 1 && hooks_.picture) hooks_.picture(row.stage, caption(row));
   }));
   plan_.push_back(waitShown("Restart_btn"));
   plan_.push_back(tap("Restart_btn"));
@@ -437,11 +440,11 @@ void Autoplayer::pickThen(const std::string& word, const std::string& holder) {
   plan_.push_front(tap(word + std::to_string(k)));
 }
 
-void Autoplayer::admireAndGoOn(int stage, const std::string& caption) {
+void Autoplayer::admireAndGoOn(const StageRow& row) {
   plan_.push_back(waitShown("next1"));
   plan_.push_back(pause(kAdmireMs));
-  plan_.push_back(act([this, stage, caption] {
-    if (round_ == 1 && hooks_.picture) hooks_.picture(stage, caption);
+  plan_.push_back(act([this, &row] {
+    if (round_ == 1 && hooks_.picture) hooks_.picture(row.stage, caption(row));
   }));
   plan_.push_back(tap("next1"));
 }

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "makeover/stage_table.hpp"
 #include "platform/input.hpp"
 #include "platform/random.hpp"
 #include "platform/runtime.hpp"
@@ -71,12 +72,12 @@ class Autoplayer final : public rt::InputSource {
   bool perform(Step& step, int64_t now);  // true when done
   void planScreen();
   void planStage(int stage);
-  void planFaceCare();
-  void planCosmetic(int stage);
-  void planWardrobe(int stage);
-  void planFinale();
+  void planFaceCare(const makeover::StageRow& row);
+  void planCosmetic(const makeover::StageRow& row, const stages::cosmetics::Stage& stage);
+  void planWardrobe(const makeover::StageRow& row, const stages::wardrobe::Stage& stage);
+  void planFinale(const makeover::StageRow& row, const makeover::finale::Stage& stage);
   void pickThen(const std::string& word, const std::string& holder);
-  void admireAndGoOn(int stage, const std::string& caption);
+  void admireAndGoOn(const makeover::StageRow& row);
 
   Step tap(std::string name, bool onAds = false) const;
   Step rub(std::string prefix) const;

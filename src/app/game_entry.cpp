@@ -58,9 +58,8 @@ class SalonGame final : public Game {
  private:
   rt::Runtime& runtime_;
   Fetcher fetcher_;
-  services::SdlImageDecoder decoder_;
   // Pictures are decoded off the loop: a costly one must not hold up a frame.
-  services::BackgroundDecoder background_{decoder_};
+  services::BackgroundDecoder background_{std::make_shared<services::SdlImageDecoder>()};
   services::HouseAds ads_;
   shell::GameServices services_;
 };

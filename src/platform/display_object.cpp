@@ -4,6 +4,7 @@
 
 #include "platform/runtime.hpp"
 #include "platform/scope.hpp"
+#include "platform/weak_ref.hpp"
 
 namespace rt {
 
@@ -153,10 +154,10 @@ void DisplayObject::deliver(Event& event) {
   for (const auto& l : listeners_)
     if (l->event == event.type) snapshot.push_back(l);
   if (snapshot.empty()) return;
-  std::weak_ptr<void> alive = life_;
+  WeakRef<DisplayObject> self(this);
   auto guard = runtime_->dispatchGuard();
   for (const auto& l : snapshot) {
-    if (alive.expired() || event.immediateStopped) break;
+    if (!self || event.immediateStopped) break;
     if (!l->active) continue;
     event.currentTarget = this;
     Handler fn = l->fn;  // the listener may remove itself and its closure while it runs

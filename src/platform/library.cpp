@@ -2,13 +2,12 @@
 
 #include <algorithm>
 #include <charconv>
-#include <fstream>
 #include <functional>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <set>
-#include <sstream>
 
+#include "platform/file_read.hpp"
 #include "platform/svg_check.hpp"
 
 namespace rt {
@@ -133,13 +132,15 @@ class LibraryLoader {
     DepthScan scan = scanDepth(text);
     std::string tooDeep =
         "nested more than " + std::to_string(Library::kMaxJsonDepth) + " levels deep";
+    const std::string malformed = "not a JSON object (malformed JSON)";
     if (scan.deepElsewhere) {
-      fail(fileName, "", 0, tooDeep);
+      // Only JSON can be too deep: any text has brackets. (Checking it takes no recursion.)
+      fail(fileName, "", 0, Json::accept(text) ? tooDeep : malformed);
       return;
     }
     Json doc = Json::parse(scan.text, nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) {
-      fail(fileName, "", 0, "not a JSON object (malformed JSON)");
+      fail(fileName, "", 0, malformed);
       return;
     }
     std::filesystem::path dir = (root_ / fileName).parent_path();
@@ -171,6 +172,17 @@ class LibraryLoader {
       sym.file = fileName;
       if (readSymbol(fileName, dir, def, sym)) lib_.symbols_.emplace(name, std::move(sym));
     }
+  }
+
+  // A file of the library, within the bounds on one file and on all of them.
+  std::optional<std::string> read(const std::filesystem::path& path, std::string& why) {
+    if (bytesRead_ >= Library::kMaxLibraryBytes) {
+      why = "the library's files are over " + sizeText(Library::kMaxLibraryBytes) + " in all";
+      return std::nullopt;
+    }
+    std::optional<std::string> text = readRegularFile(path.string(), Library::kMaxFileBytes, why);
+    if (text) bytesRead_ += text->size();
+    return text;
   }
 
   Library::Result finish() {
@@ -282,15 +294,13 @@ class LibraryLoader {
       return false;
     }
     sym.shape.file = dir / def["svg"].get<std::string>();
-    std::ifstream in(sym.shape.file, std::ios::binary);
-    if (!in) {
-      fail(file, sym.className, 0, "missing SVG file " + sym.shape.file.string());
+    std::string why;
+    std::optional<std::string> svg = read(sym.shape.file, why);
+    if (!svg) {
+      fail(file, sym.className, 0, "cannot read SVG file " + sym.shape.file.string() + ": " + why);
       return false;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    sym.shape.svg = ss.str();
-    std::string why;
+    sym.shape.svg = std::move(*svg);
     auto facts = checkSvg(sym.shape.svg, why);
     if (!facts) {
       fail(file, sym.className, 0, sym.shape.file.filename().string() + ": " + why);
@@ -673,6 +683,7 @@ class LibraryLoader {
   std::filesystem::path root_;
   Library lib_;
   std::vector<std::string> errors_;
+  uint64_t bytesRead_ = 0;
 };
 
 Library::Result Library::loadTexts(const std::map<std::string, std::string>& files,
@@ -691,14 +702,13 @@ Library::Result Library::loadFolder(const std::filesystem::path& folder) {
   if (ec) loader.fail(folder.string(), "", 0, "cannot read the folder: " + ec.message());
   std::sort(files.begin(), files.end());
   for (const auto& p : files) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    if (!in && !in.eof()) {
-      loader.fail(p.filename().string(), "", 0, "cannot be read");
+    std::string why;
+    std::optional<std::string> text = loader.read(p, why);
+    if (!text) {
+      loader.fail(p.filename().string(), "", 0, "cannot be read: " + why);
       continue;
     }
-    loader.loadText(p.filename().string(), ss.str());
+    loader.loadText(p.filename().string(), *text);
   }
   return loader.finish();
 }

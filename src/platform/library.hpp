@@ -95,6 +95,10 @@ class Library {
   static constexpr double kMaxSide = 4096;          // a shape's or a text box's side, in units
   static constexpr double kMaxTextSize = 512;       // a text's size, in units
   static constexpr size_t kMaxTextLength = 4096;    // bytes of a text
+  // Files are read only when they are regular files (never a pipe or a device) of at most
+  // kMaxFileBytes, and no more than kMaxLibraryBytes in all.
+  static constexpr uint64_t kMaxFileBytes = 8 * 1024 * 1024;
+  static constexpr uint64_t kMaxLibraryBytes = 64 * 1024 * 1024;
 
   struct Result;
   // Reads every *.json of `folder` in name order. A file or symbol with a fault is left out

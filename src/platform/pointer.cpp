@@ -26,11 +26,6 @@ bool hitChain(DisplayObject& o, const Affine& m, Point p, std::vector<DisplayObj
 
 }  // namespace
 
-void Pointer::Ref::set(DisplayObject* o) {
-  object = o;
-  life = o ? o->lifeToken() : std::weak_ptr<void>();
-}
-
 Pointer::Pointer(Runtime& runtime) : runtime_(runtime) {}
 
 DisplayObject* Pointer::targetAt(Point p) const {

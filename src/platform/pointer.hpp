@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/geometry.hpp"
+#include "platform/weak_ref.hpp"
 
 namespace rt {
 
@@ -49,12 +50,7 @@ class Pointer {
   DisplayObject* targetAt(Point stagePoint) const;
 
  private:
-  struct Ref {
-    DisplayObject* object = nullptr;
-    std::weak_ptr<void> life;
-    DisplayObject* get() const { return life.expired() ? nullptr : object; }
-    void set(DisplayObject* o);
-  };
+  using Ref = WeakRef<DisplayObject>;
   void follow();
   void updateHover();
   // Finds the target again until the over/out handlers stop changing what lies under it.

@@ -1,8 +1,10 @@
 #include "app/options.hpp"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <fstream>
+#include <string>
 
 namespace {
 
@@ -39,7 +41,7 @@ struct BadCase {
 };
 
 TEST(Options, BadFlagsEndTheRunWithStatus2AndSayWhy) {
-  std::string bad = testing::TempDir() + "/bad_input.txt";
+  std::string bad = testing::TempDir() + "/bad_input-" + std::to_string(getpid()) + ".txt";
   std::ofstream(bad) << "0 move 1 2\n10 tap 1 2\n";
   const BadCase cases[] = {
       {{"--bogus"}, "unknown option \"--bogus\""},

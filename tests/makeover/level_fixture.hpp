@@ -5,9 +5,12 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "app/game_classes.hpp"
+#include "makeover/stage_table.hpp"
+#include "stages/facecare/coverage_pass.hpp"
 #include "platform/clip.hpp"
 #include "platform/runtime.hpp"
 #include "shell/config.hpp"
@@ -40,26 +43,26 @@ class LevelArt {
     shared("hint_mc", "fx_hint", 1, 21);
     shared("next1", "fx_part", 1, 20);
     for (int i = 1; i <= 4; ++i) shared("stea" + std::to_string(i), "fx_stars", 1, 21);
-    const std::vector<std::pair<std::string, int>> holders = {
-        {"fard_holder", 7}, {"fard_holder2", 7}, {"machiaj_holder", 11}, {"machiaj_holder2", 11},
-        {"ruj_holder", 16}, {"ruj_holder2", 16}, {"par_holder", 16},     {"pardoi_holder", 16}};
-    for (const auto& [name, frames] : holders)
-      shared(name, "fx_holder" + std::to_string(frames), 1, 21);
-    for (const char* w : {"rochie", "pantofi", "genti", "corsaj", "lanturi"}) {
-      shared(std::string(w) + "_holder", "fx_holder12", 1, 21);
-      shared(std::string(w) + "doi_holder", "fx_holder12", 1, 21);
+    // The holders first, then each stage's own elements, as the stage table names them.
+    for (const makeover::StageRow& row : makeover::stageTable()) {
+      if (const auto* c = std::get_if<stages::cosmetics::Stage>(&row.family))
+        shared(std::string(c->holder), "fx_holder" + std::to_string(c->kind->choices + 1), 1, 21);
+      if (const auto* w = std::get_if<stages::wardrobe::Stage>(&row.family))
+        shared(std::string(w->holder), "fx_holder12", 1, 21);
     }
-    for (int stage : {1, 11}) faceCare(stage);
-    cosmetics(2, 12);
-    const char* words[] = {"rochie", "pantofi", "genti", "corsaj", "lanturi"};
-    for (int i = 0; i < 5; ++i) {
-      for (int k = 1; k <= 11; ++k) {
-        own(std::string(words[i]) + std::to_string(k), "fx_part", 6 + i);
-        own(std::string(words[i]) + "doi" + std::to_string(k), "fx_part", 16 + i);
+    for (const makeover::StageRow& row : makeover::stageTable()) {
+      if (const auto* f = std::get_if<stages::facecare::Stage>(&row.family))
+        faceCare(row.stage, *f);
+      if (const auto* c = std::get_if<stages::cosmetics::Stage>(&row.family))
+        cosmetic(row.stage, *c);
+      if (const auto* w = std::get_if<stages::wardrobe::Stage>(&row.family))
+        for (int k = 1; k <= stages::wardrobe::kItems; ++k)
+          own(std::string(w->word) + std::to_string(k), "fx_part", row.stage);
+      if (const auto* f = std::get_if<makeover::finale::Stage>(&row.family)) {
+        own("Next_btn", "fx_part", row.stage);
+        own(std::string(f->crown), "fx_state2", row.stage);
       }
     }
-    own("Next_btn", "fx_part", 21);
-    own("coroana_holder", "fx_state2", 21);
     // Topmost: the cover and its banner.
     shared("stea_fata", "fx_stars", 1, 21);
     shared("brush_anim", "fx_brush", 1, 21);
@@ -98,9 +101,9 @@ class LevelArt {
     if (next == 0) next = 120;
     placed_.push_back({name, symbol, frame, frame, next++});
   }
-  void faceCare(int stage) {
+  void faceCare(int stage, const stages::facecare::Stage& care) {
     for (const char* n : {"crema1_btn", "crema2_btn", "dush_btn"}) own(n, "fx_part", stage);
-    for (int i = 1; i <= 13; ++i) {
+    for (int i = 1; i <= stages::facecare::kSpots; ++i) {
       own("crema_pct" + std::to_string(i), "fx_part", stage);
       own("crema2_pct" + std::to_string(i), "fx_part", stage);
     }
@@ -108,25 +111,22 @@ class LevelArt {
     own("cursor_dush", "fx_shower_tool", stage);
     own("prosop_btn", "Symbol5_116", stage);
     own("crema_cearcane", "Symbol34_111", stage);
-    own("castraveti_btn", stage == 1 ? "fx_part" : "Symbol207_228", stage);
-    if (stage == 1) own("castraveti_anim", "Symbol207_228", stage);
+    // The cucumbers play in the button itself, or in a clip of their own the button gives way to.
+    own("castraveti_btn", care.hideCucumberButton ? "fx_part" : "Symbol207_228", stage);
+    if (care.hideCucumberButton) own(std::string(care.cucumbers), "Symbol207_228", stage);
     own("aburi_btn", "Symbol6_86", stage);
   }
-  void cosmetics(int first, int second) {
-    for (int base : {first, second}) {
-      for (int k = 1; k <= 6; ++k) own("fard" + std::to_string(k), "fx_part", base);
-      own("fard_btn", "fx_part", base);
-      own("fard_menu", "fx_menu_fard", base);
-      for (int k = 1; k <= 10; ++k) own("machiaj" + std::to_string(k), "fx_part", base + 1);
-      own("machiaj_btn", "fx_part", base + 1);
-      own("machiaj_menu", "fx_menu_machiaj", base + 1);
-      for (int k = 1; k <= 15; ++k) own("ruj" + std::to_string(k), "fx_choice2", base + 2);
-      own("ruj_btn", "fx_menu_ruj", base + 2);
-    }
-    for (int k = 1; k <= 15; ++k) {
-      own("par" + std::to_string(k), "fx_part", 5);
-      own("pardoi" + std::to_string(k), "fx_part", 15);
-    }
+  // The choices, and the menu that opens on them (the lipsticks, which go back to frame 1 at
+  // the end, have two frames).
+  void cosmetic(int stage, const stages::cosmetics::Stage& c) {
+    const stages::cosmetics::Kind& kind = *c.kind;
+    std::string word(c.word);
+    bool rewinds = kind.end == stages::cosmetics::StageEnd::Rewind;
+    for (int k = 1; k <= kind.choices; ++k)
+      own(word + std::to_string(k), rewinds ? "fx_choice2" : "fx_part", stage);
+    if (kind.menuButton.empty()) return;
+    if (kind.menuClip != kind.menuButton) own(std::string(kind.menuButton), "fx_part", stage);
+    own(std::string(kind.menuClip), "fx_menu_" + word, stage);
   }
 
   static std::string clip(int frames, const std::string& actions, const std::string& layers) {

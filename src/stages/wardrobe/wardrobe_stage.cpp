@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/runtime.hpp"
+#include "platform/weak_ref.hpp"
 
 namespace stages::wardrobe {
 
@@ -45,8 +46,8 @@ void pick(const std::shared_ptr<Visit>& v, int k) {
   } else {
     if (holder) {
       // arata_<word>K: the holder shows the item as its flight ends.
-      v->level.after(kHolderDelayMs, [holder, alive = holder->lifeToken(), k] {
-        if (!alive.expired()) holder->gotoAndStop(k + 1);
+      v->level.after(kHolderDelayMs, [holder = rt::WeakRef<rt::Clip>(holder), k] {
+        if (rt::Clip* h = holder.get()) h->gotoAndStop(k + 1);
       });
       // The item flies to the holder and fades into it; the others glide home.
       v->level.tween(v->items[static_cast<size_t>(k)], kFlightSeconds,
