@@ -14,6 +14,8 @@ endforeach()
 # No threads in the browser: with them the page would need cross-origin isolation, which a
 # plain static server does not give. The pieces that use threads elsewhere work on the loop.
 add_compile_definitions(SS_PLATFORM_WEB=1 SS_NO_THREADS=1)
+# The browser draws with WebGL: the software compositor's pixman is not needed there.
+set(SS_USE_PIXMAN OFF CACHE BOOL "Composite with pixman when it is installed" FORCE)
 
 # Tests and the headless game run under node. Its built-in fetch would make emscripten's
 # loader fetch the .wasm by URL instead of reading the file.
