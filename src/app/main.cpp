@@ -14,6 +14,7 @@
 #include "app/storyboard.hpp"
 #include "platform/sdl/heap_tuning.hpp"
 #include "platform/sdl/host.hpp"
+#include "platform/sdl/png_file.hpp"
 #if SS_PLATFORM_WEB
 #include "platform/web/browser_run.hpp"
 #endif
@@ -70,6 +71,18 @@ int main(int argc, char* argv[]) {
         if (ssdl::SurfacePtr picture = host.stagePicture())
           storyboard.add(stage, caption, *picture);
       };
+    std::string picturesFault;  // the first picture that could not be written
+    if (!options.picturesDir.empty())
+      hooks.shot = [&host, &options, &picturesFault](const std::string& name) {
+        std::filesystem::path path = std::filesystem::path(options.picturesDir) / (name + ".png");
+        std::string why;
+        std::error_code ec;
+        std::filesystem::create_directories(options.picturesDir, ec);
+        ssdl::SurfacePtr picture = host.stagePicture();
+        if (!picture) why = SDL_GetError();
+        if ((!picture || !ssdl::savePng(*picture, path.string(), why)) && picturesFault.empty())
+          picturesFault = path.string() + ": cannot write the picture: " + why;
+      };
     hooks.adSubscriptions = [&game] { return game->adSubscriptions(); };
     // Frame work is summed up for the intro and for each round apart.
     hooks.atTitle = [&host](int restarts) {
@@ -88,6 +101,10 @@ int main(int argc, char* argv[]) {
     if (!options.storyboardPath.empty() && !storyboard.save(options.storyboardPath, why)) {
       std::fprintf(stderr, "starlight-salon: %s: cannot write the storyboard: %s\n",
                    options.storyboardPath.c_str(), why.c_str());
+      if (status == 0) status = 2;
+    }
+    if (!picturesFault.empty()) {
+      std::fprintf(stderr, "starlight-salon: %s\n", picturesFault.c_str());
       if (status == 0) status = 2;
     }
     return status;

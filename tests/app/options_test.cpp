@@ -12,9 +12,10 @@ using Args = std::vector<std::string>;
 
 TEST(Options, ReadsEveryFlag) {
   auto p = app::parseOptions(
-      {"--headless", "--quit-after", "1500",   "--screenshot", "a.png",    "--dump-tree",  "t.json",
-       "--record",   "r.txt",        "--seed", "42",           "--assets", "/x",           "--size",
-       "1000x1000",  "--autoplay",   "9",      "--rounds",     "2",        "--storyboard", "s.png"},
+      {"--headless", "--quit-after", "1500",      "--screenshot", "a.png", "--dump-tree",
+       "t.json",     "--record",     "r.txt",     "--seed",       "42",    "--assets",
+       "/x",         "--size",       "1000x1000", "--autoplay",   "9",     "--rounds",
+       "2",          "--storyboard", "s.png",     "--pictures",   "pics"},
       "/default");
   ASSERT_FALSE(p.exitCode) << p.message;
   const auto& o = p.options;
@@ -30,6 +31,7 @@ TEST(Options, ReadsEveryFlag) {
   EXPECT_EQ(o.autoplaySeed, 9u);
   EXPECT_EQ(o.rounds, 2);
   EXPECT_EQ(o.storyboardPath, "s.png");
+  EXPECT_EQ(o.picturesDir, "pics");
   EXPECT_EQ(app::parseOptions({}, "/default").options.host.assetDir, "/default");
   // Without --seed the autoplayer's seed makes the whole run repeatable.
   EXPECT_EQ(app::parseOptions({"--autoplay", "9"}, "/default").options.host.seed, 9u);
@@ -58,6 +60,7 @@ TEST(Options, BadFlagsEndTheRunWithStatus2AndSayWhy) {
       {{"--autoplay", "1", "--rounds", "0"}, "--rounds needs a whole number from 1, not \"0\""},
       {{"--rounds", "2"}, "--rounds needs --autoplay"},
       {{"--storyboard", "s.png"}, "--storyboard needs --autoplay"},
+      {{"--pictures", "pics"}, "--pictures needs --autoplay"},
       {{"--autoplay", "1", "--input", bad}, "--input and --autoplay cannot be used together"},
   };
   for (const auto& c : cases) {
