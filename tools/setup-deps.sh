@@ -14,9 +14,11 @@ web_packages=(cmake make emscripten nodejs node-acorn dpkg-dev nlohmann-json3-de
   python3 ca-certificates)
 case "$mode" in
   build) ;;
-  # The web page's tests: headless Chromium driven through its DevTools, screenshots read.
+  # The sound effects' check encodes them again (oggenc); the web page's tests drive headless
+  # Chromium through its DevTools and read its screenshots.
   test) packages+=(libgtest-dev libgmock-dev googletest libbenchmark-dev xvfb xauth python3
-          chromium chromium-driver python3-selenium python3-pil "${web_packages[@]}") ;;
+          vorbis-tools chromium chromium-driver python3-selenium python3-pil
+          "${web_packages[@]}") ;;
   web) packages=("${web_packages[@]}") ;;
   *) echo "usage: $0 build|test|web" >&2; exit 2 ;;
 esac

@@ -192,7 +192,8 @@ void Autoplayer::look(int64_t now) {
       continue;
     }
     if (!perform(s, now)) return;
-    bool touched = s.kind == Step::Kind::Tap || s.kind == Step::Kind::Rub;
+    bool touched =
+        s.kind == Step::Kind::Tap || s.kind == Step::Kind::Rub || s.kind == Step::Kind::Drag;
     plan_.pop_front();
     if (touched) return;
   }
@@ -260,6 +261,27 @@ bool Autoplayer::perform(Step& s, int64_t now) {
         shootAt(reached[std::min(static_cast<size_t>(s.shotAt), reached.size() - 1)] + 1, s.shot);
       int64_t end = finger_.back().ms + kMoveMs;
       lift(path.back(), end);
+      lookAt_ = end + kAfterTouchMs;
+      return true;
+    }
+    case Step::Kind::Drag: {
+      rt::DisplayObject* o = element(s.name);
+      rt::Clip* lvl = level();
+      const makeover::StageRow* row = makeover::findStage(stage());
+      rt::DisplayObject* model =
+          lvl && row ? lvl->placedOn("model " + std::to_string(row->model)) : nullptr;
+      if (!o || o->stageBounds().empty() || !model) {
+        Step missing = s;
+        missing.what = s.name + " to carry onto her";
+        stuck(missing, now);
+        return false;
+      }
+      rt::Point from = touchPoint(*o), to = centreOf(*model);
+      int64_t t = now + kThinkMs;
+      press(from, t);
+      slide({from, to}, t + kMoveMs);
+      int64_t end = finger_.back().ms + kMoveMs;
+      lift(to, end);
       lookAt_ = end + kAfterTouchMs;
       return true;
     }
@@ -498,7 +520,13 @@ void Autoplayer::pickThen(const std::string& word, const std::string& holder,
   plan_.push_front(wait(
       holder + " to show frame " + std::to_string(k + 1),
       [this, holder, k] { return frameOf(holder) == k + 1; }, 4000));
-  plan_.push_front(tapShooting(word + std::to_string(k), flyingShot, 400));
+  // The first model's looks are tapped, the second's carried onto her (but for a look whose
+  // flight is pictured).
+  const makeover::StageRow* row = makeover::findStage(lastStage_);
+  if (row && row->model == 2 && flyingShot.empty())
+    plan_.push_front(drag(word + std::to_string(k)));
+  else
+    plan_.push_front(tapShooting(word + std::to_string(k), flyingShot, 400));
 }
 
 void Autoplayer::admireAndGoOn(const StageRow& row) {
@@ -533,6 +561,13 @@ Autoplayer::Step Autoplayer::rub(std::string prefix, std::string shot, int atSpo
   s.name = std::move(prefix);
   s.shot = std::move(shot);
   s.shotAt = atSpot;
+  return s;
+}
+
+Autoplayer::Step Autoplayer::drag(std::string name) const {
+  Step s;
+  s.kind = Step::Kind::Drag;
+  s.name = std::move(name);
   return s;
 }
 

@@ -19,8 +19,9 @@ namespace app {
 // Plays the whole makeover as a player would, from the title to the crown, then restarts
 // and plays again. It looks at the display tree only (names, visibility, frames, bounds) and
 // acts through the pointer alone: a tap is a finger pressed and lifted at the centre of an
-// element's box, rubbing is a pressed finger sliding over the spots. Looks are picked at
-// random from the seed. What it sees and does goes to the log as "autoplay: ..." lines; when
+// element's box, rubbing is a pressed finger sliding over the spots, and the second model's
+// looks are carried onto her (a press on the look, a slide to her, a lift). Looks are picked
+// at random from the seed. What it sees and does goes to the log as "autoplay: ..." lines; when
 // what it waits for does not come it says what it waited for and ends the run with status 3.
 class Autoplayer final : public rt::InputSource {
  public:
@@ -49,9 +50,9 @@ class Autoplayer final : public rt::InputSource {
 
  private:
   struct Step {
-    enum class Kind { Tap, Rub, Wait, Pause, Do };
+    enum class Kind { Tap, Rub, Drag, Wait, Pause, Do };
     Kind kind = Kind::Pause;
-    std::string name;              // Tap: the element; Rub: the spots' prefix
+    std::string name;              // Tap, Drag: the element; Rub: the spots' prefix
     std::string shot;              // Tap, Rub: a picture taken on the way, by this name
     int64_t shotAt = 0;            // Tap: ms after the press; Rub: at this spot (from 0)
     bool onAds = false;            // Tap: the element is on the advertising layer
@@ -90,6 +91,7 @@ class Autoplayer final : public rt::InputSource {
   Step tap(std::string name, bool onAds = false) const;
   Step tapShooting(std::string name, std::string shot, int64_t afterMs) const;
   Step rub(std::string prefix, std::string shot = "", int atSpot = 0) const;
+  Step drag(std::string name) const;  // onto the model of the stage
   Step wait(std::string what, std::function<bool()> until, int64_t ms) const;
   Step waitShown(const std::string& name, int64_t ms = 5000) const;
   Step waitHint(int frame, int64_t ms) const;

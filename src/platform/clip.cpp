@@ -163,6 +163,12 @@ size_t Clip::insertIndexFor(size_t layerIndex) const {
   return numChildren();
 }
 
+DisplayObject* Clip::placedOn(std::string_view layerName) const {
+  for (size_t i = 0; i < symbol_->layers.size(); ++i)
+    if (symbol_->layers[i].name == layerName && slots_[i].object) return slots_[i].object;
+  return nullptr;
+}
+
 void Clip::childRemoved(DisplayObject& child) {
   auto it = layerOf_.find(&child);
   if (it == layerOf_.end()) return;

@@ -38,6 +38,10 @@ class Clip : public DisplayObject {
   void play();
   void stop();
 
+  // What the layer of that name places on the current frame, named or not (of several
+  // layers of that name, the first that places something); null when none does.
+  DisplayObject* placedOn(std::string_view layerName) const;
+
   // The script runs on every entry into the frame.
   void addFrameScript(int frame, std::function<void()> script);
 

@@ -125,6 +125,8 @@ DepthScan scanDepth(const std::string& text) {
 class LibraryLoader {
  public:
   explicit LibraryLoader(std::filesystem::path root) : root_(std::move(root)) {}
+  // Where the files loaded from now on lie (their SVG, font and sound paths resolve there).
+  void setRoot(std::filesystem::path root) { root_ = std::move(root); }
 
   void loadText(const std::string& fileName, const std::string& text) {
     // A symbol nested too deeply is blanked before parsing and left out; nesting too deep
@@ -153,6 +155,7 @@ class LibraryLoader {
     }
     readPaths(fileName, doc, "fonts", dir, lib_.fonts_);
     readPaths(fileName, doc, "sounds", dir, lib_.sounds_);
+    readPaths(fileName, doc, "effects", dir, lib_.effects_);
     if (!doc.contains("symbols")) return;
     if (!doc["symbols"].is_object()) {
       fail(fileName, "", 0, "\"symbols\" must be an object");
@@ -694,21 +697,28 @@ Library::Result Library::loadTexts(const std::map<std::string, std::string>& fil
 }
 
 Library::Result Library::loadFolder(const std::filesystem::path& folder) {
-  LibraryLoader loader(folder);
-  std::vector<std::filesystem::path> files;
-  std::error_code ec;
-  for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
-    if (entry.path().extension() == ".json") files.push_back(entry.path());
-  if (ec) loader.fail(folder.string(), "", 0, "cannot read the folder: " + ec.message());
-  std::sort(files.begin(), files.end());
-  for (const auto& p : files) {
-    std::string why;
-    std::optional<std::string> text = loader.read(p, why);
-    if (!text) {
-      loader.fail(p.filename().string(), "", 0, "cannot be read: " + why);
-      continue;
+  return loadFolders({folder});
+}
+
+Library::Result Library::loadFolders(const std::vector<std::filesystem::path>& folders) {
+  LibraryLoader loader(folders.empty() ? std::filesystem::path() : folders.front());
+  for (const std::filesystem::path& folder : folders) {
+    loader.setRoot(folder);
+    std::vector<std::filesystem::path> files;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
+      if (entry.path().extension() == ".json") files.push_back(entry.path());
+    if (ec) loader.fail(folder.string(), "", 0, "cannot read the folder: " + ec.message());
+    std::sort(files.begin(), files.end());
+    for (const auto& p : files) {
+      std::string why;
+      std::optional<std::string> text = loader.read(p, why);
+      if (!text) {
+        loader.fail(p.filename().string(), "", 0, "cannot be read: " + why);
+        continue;
+      }
+      loader.loadText(p.filename().string(), *text);
     }
-    loader.loadText(p.filename().string(), *text);
   }
   return loader.finish();
 }

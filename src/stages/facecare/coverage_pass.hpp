@@ -28,6 +28,8 @@ struct Pass {
   bool tipToFrame2;        // the second cream's colour
   bool revealSpots;        // the set is hidden until this pass picks up
   bool showButtonAgain;    // the shower button comes back on completion
+  std::string_view pickUpSound;  // sound effects: the tool picked up, a spot treated
+  std::string_view spotSound;
 };
 
 inline constexpr std::array<Pass, 4> kPasses{{
@@ -44,7 +46,9 @@ inline constexpr std::array<Pass, 4> kPasses{{
      .showToolAgain = false,
      .tipToFrame2 = false,
      .revealSpots = false,
-     .showButtonAgain = false},
+     .showButtonAgain = false,
+     .pickUpSound = "squish",
+     .spotSound = "brush"},
     {.button = "dush_btn",
      .pickUp = "dush_btn_fun1",
      .tool = "cursor_dush",
@@ -58,7 +62,9 @@ inline constexpr std::array<Pass, 4> kPasses{{
      .showToolAgain = false,
      .tipToFrame2 = false,
      .revealSpots = false,
-     .showButtonAgain = true},
+     .showButtonAgain = true,
+     .pickUpSound = "water",
+     .spotSound = "water"},
     {.button = "crema2_btn",
      .pickUp = "crema2_btn_fun",
      .tool = "cursor_pensula",
@@ -72,7 +78,9 @@ inline constexpr std::array<Pass, 4> kPasses{{
      .showToolAgain = true,
      .tipToFrame2 = true,
      .revealSpots = true,
-     .showButtonAgain = false},
+     .showButtonAgain = false,
+     .pickUpSound = "squish",
+     .spotSound = "brush"},
     {.button = "dush_btn",
      .pickUp = "dush_btn_fun2",
      .tool = "cursor_dush",
@@ -86,13 +94,16 @@ inline constexpr std::array<Pass, 4> kPasses{{
      .showToolAgain = true,
      .tipToFrame2 = false,
      .revealSpots = false,
-     .showButtonAgain = true},
+     .showButtonAgain = true,
+     .pickUpSound = "water",
+     .spotSound = "water"},
 }};
 
 // The coverage flags of one stage visit (var_pct1 to var_pct13), shared by its four passes.
 using Flags = std::array<bool, kSpots>;
 
-// Arms the pass: its button starts listening for the click that picks the tool up. When all
+// Arms the pass: its button starts listening for the click that picks the tool up, or for a
+// press that slides off it (the tool is then picked up at once, under the finger). When all
 // 13 spots are treated, `done` runs (after the hint, the tool and the flags are dealt with).
 void armPass(StageVisit& visit, const Pass& pass, Flags& var_pct, std::function<void()> done);
 
