@@ -18,8 +18,9 @@ constexpr std::array<std::string_view, 8> kNotInPhoto{"foto_btn",     "Next_btn"
                                                       "Morebtn",      "yourLogoSmll", "rate_us_btn",
                                                       "finale_promo", "photo_note"};
 
-// The note that says where the photo went: for a few seconds, under the top controls.
-constexpr double kNoteY = 66, kNoteMargin = 40, kNoteHeight = 48;
+// The note that says where the photo went: for a few seconds, over the floor, above the
+// banner, where it covers the least of the looks.
+constexpr double kNoteY = 384, kNoteMargin = 40, kNoteHeight = 40;
 constexpr int64_t kNoteShownMs = 4000;
 constexpr double kNoteFadeSeconds = 0.5;
 
