@@ -59,7 +59,8 @@ PhotoCamera::PhotoCamera(const rt::Library& library, rt::Log& log, ScreenSize sc
     : library_(library),
       log_(log),
       screen_(std::move(screen)),
-      folder_(folder ? folder : picturesFolder([](const char* name) { return std::getenv(name); })) {}
+      folder_(folder ? folder
+                     : picturesFolder([](const char* name) { return std::getenv(name); })) {}
 
 PhotoCamera::~PhotoCamera() {
   for (auto& job : jobs_)
