@@ -33,6 +33,7 @@ class LevelArt {
     std::string symbol;
     int first, last;  // frames
     int cell;
+    std::string layer = "";  // the layer's name, when the code looks for the layer
   };
 
   LevelArt() {
@@ -60,6 +61,7 @@ class LevelArt {
           own(std::string(w->word) + std::to_string(k), "fx_part", row.stage);
       if (const auto* f = std::get_if<makeover::finale::Stage>(&row.family)) {
         own("Next_btn", "fx_part", row.stage);
+        own("foto_btn", "fx_state2", row.stage);
         own(std::string(f->crown), "fx_state2", row.stage);
       }
     }
@@ -68,6 +70,11 @@ class LevelArt {
     shared("brush_anim", "fx_brush", 1, 21);
     shared("ecran_negru", "fx_part", 1, 21);
     shared("level_complete_mc", "fx_part", 1, 21);
+    // The models, found by their layers: what a carried look is let go over.
+    for (int m : {1, 2}) {
+      placed_.push_back({"", "fx_part", m == 1 ? 1 : 11, 21, nextShared_++});
+      placed_.back().layer = "model " + std::to_string(m);
+    }
   }
 
   // The library's files: the shipped art but its level, and this level.
@@ -86,7 +93,8 @@ class LevelArt {
   // Where an element stands on the stage on a frame: the centre of its cell.
   rt::Point centre(const std::string& name, int frame) const {
     for (const Placed& p : placed_)
-      if (p.name == name && p.first <= frame && frame <= p.last)
+      if ((p.name == name || (p.name.empty() && p.layer == name)) && p.first <= frame &&
+          frame <= p.last)
         return {p.cell % 20 * 40 + 20.0, p.cell / 20 * 24 + 12.0};
     return {-100, -100};
   }
@@ -192,7 +200,8 @@ class LevelArt {
                         R"(, "y": )" + std::to_string(y) + "}";
       std::string keys = p.first > 1 ? R"({"frame": 1}, )" + key : key;
       if (p.last < 21) keys += R"(, {"frame": )" + std::to_string(p.last + 1) + "}";
-      layers += R"({"keyframes": [)" + keys + "]}";
+      std::string named = p.layer.empty() ? "" : R"("name": ")" + p.layer + R"(", )";
+      layers += "{" + named + R"("keyframes": [)" + keys + "]}";
     }
     s["Level_1"] = clip(21, stop, layers);
     std::string out = R"({"frameRate": 30, "symbols": {)";
@@ -247,6 +256,18 @@ class LevelTest : public testing::Test {
     h.down(p.x, p.y);
     h.up(p.x, p.y);
     h.rt().pointer().leave();
+  }
+  // Presses on the element where it is seen, slides to `to` in a few steps and lets go: a
+  // finger arrives with its press and leaves after, a mouse is there already and stays.
+  void slide(const std::string& name, rt::Point to, bool finger) {
+    rt::Rect b = el(name)->stageBounds();
+    rt::Point from{b.x + b.w / 2, b.y + b.h / 2};
+    if (!finger) h.move(from.x, from.y);
+    h.down(from.x, from.y);
+    for (double t : {0.25, 0.5, 0.75, 1.0})
+      h.move(from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t);
+    h.up(to.x, to.y);
+    if (finger) h.rt().pointer().leave();
   }
   void moveTo(const std::string& name) {
     rt::Point p = art.centre(name, stage());
