@@ -6,7 +6,7 @@ Usage: tests/web/browser_test.py DIST NATIVE [--shots DIR] [--only NAME,...]
 DIST is the folder of static files the web build makes; NATIVE is the game built for this
 machine: the same game run headless tells where its controls are, how the title and the exit
 dialog look, and what a seed picks, and its autoplay's finger is replayed on the page as real
-touches. Every case runs in a Chromium of its own, side by side; the pictures each takes are
+touches. Every case runs in a Chromium of its own, as many side by side as half the cores; the pictures each takes are
 written to --shots (default: a temporary folder) for a person to look at.
 """
 import argparse
@@ -365,7 +365,9 @@ def main():
     server, ctx.base = bd.served(args.dist)
     chosen = [(n, f) for n, f in cases() if not args.only or n in args.only.split(",")]
     failed = 0
-    with concurrent.futures.ThreadPoolExecutor(max_workers=len(chosen)) as pool:
+    # Each case's game takes a core of its own; half the machine's cores run side by side.
+    workers = max(1, min(len(chosen), (os.cpu_count() or 2) // 2))
+    with concurrent.futures.ThreadPoolExecutor(max_workers=workers) as pool:
         runs = {pool.submit(f, ctx): n for n, f in chosen}
         for run in concurrent.futures.as_completed(runs):
             name = runs[run]
