@@ -171,6 +171,15 @@ def case_title_links_sound(ctx):
             time.sleep(0.2)
         expect(b.js(state) == "suspended", f"before any touch the sound is {b.js(state)}")
 
+        # A double tap, on the stage and on the bar beside it, zooms and selects nothing.
+        for x, y in ((400, 60), (-40, 240)):
+            b.tap(x, y)
+            time.sleep(0.12)
+            b.tap(x, y)
+            time.sleep(0.5)
+            view = b.js("return [visualViewport.scale, String(getSelection()), scrollX, scrollY]")
+            expect(view == [1, "", 0, 0], f"a double tap at {x},{y} left zoom, selection, scroll: {view}")
+
         game = b.driver.current_window_handle
         b.tap(*centre(ctx.native.title_tree, "privacy_policy"))
         time.sleep(1.5)
