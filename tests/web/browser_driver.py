@@ -6,6 +6,7 @@ chromium-driver and python3-selenium (tools/setup-deps.sh test).
 """
 import base64
 import io
+import json
 import os
 import re
 import shutil
@@ -73,7 +74,7 @@ class Browser:
                  {"width": width, "height": height, "deviceScaleFactor": scale if phone else 1, "mobile": phone})
         if phone:
             self.cdp("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
-        self.seen = 0
+        self.console = []
 
     def close(self):
         try:
@@ -96,6 +97,18 @@ class Browser:
     # ---- The page's log: every line the game printed, in order.
     def lines(self):
         return self.js("return window.ssPage ? window.ssPage.lines.slice() : []") or []
+
+    def console_lines(self):
+        """The game's lines as the browser's console kept them: these outlast the page (a run
+        that ends leaves it)."""
+        for entry in self.driver.get_log("browser"):
+            m = re.match(r'\S+ \d+:\d+ (".*")$', entry.get("message", ""))
+            if m:
+                try:
+                    self.console.append(json.loads(m.group(1)))
+                except ValueError:
+                    pass
+        return self.console
 
     def wait_for(self, pattern, timeout, after=0):
         """The first log line from index `after` on that matches; fails after `timeout` s."""
