@@ -322,7 +322,10 @@ def case_upright(ctx):
     """Held upright: the turn-your-phone picture; turned, the game's stage fills the screen."""
     c = Case(ctx, "upright")
     with bd.Browser(*UPRIGHT) as b:
-        c.open(b)
+        # Only whole numbers for the flags the page knows reach the game from the address.
+        c.open(b, "?seed=2&quit-after=1&autoplay=1;x&rounds=-1&args=--input")
+        args = b.js("return ssPage.args")
+        expect(args == ["--seed", "2"], f"the address gave the game {args}")
         turn = "return getComputedStyle(document.getElementById('turn')).display"
         expect(b.js(turn) != "none", "no turn-your-phone picture upright")
         shot = b.screenshot(os.path.join(ctx.shots, "upright.png"))
