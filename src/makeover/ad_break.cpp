@@ -1,8 +1,12 @@
 #include "makeover/ad_break.hpp"
 
+#include <algorithm>
+#include <string>
+
 #include "makeover/level.hpp"
 #include "platform/runtime.hpp"
 #include "shell/config.hpp"
+#include "shell/exit_page.hpp"
 #include "shell/main.hpp"
 
 namespace makeover {
@@ -15,6 +19,11 @@ void setShown(Level_1& level, std::string_view name, bool shown) {
 
 void withRoot(void (shell::Main::*op)(std::string_view), std::string_view command) {
   if (shell::Main* root = shell::Main::getInstance()) (root->*op)(command);
+}
+
+shell::Exit_page* exitDialog() {
+  shell::Main* root = shell::Main::getInstance();
+  return root ? root->exitDialog() : nullptr;
 }
 
 }  // namespace
@@ -38,6 +47,17 @@ void AdBreak::arm() {
                                   services::adEventName(services::AdEvent::InterstitialClicked));
                             }),
   };
+  // Retiring the level ends its scope while the break still exists; destroying it without
+  // retiring (the app closing) runs the cleanup after the break is gone.
+  scope.onEnd([this, alive = std::weak_ptr<int>(alive_)] {
+    if (!alive.expired()) left();
+  });
+}
+
+void AdBreak::left() {
+  if (state_ != State::Covered && state_ != State::Requested) return;
+  state_ = State::Ended;
+  withRoot(&shell::Main::ResumeSound, shell::Config::RESUMESOUND);
 }
 
 void AdBreak::disarm() {
@@ -52,10 +72,32 @@ void AdBreak::start() {
   setShown(level_, "ecran_negru", true);
   setShown(level_, "level_complete_mc", true);
   withRoot(&shell::Main::MuteSound, shell::Config::MUTESOUND);
-  level_.scope().after(kCoverMs, [this] { haida(); });
+  if (shell::Exit_page* dialog = exitDialog()) {
+    std::string handler = dialogHandler();
+    level_.scope().listen(*dialog, shell::Exit_page::kOpened, handler,
+                          [this](rt::Event&) { holdCover(); });
+    level_.scope().listen(*dialog, shell::Exit_page::kClosed, handler,
+                          [this](rt::Event&) { runCover(); });
+    if (dialog->isOpen()) return;
+  }
+  runCover();
+}
+
+void AdBreak::runCover() {
+  if (state_ != State::Covered || coverTimer_) return;
+  coverFrom_ = level_.runtime().now();
+  coverTimer_ = level_.scope().after(coverLeftMs_, [this] { haida(); });
+}
+
+void AdBreak::holdCover() {
+  if (state_ != State::Covered || !coverTimer_) return;
+  level_.runtime().timers().cancel(coverTimer_);
+  coverTimer_ = 0;
+  coverLeftMs_ = std::max<int64_t>(0, coverLeftMs_ - (level_.runtime().now() - coverFrom_));
 }
 
 void AdBreak::haida() {
+  coverTimer_ = 0;
   if (state_ != State::Covered) return;
   state_ = State::Requested;
   level_.services().ads.showInterstitial();
@@ -101,6 +143,11 @@ void AdBreak::detach() {
   for (auto& id : subscriptions_) {
     if (id) level_.services().ads.unsubscribeById(id);
     id = 0;
+  }
+  if (shell::Exit_page* dialog = exitDialog()) {
+    std::string handler = dialogHandler();
+    level_.scope().unlisten(*dialog, shell::Exit_page::kOpened, handler);
+    level_.scope().unlisten(*dialog, shell::Exit_page::kClosed, handler);
   }
 }
 

@@ -2,7 +2,10 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
+#include <string>
 
+#include "platform/timers.hpp"
 #include "services/ad_service.hpp"
 
 namespace makeover {
@@ -17,6 +20,12 @@ class Level_1;
 // that never answers the show request does not leave the player under the cover: after
 // kSilenceMs without shown or show failed the break ends as a failure would. Once shown has
 // come, the break waits for closed as long as the advertisement stays up.
+//
+// The exit dialog lies over everything: while it is open the cover's count stands still, so
+// the advertisement is never asked for over it (a tap meant for the dialog would count as a
+// click on the advertisement); the count goes on when the dialog closes. A level left (the
+// player's restart) in the middle of a break gives back the sound toggle and the banner
+// that the break's start took away.
 class AdBreak {
  public:
   enum class State { Idle, Armed, Covered, Requested, Ended };
@@ -40,17 +49,25 @@ class AdBreak {
   int target() const { return target_; }
 
  private:
+  void runCover();
+  void holdCover();
+  void left();
   void haida();
   void shown();
   void closed();
   void showFailed();
   void detach();
+  std::string dialogHandler() const { return "adBreak" + std::to_string(target_); }
 
   Level_1& level_;
   int target_;
   bool promoAfterClose_;
   State state_ = State::Idle;
   bool shownSeen_ = false;
+  int64_t coverLeftMs_ = kCoverMs;  // of the count, while it stands still
+  int64_t coverFrom_ = 0;           // when the count last went on
+  rt::TimerId coverTimer_ = 0;      // the count running, or 0
+  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
   std::array<services::SubscriptionId, 4> subscriptions_{};
 };
 

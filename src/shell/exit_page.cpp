@@ -42,4 +42,16 @@ void Exit_page::wire(Main& root) {
   hook("moreGame4", "OnGame4", &Main::OnGame4);
 }
 
+void Exit_page::open() {
+  if (isOpen()) return;
+  setVisible(true);
+  emit(kOpened);
+}
+
+void Exit_page::close() {
+  if (!isOpen()) return;
+  setVisible(false);
+  emit(kClosed);
+}
+
 }  // namespace shell

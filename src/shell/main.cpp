@@ -10,7 +10,8 @@ namespace shell {
 
 namespace {
 constexpr int kMusicLoops = 9999;
-}
+constexpr std::string_view kExitDialogClass = "Exit_page";
+}  // namespace
 
 Main::Main(rt::Runtime& runtime, const rt::Symbol& symbol, GameServices& services)
     : Clip(runtime, symbol), services_(services) {
@@ -47,6 +48,7 @@ void Main::unloadScreen() {
 void Main::loadScreen(std::string_view screenId) {
   unloadScreen();
   if (!container) return;
+  keepDialogReady();
   if (auto next = runtime().build(screenId)) container->addChild(std::move(next));
 }
 
@@ -56,14 +58,23 @@ void Main::showSplash() {
   songs_btn = elementAs<rt::Clip>(*this, "songs_btn");
   loadScreen(Config::SPLASH_SCREEN);
   playBgSound(Config::BGMUSIC1);
-  if (auto dialog = runtime().buildAs<Exit_page>("Exit_page")) {
+  if (auto dialog = runtime().buildAs<Exit_page>(kExitDialogClass)) {
     options_mc = &addChild(std::move(dialog));
     options_mc->setVisible(false);
+    options_mc->wire(*this);
   }
   rt::DisplayObject& stage = runtime().stage();
   stage.on(rt::events::keyDown, "checkKeypress", [this](rt::Event& e) { checkKeypress(e); });
   stage.on(rt::events::deactivate, "deactivate", [this](rt::Event&) { deactivate(); });
   stage.on(rt::events::activate, "activate", [this](rt::Event&) { activate(); });
+}
+
+// The back key may open the dialog at any moment: its art is named for the whole run, so that
+// a backend keeps it made and opening it draws at once. Named again before each screen's own
+// names, which then come first, so that a screen naming many looks never pushes it out. The
+// dialog stands at the root's origin.
+void Main::keepDialogReady() {
+  runtime().anticipate(this, kExitDialogClass, 1, stageTransform());
 }
 
 void Main::playBgSound(std::string_view className) {
@@ -98,6 +109,12 @@ void Main::MuteSound(std::string_view) {
 }
 
 void Main::ResumeSound(std::string_view) {
+  // The dialog lies over everything: what it hid comes back when it closes.
+  if (options_mc && options_mc->isOpen()) {
+    resumeOnClose_ = true;
+    return;
+  }
+  resumeOnClose_ = false;
   if (songs_btn) songs_btn->setVisible(true);
   services_.ads.loadBanner(services::BannerSize::Standard, services::BannerPosition::Bottom);
   services_.ads.displayBanner();
@@ -121,8 +138,7 @@ void Main::checkKeypress(rt::Event& e) {
       if (options_mc && !options_mc->visible()) {
         MuteSound(Config::MUTESOUND);
         deactivate();
-        options_mc->setVisible(true);
-        options_mc->wire(*this);
+        options_mc->open();
       }
       runtime().log().line("Back key is pressed.");
       break;
@@ -133,7 +149,9 @@ void Main::checkKeypress(rt::Event& e) {
       break;
     case rt::Key::Search:
       runtime().log().line("Search key is pressed.");
-      if (options_mc) options_mc->setVisible(false);
+      if (options_mc) options_mc->close();
+      // Restores nothing of its own; a resume asked for while the dialog was open is done.
+      if (resumeOnClose_) ResumeSound(Config::RESUMESOUND);
       break;
     case rt::Key::Other:
       break;
@@ -146,7 +164,7 @@ void Main::fl_ExitApplication(rt::Event&) {
 
 void Main::fl_ExitNot(rt::Event&) {
   activate();
-  if (options_mc) options_mc->setVisible(false);
+  if (options_mc) options_mc->close();
   ResumeSound(Config::RESUMESOUND);
 }
 

@@ -36,6 +36,7 @@ class Main final : public rt::Clip {
   void onsongs(rt::Event& e);
   void IncarcaBanner(std::string_view command);
   void MuteSound(std::string_view command);
+  // While the exit dialog is open, waits until it closes.
   void ResumeSound(std::string_view command);
   void activate();
   void deactivate();
@@ -54,6 +55,8 @@ class Main final : public rt::Clip {
   rt::Clip* soundToggle() const { return songs_btn; }
 
  private:
+  void keepDialogReady();
+
   static inline Main* _instance = nullptr;
 
   GameServices& services_;
@@ -63,6 +66,7 @@ class Main final : public rt::Clip {
   std::string bgSnd1;
   std::unique_ptr<rt::Channel> channel1;
   bool isBgMusicPlaying = true;
+  bool resumeOnClose_ = false;  // ResumeSound came while the dialog was open
 };
 
 }  // namespace shell

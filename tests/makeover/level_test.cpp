@@ -27,6 +27,13 @@ class Level : public testing_support::LevelTest {
         std::count(h.journal.entries.begin(), h.journal.entries.end(), entry));
   }
   bool shown(const std::string& name) { return el(name) && el(name)->visible(); }
+  // The exit dialog's No (with Back) or the search key.
+  void closeDialog(rt::Key with) {
+    if (with == rt::Key::Search)
+      h.key(rt::Key::Search);
+    else
+      h.clickOn(*root->exitDialog()->childByName("No_btn"));
+  }
   // Through the first break (its advertisement failing), as every play passes it.
   void pastFirstBreak() {
     ads.answerShowsWith(Answer::ShowFailed, When::InsideTheCall);
@@ -172,7 +179,113 @@ TEST_F(Level, AFailedFirstBreakStillAsksToShowAtTheNext) {
   EXPECT_EQ(count("ads.loadInterstitial"), 0u);
 }
 
-// What a level leaves acting after Restart, whenever it comes.
+// The exit dialog lies over everything: a break never asks for its advertisement while the
+// dialog is open (the advertisement would come over it and take a tap meant for No as a
+// click). The cover's count stands still and goes on when the dialog closes.
+struct DialogOverCover {
+  const char* name;
+  int64_t openedAtMs;  // into the cover; -1: before the break starts
+  rt::Key closedWith;  // Back: its No button
+};
+
+void PrintTo(const DialogOverCover& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class DialogOverACover : public Level, public testing::WithParamInterface<DialogOverCover> {};
+
+TEST_P(DialogOverACover, HoldsTheCountUntilItCloses) {
+  const DialogOverCover& c = GetParam();
+  enterLevel();
+  ads.answerShowsWith(Answer::ShownThenClosed, When::OnFlush);
+  if (c.openedAtMs < 0) h.key(rt::Key::Back);
+  finishStage();
+  EXPECT_TRUE(shown("ecran_negru"));
+  if (c.openedAtMs >= 0) {
+    h.advanceMs(c.openedAtMs);
+    h.key(rt::Key::Back);
+  }
+  ASSERT_TRUE(root->exitDialog()->isOpen());
+  h.advanceMs(10 * makeover::AdBreak::kCoverMs);
+  EXPECT_EQ(count("ads.showInterstitial"), 0u) << "never while the dialog is open";
+  closeDialog(c.closedWith);
+  int64_t left = makeover::AdBreak::kCoverMs - std::max<int64_t>(c.openedAtMs, 0);
+  h.advanceMs(left - 30);
+  EXPECT_EQ(count("ads.showInterstitial"), 0u) << "the count goes on where it stood";
+  h.advanceMs(60);
+  EXPECT_EQ(count("ads.showInterstitial"), 1u);
+  ads.flush();
+  h.tick();
+  EXPECT_EQ(stage(), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Moments, DialogOverACover,
+    testing::Values(DialogOverCover{"BeforeTheCover", -1, rt::Key::Back},
+                    DialogOverCover{"UnderTheCoverClosedByNo", 1000, rt::Key::Back},
+                    DialogOverCover{"UnderTheCoverClosedBySearch", 1000, rt::Key::Search},
+                    DialogOverCover{"AtTheCoversLastMoment", makeover::AdBreak::kCoverMs - 40,
+                                    rt::Key::Back}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Asked for before the dialog opened, the advertisement may still end the break beneath it
+// (closed, failed, or the service silent): the sound toggle and the banner stay under the
+// dialog and come back, once, when it closes, whichever way it closes.
+struct EndUnderDialog {
+  Answer answer;
+  rt::Key closedWith;
+};
+
+std::string nameOf(const EndUnderDialog& c) {
+  std::string a = c.answer == Answer::ShownThenClosed ? "Closed"
+                  : c.answer == Answer::ShowFailed    ? "Failed"
+                                                      : "Silent";
+  return a + (c.closedWith == rt::Key::Search ? "ThenSearch" : "ThenNo");
+}
+
+void PrintTo(const EndUnderDialog& c, std::ostream* os) {
+  *os << nameOf(c);
+}
+
+class BreakEndingUnderTheDialog : public Level,
+                                  public testing::WithParamInterface<EndUnderDialog> {};
+
+TEST_P(BreakEndingUnderTheDialog, GivesBackToggleAndBannerWhenItCloses) {
+  const EndUnderDialog& c = GetParam();
+  enterLevel();
+  finishStage();
+  h.advanceMs(makeover::AdBreak::kCoverMs + 50);
+  ASSERT_EQ(count("ads.showInterstitial"), 1u);
+  h.key(rt::Key::Back);
+  h.journal.clear();
+  if (c.answer == Answer::ShownThenClosed) ads.send(AdEvent::InterstitialShown);
+  if (c.answer == Answer::Nothing) h.advanceMs(makeover::AdBreak::kSilenceMs);
+  if (c.answer == Answer::ShownThenClosed) ads.send(AdEvent::InterstitialClosed);
+  if (c.answer == Answer::ShowFailed) ads.send(AdEvent::InterstitialShowFailed);
+  h.tick();
+  EXPECT_EQ(stage(), 2) << "the level goes on beneath the dialog";
+  EXPECT_FALSE(root->soundToggle()->visible());
+  EXPECT_EQ(count("ads.displayBanner"), 0u) << "nothing of the break over the dialog";
+  closeDialog(c.closedWith);
+  EXPECT_TRUE(root->soundToggle()->visible());
+  EXPECT_EQ(count("ads.loadBanner"), 1u);
+  EXPECT_EQ(count("ads.displayBanner"), 1u);
+}
+
+std::vector<EndUnderDialog> endsUnderTheDialog() {
+  std::vector<EndUnderDialog> out;
+  for (Answer a : {Answer::ShownThenClosed, Answer::ShowFailed, Answer::Nothing})
+    for (rt::Key k : {rt::Key::Back, rt::Key::Search}) out.push_back({a, k});
+  return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, BreakEndingUnderTheDialog,
+                         testing::ValuesIn(endsUnderTheDialog()),
+                         [](const auto& info) { return nameOf(info.param); });
+
+// What a level leaves acting after Restart, whenever it comes. A break under way has hidden
+// the sound toggle and the banner: the title gets them back, as the break's end would give
+// them.
 struct Leftovers {
   size_t objects, timers, tweens, subscriptions;
   bool operator==(const Leftovers&) const = default;
@@ -219,10 +332,13 @@ TEST_P(Restart, LeavesNothingOfTheLevelActing) {
     EXPECT_EQ(e.find("Level"), std::string::npos) << e;
     EXPECT_NE(e, "ads.showInterstitial");
     EXPECT_NE(e, "ads.loadInterstitial");
-    EXPECT_NE(e, "ads.displayBanner");
     EXPECT_EQ(e.rfind("fetch", 0), std::string::npos) << e;
   }
   EXPECT_EQ(now(), title);
+  bool breakUnderWay = moment.rfind("break", 0) == 0 && moment.find("Closed") == std::string::npos;
+  EXPECT_TRUE(root->soundToggle()->visible());
+  EXPECT_EQ(count("ads.loadBanner"), breakUnderWay ? 1u : 0u);
+  EXPECT_EQ(count("ads.displayBanner"), breakUnderWay ? 1u : 0u);
 }
 
 std::vector<std::string> restartMoments() {

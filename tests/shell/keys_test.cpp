@@ -100,11 +100,15 @@ TEST_F(GameTest, PromotionSlotsOpenTheirPagesAndTheDialogStays) {
 
 TEST_F(GameTest, ButtonsRunOnceAfterManyOpeningsAndThePromoIsFetchedOnce) {
   ASSERT_NO_FATAL_FAILURE(startUp());
+  h.journal.clear();
   for (int i = 0; i < 3; ++i) {
     h.key(rt::Key::Back);
     h.clickOn(inDialog("No_btn"));
   }
   h.key(rt::Key::Back);
+  // The buttons are hooked once: no opening finds its handlers taken (that line is kept for
+  // handlers left over by mistake).
+  EXPECT_EQ(h.journal.only("log listener"), std::vector<std::string>{});
   h.journal.clear();
   h.clickOn(inDialog("moreGame2"));
   EXPECT_EQ(h.journal.only("link ").size(), 1u);

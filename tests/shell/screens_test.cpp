@@ -36,11 +36,13 @@ TEST_F(GameTest, FrontScreensNameTheScreensTheyLeadTo) {
     for (const auto& a : h.rt().anticipated()) out.push_back(a.symbol->className);
     return out;
   };
-  EXPECT_EQ(named(), (std::vector<std::string>{"LevelSelection", "Level_1"}))
+  // The exit dialog may open at any moment: it stays named on every screen, the oldest.
+  EXPECT_EQ(named(), (std::vector<std::string>{"Exit_page", "LevelSelection", "Level_1"}))
       << "on the title; Play's screen the newest, the most wanted";
   h.clickOn(onScreen("Level_btn"));
   h.tick();
-  EXPECT_EQ(named(), std::vector<std::string>{"Level_1"}) << "on the level selection";
+  EXPECT_EQ(named(), (std::vector<std::string>{"Exit_page", "Level_1"}))
+      << "on the level selection";
 }
 
 TEST_F(GameTest, TitleControlsOpenTheirPagesAndLeaveTheScreenAsItIs) {

@@ -37,7 +37,7 @@ FIELDS = (("x", 0), ("y", 0), ("sx", 1), ("sy", 1), ("rot", 0), ("alpha", 1))
 
 
 class Preview:
-    def __init__(self, art_dir, states, hidden=()):
+    def __init__(self, art_dir, states, hidden=(), settled=False):
         self.dir = art_dir
         self.symbols, self.fonts = {}, {}
         for path in sorted(glob.glob(os.path.join(art_dir, "*.json"))):
@@ -48,6 +48,7 @@ class Preview:
             self.symbols.update(doc.get("symbols", {}))
         self.states = states
         self.hidden = set(hidden)
+        self.settled = settled  # clips shown where they come to rest, not as they appear
         self.shapes = {}
 
     def shape(self, name, sym):
@@ -141,7 +142,7 @@ class Preview:
         elif child.get("button"):
             f = 1
         else:
-            f = self.played(child, frames, elapsed)
+            f = self.played(child, frames, 2 * frames if self.settled else elapsed)
         body = self.draw(k["symbol"], min(f, frames))
         transform = f'translate({v["x"]:.3f} {v["y"]:.3f})'
         if v["rot"]:
@@ -174,12 +175,14 @@ def main():
     ap.add_argument("--scale", type=float, default=1)
     ap.add_argument("--art", default=ART_DIR)
     ap.add_argument("--svg", help="also keep the composed SVG here")
+    ap.add_argument("--settled", action="store_true",
+                    help="show clips where they come to rest (a holder's look once it is on)")
     args = ap.parse_args()
     states = {}
     for item in args.set:
         name, _, value = item.partition("=")
         states[name] = int(value)
-    pv = Preview(args.art, states, args.hide)
+    pv = Preview(args.art, states, args.hide, args.settled)
     w, h = (int(v) for v in args.size.split("x"))
     body = ""
     if args.over:

@@ -5,6 +5,7 @@ Each family is a table of looks (colour and style) drawn by one template, so a c
 is one edit. Holder art is in model space (face centre 0, 0), the menus in stage units.
 """
 
+from . import facecare as F
 from . import models as M
 from . import paint
 from . import palette as P
@@ -40,14 +41,18 @@ LIPSTICKS = [  # colour, finish
 ]
 
 # -- where the menus stand (stage units) --------------------------------------------------------
-FARD_AT = (130, 262)  # centre of the eyeshadow palette
+# The menus open beside the mirror (its frame spans x 245-555), above the brush basket (from y
+# 374) and below the top controls.
+FARD_AT = (122, 232)  # centre of the eyeshadow palette
 BLUSH_AT = (670, 252)  # centre of the blush tray
-LIP_AT = (138, 262)  # centre of the lipstick case
+LIP_AT = (124, 226)  # centre of the lipstick case
+WELL, WELL_R = 60, 26  # eyeshadow wells: spacing and radius
+LIP_STEP, LIP_ROW = 44, 70  # lipsticks: spacing in a row, between rows
 
 
 def fard_well(k):
     i = k - 1
-    return FARD_AT[0] + (i % 3 - 1) * 66, FARD_AT[1] + (i // 3) * 66 - 20
+    return FARD_AT[0] + (i % 3 - 1) * WELL, FARD_AT[1] + (i // 3) * WELL - 18
 
 
 def blush_pan(k):
@@ -57,7 +62,7 @@ def blush_pan(k):
 
 def lip_slot(k):
     i = k - 1
-    return LIP_AT[0] + (i % 5 - 2) * 48, LIP_AT[1] + (i // 5 - 1) * 76 + 10
+    return LIP_AT[0] + (i % 5 - 2) * LIP_STEP, LIP_AT[1] + (i // 5 - 1) * LIP_ROW + 8
 
 
 def build(area):
@@ -69,24 +74,33 @@ def build(area):
 
 
 # -- on the face --------------------------------------------------------------------------------
+# The brows' undersides, which no shade may cross: above the middle of the lid, and lower
+# toward the outer corner, where the brow's tail comes down.
+BROW_CLEAR = M.EYE_Y - 30
+BROW_CLEAR_OUTER = M.EYE_Y - 22
+
+
 def _lid(m, side, lift=0, reach=0, top=15):
-    """The eyelid area above one eye, between the lash line and the brow: a soft dome."""
+    """The eyelid area above one eye, between the lash line and the brow: a soft dome that
+    stays below the brow however high the style asks it to go."""
     ew, eh = M.MODELS[m]["eye"]
     cx, cy = side * M.EYE_X, M.EYE_Y - 2.5
     up = 3 if m == 2 else 1
     ix, iy = cx - side * ew, cy + 1
     ox, oy = cx + side * (ew + reach), cy - up - lift
+    peak = max(cy - eh - top * 1.3, BROW_CLEAR)
     return (f"M{num(ix)},{num(iy)} Q{num(cx)},{num(cy - eh * 1.9)} {num(ox)},{num(oy)} "
-            f"C{num(ox - side * 2)},{num(oy - top * 1.2)} {num(cx + side * ew * 0.5)},"
-            f"{num(cy - eh - top * 1.5)} {num(cx)},{num(cy - eh - top * 1.3)} "
-            f"C{num(cx - side * ew * 0.6)},{num(cy - eh - top * 1.1)} {num(ix - side * 2)},"
-            f"{num(iy - top * 0.9)} {num(ix)},{num(iy)} Z")
+            f"C{num(ox - side * 2)},{num(max(oy - top * 1.2, BROW_CLEAR_OUTER))} "
+            f"{num(cx + side * ew * 0.5)},{num(max(cy - eh - top * 1.5, BROW_CLEAR - 2))} "
+            f"{num(cx)},{num(peak)} "
+            f"C{num(cx - side * ew * 0.6)},{num(max(cy - eh - top * 1.1, BROW_CLEAR - 1))} "
+            f"{num(ix - side * 2)},{num(iy - top * 0.9)} {num(ix)},{num(iy)} Z")
 
 
-def shadow(s, m, look):
+def shadow(s, m, look, sides=(-1, 1)):
     c1, c2, style = look
     ew, eh = M.MODELS[m]["eye"]
-    for side in (-1, 1):
+    for side in sides:
         cx, cy = side * M.EYE_X, M.EYE_Y
         y0, y1 = cy - eh * 2.6, cy
         if style == "soft":
@@ -181,13 +195,30 @@ def lipstick(s, m, look):
             s.circle(w * dx, M.MOUTH_Y + dy, 1, fill="#ffffff")
 
 
+def _shadow_on(area, m, k, look):
+    """An eyeshadow holder frame: the colour comes on with the brush (`brush_anim`), each lid
+    fading in over the frames the brush strokes it, and rests on the last."""
+    layers = []
+    for side, start, end in F.BRUSH_STROKES:
+        x0 = -100 if side < 0 else 4
+        sym = M.piece(area, f"fard_m{m}_{k}_{'a' if side < 0 else 'b'}", (x0, -60, x0 + 96, 24),
+                      lambda s, sd=side: shadow(s, m, look, (sd,)))
+        layers.append(layer(f"lid {side}", kf(1), kf(start, sym, alpha=0.1, tween="in"),
+                            kf(end, sym)))
+    return area.clip(f"fard_m{m}_{k}", layers, frames=F.BRUSH_FRAMES,
+                     actions={str(F.BRUSH_FRAMES): "stop"})
+
+
 def _holders(area, m):
     box = (-110, -70, 110, 90)
     for kind, looks, draw in (("fard", SHADOWS, shadow), ("machiaj", BLUSHES, blush),
                               ("ruj", LIPSTICKS, lipstick)):
         keys = [kf(1)]
         for k, look in enumerate(looks, 1):
-            sym = M.piece(area, f"{kind}_m{m}_{k}", box, lambda s, lk=look: draw(s, m, lk))
+            if kind == "fard":
+                sym = _shadow_on(area, m, k, look)
+            else:
+                sym = M.piece(area, f"{kind}_m{m}_{k}", box, lambda s, lk=look: draw(s, m, lk))
             keys.append(kf(k + 1, sym))
         area.clip(f"{kind}_holder_m{m}", [layer("look", *keys)], frames=len(looks) + 1,
                   actions=STOPPED)
@@ -235,7 +266,7 @@ def _compact(s, x, y, w, h, lid, closed):
 
 
 def _fard_menu(area):
-    pw, ph = 216, 150
+    pw, ph = 200, 140
     # The closed box: the button of the eyeshadow stage.
     faces = []
     for state in ("up", "over", "down"):
@@ -252,7 +283,7 @@ def _fard_menu(area):
     s.path(rounded_rect_d(20, 20, pw - 20, ph - 20, 10), fill="#3a0a3a", fill_opacity=0.35)
     for k, look in enumerate(SHADOWS, 1):
         x, y = fard_well(k)
-        _pan(s, x - FARD_AT[0] + pw / 2 + 10, y - FARD_AT[1] + ph / 2 + 10, 28, look[0])
+        _pan(s, x - FARD_AT[0] + pw / 2 + 10, y - FARD_AT[1] + ph / 2 + 10, WELL_R, look[0])
     area.shape(s)
     s = Svg("fard_lid", pw, 110)
     s.path(rounded_rect_d(0, 0, pw, 110, 18), fill=s.vertical(P.GOLD_RIM, 0, 110))
@@ -273,7 +304,7 @@ def _fard_menu(area):
                                    sy=1.6)),
     ], frames=19, size=(pw, ph), actions={"1": "stop", "19": ["stop", "signal gata_menu_fard"]})
     for k, look in enumerate(SHADOWS, 1):
-        clip = _swatch(area, f"fard_swatch_{k}", 28, look[0],
+        clip = _swatch(area, f"fard_swatch_{k}", WELL_R, look[0],
                        _glints if look[2] == "glitter" else None)
         area.clip(f"fard_choice_{k}", [layer("art", kf(1, clip))], size=(60, 60))
 
@@ -296,7 +327,7 @@ def _blush_menu(area):
         area.shape(s)
         faces.append(s.name)
     plain_button(area, "blush_box", (130, 130), (tuple(faces), (-65, -65)))
-    tw, th = 170, 320
+    tw, th = 170, 300
     s = Svg("blush_tray", tw, th)
     paint.soft_shadow(s, 4, 10, tw - 8, th - 14, 26, steps=4, spread=2, opacity=0.12)
     s.path(rounded_rect_d(4, 4, tw - 8, th - 8, 26), fill=s.vertical(P.GOLD_RIM, 4, th - 4))
@@ -342,7 +373,7 @@ def _lip_icon(s, cx, top, h, c):
 
 
 def _lip_menu(area):
-    tw, th = 264, 250
+    tw, th = 228, 230
     s = Svg("lip_case", 170, 110)
     paint.soft_shadow(s, 10, 14, 150, 86, 20, steps=4, spread=2, opacity=0.12)
     s.path(rounded_rect_d(10, 10, 150, 86, 20), fill=s.vertical(P.GOLD_RIM, 10, 96))
@@ -357,7 +388,7 @@ def _lip_menu(area):
     s.path(rounded_rect_d(9, 9, tw - 18, th - 18, 20), fill=s.vertical(
         [(0, "#ffc0dc"), (1, "#c2185b")], 9, th - 9))
     for r in range(3):
-        y = th / 2 + (r - 1) * 76 + 10 + 30
+        y = th / 2 + (r - 1) * LIP_ROW + 8 + 28
         s.rect(16, y, tw - 32, 8, r=4, fill="#6a0a3c", fill_opacity=0.35)
     area.shape(s)
     layers = [layer("case", kf(1, "lip_case", x=-85, y=-53), kf(2)),
@@ -366,19 +397,19 @@ def _lip_menu(area):
                     kf(8, "lip_tray", x=-tw / 2, y=-th / 2))]
     for k, look in enumerate(LIPSTICKS, 1):
         sym = f"lip_swatch_{k}"
-        s = Svg(sym, 44, 72)
-        s.path(rounded_rect_d(1, 1, 42, 70, 12), fill="#ffffff", fill_opacity=0.28)
-        _lip_icon(s, 22, 6, 60, look[0])
+        s = Svg(sym, 42, 66)
+        s.path(rounded_rect_d(1, 1, 40, 64, 11), fill="#ffffff", fill_opacity=0.28)
+        _lip_icon(s, 21, 5, 56, look[0])
         if look[1] == "shimmer":
-            paint.sparkle(s, 30, 12, 5, halo=False)
+            paint.sparkle(s, 29, 11, 5, halo=False)
         area.shape(s)
-        clip = area.clip(f"{sym}_c", [layer("art", kf(1, sym, x=-22, y=-36))], size=(44, 72))
+        clip = area.clip(f"{sym}_c", [layer("art", kf(1, sym, x=-21, y=-33))], size=(42, 66))
         x, y = lip_slot(k)
         x, y = x - LIP_AT[0], y - LIP_AT[1]
         start = 4 + (k - 1) % 5 + ((k - 1) // 5) * 2
         layers.append(layer(f"lipstick {k}", kf(1), kf(start, clip, f"ruj{k}", x=x, y=y + 30,
                                                        alpha=0, tween="out"),
                             kf(start + 6, clip, f"ruj{k}", x=x, y=y)))
-        area.clip(f"ruj_choice_{k}", [layer("art", kf(1, clip))], size=(44, 72))
+        area.clip(f"ruj_choice_{k}", [layer("art", kf(1, clip))], size=(42, 66))
     area.clip("ruj_menu_clip", layers, frames=19, size=(170, 110),
               actions={"1": "stop", "19": ["stop", "signal gata_menu_ruj"]})

@@ -414,6 +414,12 @@ def _steam(area):
 
 
 # -- the eyeshadow brush stroke -----------------------------------------------------------------
+# The eyeshadow brush: its frames, and which lid (side -1: the stage's left) it strokes over
+# which of them; the eyeshadow holder fades each lid in over the same frames.
+BRUSH_FRAMES = 26
+BRUSH_STROKES = ((-1, 2, 12), (1, 14, 24))
+
+
 def _brush_stroke(area):
     s = Svg("shadow_brush", 40, 100)
     s.rect(16, 30, 8, 66, r=4, fill=s.linear([(0, "#3a0f5a"), (0.5, "#c98aff"), (1, "#3a0f5a")],
@@ -428,9 +434,10 @@ def _brush_stroke(area):
     for i, (f, x, y, rot) in enumerate(path):
         keys.append(kf(f, "shadow_brush", x=x - 20, y=y, rot=rot,
                        tween="inout" if i + 1 < len(path) else None))
-    keys.append(kf(26))
+    keys.append(kf(BRUSH_FRAMES))
     area.clip("brush_stroke", [layer("brush", *keys),
                                layer("sparkle", kf(1), kf(12, "fx_sparkle_c", x=-40, y=-20),
                                      kf(16), kf(22, "fx_sparkle_gold_c", x=40, y=-20),
-                                     kf(26))],
-              frames=26, size=(160, 60), actions={"1": "stop", "26": "stop"})
+                                     kf(BRUSH_FRAMES))],
+              frames=BRUSH_FRAMES, size=(160, 60),
+              actions={"1": "stop", str(BRUSH_FRAMES): "stop"})

@@ -149,34 +149,79 @@ def _outline(m, kind, length):
             d += f"Q{num(cx)},{num(y - 30)} {num(-x)},{num(y)} "
         d += f"Q{num(w)},{num(b + 16)} {num(44)},{num(b + 4)} Z"
         return d
-    if kind == "curls":  # a cloud of curls to the shoulders
+    if kind == "curls":  # a cloud of curls down to the shoulders
         b = length
-        d = f"M{num(-44)},{num(b + 4)} "
-        n = 9
-        for i in range(n + 1):
-            a = math.radians(200 + i * 140 / n)  # round the top from left to right
-            rx, ry = fw + 60, fh + 34
-            x, y = math.cos(a) * rx * (1 if i else 1), -10 + math.sin(a) * ry
-            d += f"A24,24 0 0 1 {num(x)},{num(y)} " if i else f"L{num(-w - 46)},{num(b - 40)} " \
-                 f"A24,24 0 0 1 {num(x)},{num(y)} "
-        d += (f"L{num(w + 46)},{num(b - 40)} A24,24 0 0 1 {num(44)},{num(b + 4)} Z")
-        return d
-    if kind == "afro":  # a round cloud about the head, bumpy all round
-        r = fw + 70
+        rx, ry, cy = fw + 50, fh + 36, -16
+        contour = [(-w - 34, b - 6), (-w - 44, b - 60), (-w - 48, (b + cy) / 2 + 20),
+                   (-rx, cy + 10)]
+        contour += [(math.cos(math.radians(a)) * rx, cy + math.sin(math.radians(a)) * ry)
+                    for a in range(195, 346, 15)]
+        contour += [(-x, y) for x, y in reversed(contour[:4])]
+        return (f"M{num(-44)},{num(b + 4)} L{num(contour[0][0])},{num(contour[0][1])} "
+                + _bumps(contour) + f"L{num(44)},{num(b + 4)} Z")
+    if kind == "afro":  # a round cloud about the head, bumpy all round, ending at the neck
+        n = M.MODELS[m]["build"]["neck"]
+        r = fw + 62
         cy = -fh * 0.35
-        n = 14
-        d = f"M{num(-44)},{num(length + 4)} "
-        for i in range(n + 1):
-            a = math.radians(112 + i * (428 - 112) / n)
-            x, y = math.cos(a) * r, cy + math.sin(a) * r * 0.95
-            d += (f"L{num(x)},{num(y)} " if i == 0 else f"A22,22 0 0 1 {num(x)},{num(y)} ")
-        d += f"L{num(44)},{num(length + 4)} Z"
-        return d
+        a0 = math.degrees(math.acos(-n / r))  # where the cloud meets the neck, bottom left
+        steps = 15
+        contour = [(math.cos(math.radians(a)) * r, cy + math.sin(math.radians(a)) * r * 0.95)
+                   for a in (a0 + i * (360 - 2 * (a0 - 90)) / steps for i in range(steps + 1))]
+        # Round the neck: the cloud's ends lie on its sides, so no hair points into it.
+        contour[0] = (-n, contour[0][1])
+        contour[-1] = (n, contour[-1][1])
+        return (f"M{num(-n)},{num(length + 4)} L{num(-n)},{num(contour[0][1])} "
+                + _bumps(contour) + f"L{num(n)},{num(length + 4)} Z")
     raise ValueError(kind)
 
 
-def _window(m, hairline, length):
-    """The face below the hairline, down to where the hair's sides end (or the neck)."""
+def _bumps(points, depth=0.58):
+    """Arcs bulging outward (to the left of the way round) from the current point through each
+    of `points`: shallow bumps, not half circles, whatever their spacing."""
+    d = ""
+    prev = None
+    for x, y in points:
+        if prev is not None:
+            r = max(math.hypot(x - prev[0], y - prev[1]) * depth, 1)
+            d += f"A{num(r)},{num(r)} 0 0 1 {num(x)},{num(y)} "
+        prev = (x, y)
+    return d
+
+
+def _face_side(m, bottom):
+    """The right edge of the face and the neck below the hairline, from the temple down to
+    `bottom`, as points (the face's own curve, sampled finely, so the hair meets the skin
+    with no gap and no overlap)."""
+    md = M.MODELS[m]
+    fw, fh = md["face"]
+    j, n = md["jaw"], md["build"]["neck"]
+    p = [(fw, -fh * 0.05), (fw, fh * 0.45), (fw * j, fh * 0.9), (0, fh)]
+    out = [(fw + 0.5, -fh * 0.05)]
+    for i in range(1, 25):
+        u = i / 24
+        x = ((1 - u) ** 3 * p[0][0] + 3 * (1 - u) ** 2 * u * p[1][0] + 3 * (1 - u) * u * u *
+             p[2][0] + u ** 3 * p[3][0])
+        y = ((1 - u) ** 3 * p[0][1] + 3 * (1 - u) ** 2 * u * p[1][1] + 3 * (1 - u) * u * u *
+             p[2][1] + u ** 3 * p[3][1])
+        if y >= bottom:
+            px, py = out[-1]
+            out.append((px + (x - px) * (bottom - py) / (y - py), bottom))
+            return out
+        if x <= n:
+            break
+        out.append((x + 0.5, y))
+    neck_top = out[-1][1]
+    if bottom <= 220:
+        out += [(n, neck_top), (n, bottom)]
+    else:  # long hair falls in front of the shoulders, leaving the neck and the chest
+        out += [(n, neck_top), (n, 150), (n + 6, 176), (n + 14, 196), (40, bottom)]
+    return out
+
+
+def _window(m, hairline, kind, length):
+    """The face below the hairline and the neck, down to where the hair ends: the hair is one
+    shape with this cut out of it (even-odd), and the window follows the face's own edge, so
+    no gap opens beside the jaw and nothing of the hair reaches into the neck."""
     fw, fh = M.MODELS[m]["face"]
     top = -fh
     side = fw - 2
@@ -209,18 +254,13 @@ def _window(m, hairline, length):
         front = (f"M{num(-side)},{num(-10)} C{num(-side)},{num(-fh * 0.8)} {num(-fw * 0.5)},"
                  f"{num(-fh * 0.84)} 0,{num(-fh * 0.84)} C{num(fw * 0.5)},{num(-fh * 0.84)} "
                  f"{num(side)},{num(-fh * 0.8)} {num(side)},{num(-10)} ")
-    if length <= 20:
-        return front, front + f"L{num(side + 16)},{num(length)} L{num(-side - 16)},{num(length)} Z"
-    low = min(length, 60)
-    d = front + f"L{num(side + 2)},{num(low)} "
-    if length > 60:
-        d += (f"C{num(side)},{num(fh * 0.7)} {num(fw * 0.5)},{num(fh + 6)} {num(36)},"
-              f"{num(fh + 16)} L{num(40)},{num(length + 4)} L{num(-40)},{num(length + 4)} "
-              f"L{num(-36)},{num(fh + 16)} C{num(-fw * 0.5)},{num(fh + 6)} {num(-side)},"
-              f"{num(fh * 0.7)} {num(-side - 2)},{num(low)} Z")
-    else:
-        d += f"L{num(-side - 2)},{num(low)} Z"
-    return front, d
+    side_pts = _face_side(m, length if kind in ("round", "pixie") else length + 4)
+    d = front
+    for x, y in side_pts:
+        d += f"L{num(x)},{num(y)} "
+    for x, y in reversed(side_pts):
+        d += f"L{num(-x)},{num(y)} "
+    return front, d + "Z"
 
 
 # -- drawing ------------------------------------------------------------------------------------
@@ -234,7 +274,7 @@ def draw(s, m, style):
             BEHIND[extra](s, m, colors)
     paint_ = s.radial([(0, colors[0]), (0.5, colors[1]), (1, colors[2])], -fw * 0.3, -fh - 10,
                       fh * 2.6, 1, 1.3)
-    front, window = _window(m, hairline, length)
+    front, window = _window(m, hairline, kind, length)
     s.path(_outline(m, kind, length) + " " + window, fill=paint_, fill_rule="evenodd")
     s.path(front, fill="none", stroke=colors[2], stroke_width=1.5, stroke_opacity=0.7)
     # Strands and a band of shine.

@@ -16,6 +16,10 @@ CARE = stages.frames("facecare")
 ALL = range(1, FRAMES + 1)
 FINALE = stages.frames("finale")
 ROOM_OF = {"facecare": "salon", "cosmetic": "salon", "wardrobe": "wardrobe", "finale": "finale"}
+# The wardrobe shows the whole figure for the dress and the shoes and comes closer for the
+# small pieces, so a bag, a corsage or a necklace reads as one.
+WARDROBE_VIEW = {"rochie": "full", "pantofi": "full", "genti": "half", "corsaj": "half",
+                 "lanturi": "bust"}
 
 
 def build(lib):
@@ -57,7 +61,9 @@ def view_of(model, frame):
         return f"fin{model}"
     if stages.model(frame) != model:
         return None
-    return "full" if fam == "wardrobe" else "close"
+    if fam == "wardrobe":
+        return WARDROBE_VIEW[stages.row(frame)[3].removesuffix("doi")]
+    return "close"
 
 
 def follow(symbol, name, model, kind, start):
@@ -76,13 +82,18 @@ def follow(symbol, name, model, kind, start):
     return layer(name, *keys)
 
 
-def body(model):
+def body(model, part=None):
+    """The model's body in each view; `part` "arms": her arms again, over her clothes, in the
+    views that show them."""
     keys = []
     last = None
     for f in range(1, FRAMES + 1):
         v = view_of(model, f)
-        sym = None if v is None else f"model{model}_{'close' if v == 'close' else 'full'}"
-        cur = (sym, v)
+        if part:
+            sym = None if v in (None, "close") else f"model{model}_{part}"
+        else:
+            sym = None if v is None else f"model{model}_{'close' if v == 'close' else 'full'}"
+        cur = (sym, v if sym else None)
         if cur == last:
             continue
         if sym is None:
@@ -93,7 +104,7 @@ def body(model):
         last = cur
     if keys and "symbol" not in keys[0]:
         keys = keys[1:]
-    return layer(f"model {model}", *keys)
+    return layer(f"model {model}" + (f" {part}" if part else ""), *keys)
 
 
 # -- the frames ---------------------------------------------------------------------------------
@@ -132,11 +143,15 @@ def holders():
     the shoes (in front of a long hem), necklace, hair, the corsage on the wrist and the bag in
     the hand."""
     out = []
-    order = ["fard", "machiaj", "ruj", "rochie", "pantofi", "lanturi", "par", "corsaj", "genti"]
+    order = ["fard", "machiaj", "ruj", "rochie", "pantofi", "arms", "lanturi", "par", "corsaj",
+             "genti"]
     for model in (1, 2):
         # Make-up and hair are on her face from her first stage, clothes from her first
-        # wardrobe stage.
+        # wardrobe stage. Her arms come again over the dress, under her hair.
         for kind in order:
+            if kind == "arms":
+                out.append(body(model, "arms"))
+                continue
             fam = "wardrobe" if kind in wardrobe.KINDS else None
             first = stages.frames(fam, model)[0]
             out.append(follow(f"{kind}_holder_m{model}", holder_name(kind, model), model, kind,
@@ -236,7 +251,7 @@ def sparkles():
         last = None
         for f in range(1, FRAMES + 1):
             v = view_of(stages.model(f), f) if f not in FINALE else "fin"
-            p = close if v == "close" else full if v == "full" else fin
+            p = close if v == "close" else fin if v == "fin" else full
             if p != last:
                 keys.append(kf(f, "star_twinkle", f"stea{i + 1}", x=p[0] - 22, y=p[1] - 22))
                 last = p

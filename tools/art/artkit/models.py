@@ -56,8 +56,10 @@ Y_SHOULDER, Y_BUST, Y_WAIST, Y_HIP, Y_CROTCH, Y_KNEE, Y_ANKLE, Y_SOLE = (
 
 # Where the level shows the models: stage position of the face centre, and the scale.
 VIEWS = {
-    "close": (400, 214, 1.15),
-    "full": (400, 78, 0.31),
+    "close": (400, 244, 1.08),
+    "full": (400, 78, 0.31),  # dress and shoes: the whole figure
+    "half": (400, 96, 0.46),  # bag and corsage: down to below her hands
+    "bust": (400, 136, 0.66),  # necklace: head and shoulders, the bodice
     "fin1": (300, 86, 0.31),  # the finale shows them at the wardrobe's scale: its art is
     "fin2": (500, 86, 0.31),  # already rasterised there
     "off": (-4000, 0, 0.31),
@@ -117,8 +119,15 @@ def _skin_h(s, m, x0, x1):
                     x1, 0)
 
 
-def limb(s, points, widths, fill, stroke=None):
-    """A smooth tapered limb along `points` (centreline), `widths` wide at each point."""
+def _quad(p0, c, p1, steps=8):
+    return [((1 - u) ** 2 * p0[0] + 2 * (1 - u) * u * c[0] + u * u * p1[0],
+             (1 - u) ** 2 * p0[1] + 2 * (1 - u) * u * c[1] + u * u * p1[1])
+            for u in (i / steps for i in range(1, steps + 1))]
+
+
+def limb_outline(points, widths):
+    """The outline of a smooth tapered limb along `points` (centreline), `widths` wide at each
+    point, as a closed polygon sampled finely (so a part of it can be cut off exactly)."""
     import math
     left, right = [], []
     for i, (x, y) in enumerate(points):
@@ -131,19 +140,40 @@ def limb(s, points, widths, fill, stroke=None):
         right.append((x - ox, y - oy))
 
     def through(pts):
-        d = ""
+        out, at = [], pts[0]
         for i in range(1, len(pts) - 1):
-            mx, my = (pts[i][0] + pts[i + 1][0]) / 2, (pts[i][1] + pts[i + 1][1]) / 2
-            d += f"Q{num(pts[i][0])},{num(pts[i][1])} {num(mx)},{num(my)} "
-        d += f"L{num(pts[-1][0])},{num(pts[-1][1])} "
-        return d
+            mid = ((pts[i][0] + pts[i + 1][0]) / 2, (pts[i][1] + pts[i + 1][1]) / 2)
+            out += _quad(at, pts[i], mid)
+            at = mid
+        return out + [pts[-1]]
 
-    d = f"M{num(left[0][0])},{num(left[0][1])} " + through(left)
-    end = right[-1]
-    d += f"Q{num(points[-1][0] + (end[0] - left[-1][0]) * 0 + (points[-1][0] - points[-2][0]) * 0.15)},"
-    d += f"{num(points[-1][1] + (points[-1][1] - points[-2][1]) * 0.15)} {num(end[0])},{num(end[1])} "
-    d += through(list(reversed(right)))[0:] + "Z"
-    s.path(d, fill=fill, stroke=stroke, stroke_width=1 if stroke else None)
+    tip = (points[-1][0] + (points[-1][0] - points[-2][0]) * 0.15,
+           points[-1][1] + (points[-1][1] - points[-2][1]) * 0.15)
+    back = list(reversed(right))
+    return [left[0]] + through(left) + _quad(left[-1], tip, right[-1]) + through(back)[:-1]
+
+
+def below(poly, y0):
+    """The part of a polygon at or below y0 (a straight cut across)."""
+    out = []
+    for i, p in enumerate(poly):
+        q = poly[(i + 1) % len(poly)]
+        if p[1] >= y0:
+            out.append(p)
+        if (p[1] >= y0) != (q[1] >= y0):
+            t = (y0 - p[1]) / (q[1] - p[1])
+            out.append((p[0] + (q[0] - p[0]) * t, y0))
+    return out
+
+
+def poly_d(poly):
+    return "M" + " L".join(f"{num(x)},{num(y)}" for x, y in poly) + " Z"
+
+
+def limb(s, points, widths, fill, stroke=None):
+    """A smooth tapered limb along `points` (centreline), `widths` wide at each point."""
+    s.path(poly_d(limb_outline(points, widths)), fill=fill, stroke=stroke,
+           stroke_width=1 if stroke else None)
 
 
 def legs(s, m):
@@ -158,31 +188,62 @@ def legs(s, m):
         limb(s, pts, widths, _skin_h(s, m, hx - t - 6, hx + t + 6))
         s.path(f"M{num(side * 14)},{num(Y_KNEE - 8)} q{num(side * 6)},8 0,16", fill="none",
                stroke=sk[2], stroke_width=1.5, stroke_opacity=0.5)
-        # A foot on tiptoe, pointing a little outward.
-        fx = side * 24
-        s.path(f"M{num(fx - 10)},{num(Y_ANKLE - 4)} Q{num(fx - 12)},{num(Y_SOLE - 20)} "
-               f"{num(fx - 6 + side * 6)},{num(Y_SOLE)} Q{num(fx + side * 8)},{num(Y_SOLE + 6)} "
-               f"{num(fx + 8 + side * 6)},{num(Y_SOLE - 4)} Q{num(fx + 12)},{num(Y_SOLE - 30)} "
-               f"{num(fx + 10)},{num(Y_ANKLE - 4)} Z", fill=sk[1], stroke=sk[2],
-               stroke_width=1.5)
+        foot(s, m, side)
+
+
+FOOT_X = 20  # each foot's ankle, either side of the middle
+
+
+def foot(s, m, side):
+    """A foot on tiptoe seen from the side, its toes pointing outward (side -1 or 1), heel
+    raised as in a heeled shoe: the body's own, and drawn again under every shoe, so a shoe
+    seen below a long hem still has its foot and a sandal's straps lie on it."""
+    sk = MODELS[m]["skin"]
+    fx = side * FOOT_X
+
+    def X(dx):
+        return num(fx + side * dx)
+
+    y0, y1 = Y_ANKLE, Y_SOLE
+    heel = y1 - 34
+    s.path(f"M{X(-8.5)},{num(y0 - 16)} L{X(-9.5)},{num(y0 + 8)} Q{X(-16)},{num(heel - 2)} "
+           f"{X(-12)},{num(heel + 4)} Q{X(4)},{num(heel + 10)} {X(22)},{num(y1 - 3)} "
+           f"Q{X(30)},{num(y1 + 1)} {X(37)},{num(y1 - 1)} Q{X(40)},{num(y1 - 9)} {X(30)},"
+           f"{num(y1 - 12)} Q{X(14)},{num(y0 + 28)} {X(8.5)},{num(y0 + 6)} L{X(8.5)},"
+           f"{num(y0 - 16)} Z", fill=sk[1], stroke=sk[2], stroke_width=1.5)
+
+
+# The arms are drawn again over the clothes from here down (`model{m}_arms`), so a wide skirt
+# never hides them, while sleeves and straps above stay over the shoulders.
+ARMS_FROM = Y_SHOULDER + 110
+
+
+def arms(s, m, cut=None):
+    """Arms hang beside the body, a little away from it, elbows softly bent; the hands. With
+    `cut`, only what lies below that height (the very same outline, cut straight across)."""
+    md = MODELS[m]
+    b, sk = md["build"], md["skin"]
+    sh, a = b["shoulder"], b["arm"]
+    for side in (-1, 1):
+        wx, wy = wrist(m, side)
+        hx, hy = hand(m, side)
+        pts = [(side * (sh - 8), Y_SHOULDER + 6), (side * (sh + 8), Y_SHOULDER + 90),
+               (side * (sh + 18), Y_WAIST - 10), (side * (sh + 30), Y_WAIST + 90), (wx, wy + 6)]
+        outline = limb_outline(pts, [2 * a + 12, 2 * a + 4, 2 * a - 4, 2 * a - 8, 2 * a - 12])
+        if cut is not None:
+            outline = below(outline, cut)
+        s.path(poly_d(outline), fill=_skin_h(s, m, side * sh - 30, side * sh + 50) if side > 0
+               else _skin_h(s, m, -sh - 50, -sh + 30))
+        s.path(f"M{num(wx - 10)},{num(wy)} Q{num(wx - 13)},{num(hy + 10)} {num(hx)},{num(hy + 26)} "
+               f"Q{num(wx + 13)},{num(hy + 10)} {num(wx + 10)},{num(wy)} Z", fill=sk[1],
+               stroke=sk[2], stroke_width=1.2)
 
 
 def torso(s, m, slip=True):
     md = MODELS[m]
     b, sk = md["build"], md["skin"]
     n, sh, bu, w, hp, a = b["neck"], b["shoulder"], b["bust"], b["waist"], b["hip"], b["arm"]
-    # Arms hang beside the body, a little away from it, elbows softly bent.
-    for side in (-1, 1):
-        wx, wy = wrist(m, side)
-        hx, hy = hand(m, side)
-        pts = [(side * (sh - 8), Y_SHOULDER + 6), (side * (sh + 8), Y_SHOULDER + 90),
-               (side * (sh + 18), Y_WAIST - 10), (side * (sh + 30), Y_WAIST + 90), (wx, wy + 6)]
-        limb(s, pts, [2 * a + 12, 2 * a + 4, 2 * a - 4, 2 * a - 8, 2 * a - 12],
-             _skin_h(s, m, side * sh - 30, side * sh + 50) if side > 0 else
-             _skin_h(s, m, -sh - 50, -sh + 30))
-        s.path(f"M{num(wx - 10)},{num(wy)} Q{num(wx - 13)},{num(hy + 10)} {num(hx)},{num(hy + 26)} "
-               f"Q{num(wx + 13)},{num(hy + 10)} {num(wx + 10)},{num(wy)} Z", fill=sk[1],
-               stroke=sk[2], stroke_width=1.2)
+    arms(s, m)
     # Neck, shoulders, torso and hips as one silhouette.
     d = (f"M{num(-n)},{num(60)} L{num(-n)},{num(Y_SHOULDER - 22)} "
          f"Q{num(-n - 6)},{num(Y_SHOULDER - 6)} {num(-sh)},{num(Y_SHOULDER)} "
@@ -340,3 +401,6 @@ def build(area):
 
         piece(area, f"model{m}_close", CLOSE_BOX, close)
         piece(area, f"model{m}_full", FULL_BOX, full)
+        sh = MODELS[m]["build"]["shoulder"]
+        piece(area, f"model{m}_arms", (-sh - 64, ARMS_FROM, sh + 64, 650),
+              lambda s, m=m: arms(s, m, ARMS_FROM))

@@ -67,8 +67,8 @@ def _wall(name):
 
 def _vanity(name):
     """A dressing-room mirror framed in glowing bulbs, behind the model's head."""
-    w, h = 380, 372
-    x, y, mw, mh = 20, 20, 340, 330
+    w, h = 340, 372
+    x, y, mw, mh = 20, 20, 300, 330
     s = Svg(name, w, h)
     s.path(rounded_rect_d(x, y, mw, mh, 30), fill="none", stroke=s.vertical(P.GOLD_RIM, y, y + mh),
            stroke_width=10)
@@ -163,7 +163,7 @@ def _rooms(area):
 
 # Set pieces by kind of stage: (symbol, x, y, sx).
 ROOM_SETS = {
-    "salon": [("room_vanity", 210, 40, 1), ("room_shelf_left", 10, 206, 1),
+    "salon": [("room_vanity", 230, 40, 1), ("room_shelf_left", 10, 206, 1),
               ("room_shelf_right", 560, 206, 1)],
     "wardrobe": [("room_rack", 12, 64, 1), ("room_rack", 520, 64, 1)],
     "finale": [("finale_floor", 0, 380, 1), ("finale_beam", 190, 0, 1),

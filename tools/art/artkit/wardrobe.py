@@ -278,19 +278,25 @@ def _shoe(s, fx, side, cut, c, skin):
     s.path(f"M{num(X(-15))},{num(heel_y)} Q{num(X(8))},{num(heel_y + 6)} {num(X(36))},"
            f"{num(y1 + 2)} L{num(X(36))},{num(y1 + 5)} Q{num(X(8))},{num(heel_y + 10)} "
            f"{num(X(-15))},{num(heel_y + 4)} Z", fill=P.darken(c[2], 0.3))
-    top = {"ankle": y0 - 70, "laceup": y0 - 10}.get(cut, y0 + 6)
+    # Everything stays at the foot and the ankle, so a shoe reads the same under any hem.
+    top = {"ankle": y0 - 34, "laceup": y0 - 10}.get(cut, y0 + 6)
     if cut in ("sandal", "laceup"):
-        # Straps over the bare foot, and for lace-ups ribbons up the leg.
-        s.path(f"M{num(X(14))},{num(y1 - 4)} Q{num(X(26))},{num(y1 - 12)} {num(X(36))},"
-               f"{num(y1 + 2)}", fill="none", stroke=c[1], stroke_width=6,
-               stroke_linecap="round")
-        for i in range(2 if cut == "sandal" else 5):
-            y = y0 + 10 - i * 22
-            s.line(X(-14), y + 6, X(14), y - 4, stroke=c[1], stroke_width=4,
+        # Straps lying on the foot: over the toes, across the instep and round the ankle;
+        # lace-ups tie their ribbons a little way up the ankle.
+        strap = dict(fill="none", stroke=c[1], stroke_width=5, stroke_linecap="round")
+        s.path(f"M{num(X(22))},{num(y1 - 3)} Q{num(X(27))},{num(y1 - 15)} {num(X(35))},"
+               f"{num(y1 - 8)}", **strap)
+        s.path(f"M{num(X(6))},{num(y0 + 30)} Q{num(X(12))},{num(y0 + 24)} {num(X(17))},"
+               f"{num(y0 + 42)}", **strap)
+        s.path(f"M{num(X(-9.5))},{num(y0 + 4)} Q{num(X(0))},{num(y0 + 10)} {num(X(8.5))},"
+               f"{num(y0 + 4)}", **strap)
+        s.line(X(0), y0 + 8, X(8), y0 + 28, stroke=c[1], stroke_width=3.5, stroke_linecap="round")
+        for i in range(3 if cut == "laceup" else 0):
+            y = y0 - 4 - i * 14
+            s.line(X(-9), y + 6, X(9), y - 4, stroke=c[1], stroke_width=3.5,
                    stroke_linecap="round")
-            if cut == "laceup":
-                s.line(X(-14), y - 4, X(14), y + 6, stroke=c[1], stroke_width=4,
-                       stroke_linecap="round")
+            s.line(X(-9), y - 4, X(9), y + 6, stroke=c[1], stroke_width=3.5,
+                   stroke_linecap="round")
         return
     d = (f"M{num(X(-14))},{num(top)} L{num(X(-15))},{num(heel_y + 2)} "
          f"Q{num(X(8))},{num(heel_y + 8)} {num(X(36))},{num(y1 + 2)} "
@@ -318,8 +324,8 @@ def _shoe(s, fx, side, cut, c, skin):
             s.circle(X(dx), y0 + dy, 1.8, fill="#ffffff")
         paint.sparkle(s, X(8), y0 + 30, 7, halo=False)
     elif cut == "ballet":
-        for i in range(3):
-            y = y0 - 6 - i * 24
+        for i in range(2):
+            y = y0 - 2 - i * 14
             s.line(X(-14), y + 8, X(14), y - 6, stroke=c[1], stroke_width=3.5)
             s.line(X(14), y + 8, X(-14), y - 6, stroke=c[1], stroke_width=3.5)
     elif cut == "ankle":
@@ -328,13 +334,15 @@ def _shoe(s, fx, side, cut, c, skin):
         s.path(heart_d(X(22), y1 - 18, 4), fill="#ffffff", fill_opacity=0.8)
 
 
-def shoes(s, m, k):
+def shoes(s, m, k, feet=True):
     cut = SHOE_CUTS[k - 1]
     c = tones(ACCENT_COLOURS[m][(k + 2) % 11] if m == 2 else DRESS_COLOURS[1][k - 1])
     if c[1] == "#ffffff":
         c = ("#ffffff", "#f0e8ff", "#b8a8d8")
     for side in (-1, 1):
-        _shoe(s, side * 24, side, cut, c, M.MODELS[m]["skin"][1])
+        if feet:
+            M.foot(s, m, side)
+        _shoe(s, side * M.FOOT_X, side, cut, c, M.MODELS[m]["skin"][1])
 
 
 # -- bags ---------------------------------------------------------------------------------------
@@ -541,7 +549,38 @@ def _box(kind, m):
     return local, (0, 0)
 
 
+# A picked item lands on the model: the holder's frame brings it down a little onto its place,
+# fading up from where the flying item faded out, with a twinkle; then it rests. Only moves and
+# fades, so the item is rasterised once. (x, y, size) of the twinkle about the holder's origin,
+# model units.
+SETTLE_FRAMES = 14
+SETTLE_DROP = 36
+SETTLE_SPARK = {"rochie": (90, -260, 90), "pantofi": (46, -40, 60), "genti": (36, 6, 54),
+                "corsaj": (26, -14, 44), "lanturi": (34, 30, 40)}
+
+
+def _settle_twinkle(area, kind):
+    x, y, size = SETTLE_SPARK[kind]
+    sc = size / 24  # fx_sparkle_c is 24 units across
+    return area.clip(f"{kind}_landing_twinkle", [
+        layer("twinkle", kf(1), kf(3, "fx_sparkle_c", x=x, y=y, sx=sc * 0.2, sy=sc * 0.2,
+                                   tween="out"),
+              kf(8, "fx_sparkle_c", x=x, y=y, sx=sc, sy=sc, rot=45, tween="in"),
+              kf(13, "fx_sparkle_c", x=x, y=y, sx=sc * 0.1, sy=sc * 0.1, rot=90),
+              kf(SETTLE_FRAMES))], frames=SETTLE_FRAMES, actions={str(SETTLE_FRAMES): "stop"})
+
+
+def _landing(area, kind, m, k, sym):
+    return area.clip(f"{kind}_m{m}_{k}_on", [
+        layer("item", kf(1, sym, y=-SETTLE_DROP, alpha=0.35, tween="out"),
+              kf(7, sym, y=3, tween="inout"), kf(10, sym)),
+        layer("twinkle", kf(1, f"{kind}_landing_twinkle"))],
+        frames=SETTLE_FRAMES, actions={str(SETTLE_FRAMES): "stop"})
+
+
 def build(area):
+    for kind in KINDS:
+        _settle_twinkle(area, kind)
     for m in M.MODELS:
         for kind in KINDS:
             box, origin = _box(kind, m)
@@ -553,7 +592,10 @@ def build(area):
                 # Bags, corsages and necklaces are drawn about their anchor, dresses and
                 # shoes in the body's own coordinates.
                 sym = M.piece(area, f"{kind}_m{m}_{k}", box, draw, origin=origin)
-                keys.append(kf(k + 1, sym))
+                keys.append(kf(k + 1, _landing(area, kind, m, k, sym)))
+                if kind == "pantofi":  # on the rack, a pair of shoes without her feet
+                    sym = M.piece(area, f"{kind}_m{m}_{k}_rack", box,
+                                  lambda s, k=k: shoes(s, m, k, feet=False), origin=origin)
                 _item(area, kind, m, k, sym, t)
             area.clip(f"{kind}_holder_m{m}", [layer("item", *keys)], frames=12,
                       actions=STOPPED)
