@@ -15,8 +15,10 @@
 #include <cstdio>
 #include <string>
 #include <utility>
+#include <variant>
 #include <vector>
 
+#include "makeover/stage_table.hpp"
 #include "platform/clip.hpp"
 #include "platform/clock.hpp"
 #include "platform/loop.hpp"
@@ -132,7 +134,7 @@ int main(int argc, char** argv) {
     std::printf("frame 1, first draw (everything rasterised): %.1f ms\n", first);
     double worstChange = 0, worstRest = 0;
     int worstAt = 0;
-    for (int f = 2; f <= 21; ++f) {
+    for (int f = 2; f <= makeover::kStages; ++f) {
       b.level->gotoAndStop(f);
       int made = b.rasterised;
       double change = b.frame();
@@ -141,8 +143,8 @@ int main(int argc, char** argv) {
       if (change > worstChange) worstChange = change, worstAt = f;
       worstRest = std::max(worstRest, b.frames(3));
     }
-    std::printf("stage changes 2..21: slowest %.1f ms (entering stage %d); after: %.2f ms\n",
-                worstChange, worstAt, worstRest);
+    std::printf("stage changes 2..%d: slowest %.1f ms (entering stage %d); after: %.2f ms\n",
+                makeover::kStages, worstChange, worstAt, worstRest);
 
     // A stage at rest draws nothing.
     b.level->gotoAndStop(5);
@@ -152,11 +154,14 @@ int main(int argc, char** argv) {
     std::printf("stage 5 at rest: %d redraws in 60 ticks\n", b.drawn - before);
 
     // The dress stage: item 3 flies to the holder, the others glide back from elsewhere.
-    b.level->gotoAndStop(6);
+    const makeover::StageRow& dress = *makeover::findStage(6);
+    const auto& wardrobe = std::get<stages::wardrobe::Stage>(dress.family);
+    b.level->gotoAndStop(dress.stage);
     b.frames(3);
-    rt::DisplayObject* holder = b.level->childByName("rochie_holder");
-    for (int k = 1; k <= 11; ++k) {
-      rt::DisplayObject* item = b.level->childByName("rochie" + std::to_string(k));
+    rt::DisplayObject* holder = b.level->childByName(wardrobe.holder);
+    for (int k = 1; k <= stages::wardrobe::kItems; ++k) {
+      rt::DisplayObject* item =
+          b.level->childByName(std::string(wardrobe.word) + std::to_string(k));
       if (!item || !holder) continue;
       if (k == 3) {
         b.runtime->startTween(*item, 0.5, {holder->x(), holder->y(), 0.0, false});
@@ -169,18 +174,22 @@ int main(int argc, char** argv) {
     }
     std::printf("dress stage, eleven items moving: slowest of 35 frames %.1f ms\n", b.frames(35));
 
-    auto prop = [&](int stage, const char* name, int frames) {
+    auto prop = [&](int stage, const std::string& name, int frames) {
       b.level->gotoAndStop(stage);
       b.frames(2);
-      if (rt::Clip* c = b.child(name)) c->play();
-      std::printf("stage %d, %s playing: slowest of %d frames %.1f ms\n", stage, name, frames,
-                  b.frames(frames));
+      if (rt::Clip* c = b.child(name.c_str())) c->play();
+      std::printf("stage %d, %s playing: slowest of %d frames %.1f ms\n", stage, name.c_str(),
+                  frames, b.frames(frames));
     };
+    auto cosmetic = [](int stage) {
+      return std::get<stages::cosmetics::Stage>(makeover::findStage(stage)->family);
+    };
+    const auto& care = std::get<stages::facecare::Stage>(makeover::findStage(1)->family);
     prop(1, "prosop_btn", 92);
-    prop(1, "castraveti_anim", 195);
+    prop(1, std::string(care.cucumbers), 195);
     prop(1, "aburi_btn", 77);
-    prop(12, "fard_menu", 19);
-    prop(14, "ruj_btn", 19);
+    prop(12, std::string(cosmetic(12).kind->menuClip), 19);
+    prop(14, std::string(cosmetic(14).kind->menuClip), 19);
   }
   if (argc > 2 && std::string(argv[2]) == "--shapes") {
     // The costliest shapes to rasterise at the window's scale.

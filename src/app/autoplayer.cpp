@@ -3,9 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <type_traits>
+#include <variant>
 
+#include "makeover/stage_table.hpp"
 #include "platform/clip.hpp"
 #include "platform/display_object.hpp"
+#include "stages/facecare/coverage_pass.hpp"
 
 namespace app {
 
@@ -24,14 +28,9 @@ constexpr double kStepUnits = 20;
 constexpr int64_t kAdmireMs = 800;
 constexpr int64_t kPropMs = 15000;  // the longest prop (the cucumbers) takes 6.5 s
 
-constexpr int kStages = 21;
-constexpr int kSpots = 13;
-
-// The word of each cosmetics and wardrobe stage; model 2's stages are ten further on.
-const char* const kWords[] = {"",       "fard",    "machiaj", "ruj",    "par",
-                              "rochie", "pantofi", "genti",   "corsaj", "lanturi"};
-const char* const kCaptions[] = {"face care", "eyeshadow", "makeup", "lipstick", "hairstyle",
-                                 "dress",     "shoes",     "bag",    "corsage",  "necklace"};
+using makeover::Family;
+using makeover::StageRow;
+using stages::facecare::kSpots;
 
 rt::DisplayObject* findNamed(rt::DisplayObject& root, std::string_view name) {
   std::deque<rt::DisplayObject*> queue{&root};
@@ -62,10 +61,41 @@ bool within(const rt::DisplayObject* o, const rt::DisplayObject& ancestor) {
   return false;
 }
 
-std::string caption(int stage) {
-  if (stage == kStages) return "the crown";
-  int model = stage <= 10 ? 1 : 2;
-  return std::string(kCaptions[(stage - 1) % 10]) + ", model " + std::to_string(model);
+int firstStageOf(int model) {
+  for (const StageRow& r : makeover::stageTable())
+    if (r.model == model) return r.stage;
+  return 0;
+}
+
+// The place of a stage among its model's stages, from 1.
+std::string place(const StageRow& row) {
+  return std::to_string(row.stage - firstStageOf(row.model) + 1);
+}
+
+// The first model's row at the same place as `row` (itself, for the first model's).
+const StageRow& firstModelsRow(const StageRow& row) {
+  const StageRow* same = makeover::findStage(firstStageOf(1) + row.stage - firstStageOf(row.model));
+  return same ? *same : row;
+}
+
+// The kind of the first cosmetic stage of a model that opens a menu.
+const stages::cosmetics::Kind* firstMenuOf(int model) {
+  for (const StageRow& r : makeover::stageTable())
+    if (const auto* c = std::get_if<stages::cosmetics::Stage>(&r.family);
+        c && r.model == model && !c->kind->menuButton.empty())
+      return c->kind;
+  return nullptr;
+}
+
+const StageRow* firstWardrobeOf(int model) {
+  for (const StageRow& r : makeover::stageTable())
+    if (r.model == model && makeover::familyOf(r) == Family::Wardrobe) return &r;
+  return nullptr;
+}
+
+std::string caption(const StageRow& row) {
+  std::string look(row.look);
+  return row.model == 0 ? look : look + ", model " + std::to_string(row.model);
 }
 
 }  // namespace
@@ -128,6 +158,12 @@ std::vector<rt::InputEvent> Autoplayer::due(int64_t nowMs) {
       finger_.pop_front();
     }
   };
+  // What is shown now: the ticks up to now have run, the touches before now have landed.
+  while (!shots_.empty() && shots_.front().first <= nowMs) {
+    std::string name = std::move(shots_.front().second);
+    shots_.pop_front();
+    hooks_.shot(name);
+  }
   take();
   if (finger_.empty() && !exit_ && nowMs >= lookAt_) {
     look(nowMs);
@@ -138,7 +174,8 @@ std::vector<rt::InputEvent> Autoplayer::due(int64_t nowMs) {
 
 int64_t Autoplayer::nextTurnMs() const {
   if (exit_) return -1;
-  return finger_.empty() ? lookAt_ : finger_.front().ms;
+  int64_t next = finger_.empty() ? lookAt_ : finger_.front().ms;
+  return shots_.empty() ? next : std::min(next, shots_.front().first);
 }
 
 void Autoplayer::look(int64_t now) {
@@ -155,7 +192,8 @@ void Autoplayer::look(int64_t now) {
       continue;
     }
     if (!perform(s, now)) return;
-    bool touched = s.kind == Step::Kind::Tap || s.kind == Step::Kind::Rub;
+    bool touched =
+        s.kind == Step::Kind::Tap || s.kind == Step::Kind::Rub || s.kind == Step::Kind::Drag;
     plan_.pop_front();
     if (touched) return;
   }
@@ -201,6 +239,7 @@ bool Autoplayer::perform(Step& s, int64_t now) {
       int64_t t = now + kThinkMs;
       press(at, t);
       lift(at, t + kPressMs);
+      if (!s.shot.empty()) shootAt(t + s.shotAt, s.shot);
       lookAt_ = t + kPressMs + kAfterTouchMs;
       return true;
     }
@@ -217,9 +256,32 @@ bool Autoplayer::perform(Step& s, int64_t now) {
       }
       int64_t t = now + kThinkMs;
       press(path.front(), t);
-      slide(path, t + kMoveMs);
+      std::vector<int64_t> reached = slide(path, t + kMoveMs);
+      if (!s.shot.empty() && !reached.empty())
+        shootAt(reached[std::min(static_cast<size_t>(s.shotAt), reached.size() - 1)] + 1, s.shot);
       int64_t end = finger_.back().ms + kMoveMs;
       lift(path.back(), end);
+      lookAt_ = end + kAfterTouchMs;
+      return true;
+    }
+    case Step::Kind::Drag: {
+      rt::DisplayObject* o = element(s.name);
+      rt::Clip* lvl = level();
+      const makeover::StageRow* row = makeover::findStage(stage());
+      rt::DisplayObject* model =
+          lvl && row ? lvl->placedOn("model " + std::to_string(row->model)) : nullptr;
+      if (!o || o->stageBounds().empty() || !model) {
+        Step missing = s;
+        missing.what = s.name + " to carry onto her";
+        stuck(missing, now);
+        return false;
+      }
+      rt::Point from = touchPoint(*o), to = centreOf(*model);
+      int64_t t = now + kThinkMs;
+      press(from, t);
+      slide({from, to}, t + kMoveMs);
+      int64_t end = finger_.back().ms + kMoveMs;
+      lift(to, end);
       lookAt_ = end + kAfterTouchMs;
       return true;
     }
@@ -314,45 +376,59 @@ void Autoplayer::planStage(int stage) {
     say("autoplay: stage " + std::to_string(stage) + " came after stage " +
         std::to_string(lastStage_));
   lastStage_ = stage;
-  int inModel = (stage - 1) % 10 + 1;
-  if (stage == kStages)
-    planFinale();
-  else if (inModel == 1)
-    planFaceCare();
-  else if (inModel <= 5)
-    planCosmetic(stage);
-  else
-    planWardrobe(stage);
+  const StageRow* row = makeover::findStage(stage);
+  if (!row) {
+    Step unknown = wait(
+        "stage " + std::to_string(stage) + " in the stage table", [] { return false; }, 0);
+    stuck(unknown, runtime_.now());
+    return;
+  }
+  std::visit(
+      [this, row](const auto& payload) {
+        using T = std::decay_t<decltype(payload)>;
+        if constexpr (std::is_same_v<T, stages::facecare::Stage>)
+          planFaceCare(*row);
+        else if constexpr (std::is_same_v<T, stages::cosmetics::Stage>)
+          planCosmetic(*row, payload);
+        else if constexpr (std::is_same_v<T, stages::wardrobe::Stage>)
+          planWardrobe(*row, payload);
+        else
+          planFinale(*row, payload);
+      },
+      row->family);
 }
 
-void Autoplayer::planFaceCare() {
-  auto rubUntil = [this](const std::string& spots, int hint) {
-    plan_.push_back(rub(spots));
+void Autoplayer::planFaceCare(const StageRow& row) {
+  auto rubUntil = [this](const std::string& spots, int hint, const std::string& shot) {
+    plan_.push_back(rub(spots, shot, 8));
     Step done = waitHint(hint, 1500);
     done.retries = 2;
     done.redo.push_back(rub(spots));
     plan_.push_back(std::move(done));
   };
-  auto tapThen = [this](const std::string& name, int hint, int64_t ms) {
+  auto tapThen = [this](const std::string& name, int hint, int64_t ms, std::string shot = "",
+                        int64_t shotAfter = 0) {
     plan_.push_back(waitShown(name));
-    plan_.push_back(tap(name));
+    plan_.push_back(tapShooting(name, std::move(shot), shotAfter));
     plan_.push_back(waitHint(hint, ms));
   };
   plan_.push_back(waitHint(2, 3000));
+  plan_.push_back(act([this, &row] { shootIn(900, shotName(row, "care-0-start")); }));
   tapThen("crema1_btn", 3, 2000);
-  rubUntil("crema_pct", 4);
+  rubUntil("crema_pct", 4, shotName(row, "care-1-cream"));
+  plan_.push_back(act([this, &row] { shootIn(0, shotName(row, "care-1-done", true)); }));
   tapThen("dush_btn", 3, 2000);
-  rubUntil("crema_pct", 5);
-  tapThen("prosop_btn", 7, kPropMs);
-  tapThen("crema_cearcane", 8, kPropMs);
-  tapThen("castraveti_btn", 12, kPropMs);
+  rubUntil("crema_pct", 5, shotName(row, "care-2-shower", true));
+  tapThen("prosop_btn", 7, kPropMs, shotName(row, "care-3-towel", true), 1600);
+  tapThen("crema_cearcane", 8, kPropMs, shotName(row, "care-4-eye-cream", true), 2300);
+  tapThen("castraveti_btn", 12, kPropMs, shotName(row, "care-5-cucumbers"), 3000);
   tapThen("crema2_btn", 3, 2000);
-  rubUntil("crema2_pct", 4);
+  rubUntil("crema2_pct", 4, shotName(row, "care-6-mask"));
   tapThen("dush_btn", 3, 2000);
-  rubUntil("crema2_pct", 5);
+  rubUntil("crema2_pct", 5, "");
   tapThen("prosop_btn", 10, kPropMs);
   plan_.push_back(waitShown("aburi_btn"));
-  plan_.push_back(tap("aburi_btn"));
+  plan_.push_back(tapShooting("aburi_btn", shotName(row, "care-9-steam", true), 1300));
   plan_.push_back(wait(
       "the steam to end",
       [this] {
@@ -361,50 +437,59 @@ void Autoplayer::planFaceCare() {
         return steam && steam->currentFrame() == steam->totalFrames();
       },
       kPropMs));
-  int here = lastStage_;
-  plan_.push_back(act([this, here] {
-    if (round_ == 1 && hooks_.picture) hooks_.picture(here, caption(here));
+  plan_.push_back(act([this, &row] {
+    if (round_ == 1 && hooks_.picture) hooks_.picture(row.stage, caption(row));
+    // The first break's cover, a moment after it has come on.
+    if (row.breakTarget != 0 && breaks_ == 0) shootIn(stages::facecare::kEndDelayMs + 800, "break");
   }));
 }
 
-void Autoplayer::planCosmetic(int stage) {
-  int inModel = (stage - 1) % 10 + 1;
-  bool second = stage > 10;
-  std::string word = kWords[inModel - 1];
-  std::string holder;
-  if (inModel == 5) {
-    if (second) word += "doi";
-    holder = word + "_holder";
-  } else {
-    std::string button = word + "_btn";
-    holder = word + (second ? "_holder2" : "_holder");
+void Autoplayer::planCosmetic(const StageRow& row, const stages::cosmetics::Stage& stage) {
+  std::string word(stage.word);
+  if (!stage.kind->menuButton.empty()) {
+    std::string button(stage.kind->menuButton);
     plan_.push_back(waitShown(button));
-    plan_.push_back(tap(button));
+    // The first menu of a model, still closed.
+    if (stage.kind == firstMenuOf(row.model))
+      plan_.push_back(
+          act([this, &row] { shootIn(800, shotName(row, stageWords(row) + "-box", true)); }));
+    plan_.push_back(tapShooting(button, shotName(row, stageWords(row) + "-opening", true), 450));
     plan_.push_back(waitShown(word + "1"));
   }
-  plan_.push_back(act([this, word, holder] { pickThen(word, holder); }));
-  admireAndGoOn(stage, caption(stage));
+  plan_.push_back(
+      act([this, word, holder = std::string(stage.holder)] { pickThen(word, holder); }));
+  admireAndGoOn(row);
 }
 
-void Autoplayer::planWardrobe(int stage) {
-  int inModel = (stage - 1) % 10 + 1;
-  std::string word = std::string(kWords[inModel - 1]) + (stage > 10 ? "doi" : "");
+void Autoplayer::planWardrobe(const StageRow& row, const stages::wardrobe::Stage& stage) {
+  std::string word(stage.word);
   plan_.push_back(waitShown(word + "1"));
-  plan_.push_back(act([this, word] { pickThen(word, word + "_holder"); }));
-  admireAndGoOn(stage, caption(stage));
+  // The first wardrobe stage of a model, before the pick, and an item on its way.
+  bool first = &row == firstWardrobeOf(row.model);
+  if (first)
+    plan_.push_back(
+        act([this, &row] { shootIn(800, shotName(row, place(row) + "-wardrobe", true)); }));
+  std::string flying =
+      first ? shotName(row, place(row) + "-" + std::string(row.look) + "-flying", true) : "";
+  plan_.push_back(act([this, word, holder = std::string(stage.holder), flying] {
+    pickThen(word, holder, flying);
+  }));
+  admireAndGoOn(row);
 }
 
-void Autoplayer::planFinale() {
-  plan_.push_back(waitShown("coroana_holder"));
-  plan_.push_back(act([this] {
-    say("autoplay: the crown is on model " + std::to_string(frameOf("coroana_holder")));
+void Autoplayer::planFinale(const StageRow& row, const makeover::finale::Stage& stage) {
+  std::string crown(stage.crown);
+  plan_.push_back(waitShown(crown));
+  plan_.push_back(act([this, crown] {
+    say("autoplay: the crown is on model " + std::to_string(frameOf(crown)));
     for (const auto& [holder, frame] : picks_)
       say("autoplay: " + holder + " shows frame " + std::to_string(frameOf(holder)) +
           ", picked frame " + std::to_string(frame));
   }));
   plan_.push_back(pause(1500));
-  plan_.push_back(act([this] {
-    if (round_ == 1 && hooks_.picture) hooks_.picture(kStages, caption(kStages));
+  plan_.push_back(act([this, &row] {
+    if (round_ == 1 && hooks_.picture) hooks_.picture(row.stage, caption(row));
+    shootIn(0, "finale");
   }));
   plan_.push_back(waitShown("Restart_btn"));
   plan_.push_back(tap("Restart_btn"));
@@ -419,7 +504,8 @@ void Autoplayer::planFinale() {
 
 // Picks one of the choices shown (word1, word2, ...) at random, touches it and waits for the
 // model to wear it.
-void Autoplayer::pickThen(const std::string& word, const std::string& holder) {
+void Autoplayer::pickThen(const std::string& word, const std::string& holder,
+                          const std::string& flyingShot) {
   std::vector<int> choices;
   rt::DisplayObject* s = screen();
   for (int k = 1; s && s->childByName(word + std::to_string(k)); ++k)
@@ -434,14 +520,21 @@ void Autoplayer::pickThen(const std::string& word, const std::string& holder) {
   plan_.push_front(wait(
       holder + " to show frame " + std::to_string(k + 1),
       [this, holder, k] { return frameOf(holder) == k + 1; }, 4000));
-  plan_.push_front(tap(word + std::to_string(k)));
+  // The first model's looks are tapped, the second's carried onto her (but for a look whose
+  // flight is pictured).
+  const makeover::StageRow* row = makeover::findStage(lastStage_);
+  if (row && row->model == 2 && flyingShot.empty())
+    plan_.push_front(drag(word + std::to_string(k)));
+  else
+    plan_.push_front(tapShooting(word + std::to_string(k), flyingShot, 400));
 }
 
-void Autoplayer::admireAndGoOn(int stage, const std::string& caption) {
+void Autoplayer::admireAndGoOn(const StageRow& row) {
   plan_.push_back(waitShown("next1"));
   plan_.push_back(pause(kAdmireMs));
-  plan_.push_back(act([this, stage, caption] {
-    if (round_ == 1 && hooks_.picture) hooks_.picture(stage, caption);
+  plan_.push_back(act([this, &row] {
+    if (round_ == 1 && hooks_.picture) hooks_.picture(row.stage, caption(row));
+    shootIn(0, shotName(row, stageWords(row)));
   }));
   plan_.push_back(tap("next1"));
 }
@@ -454,10 +547,27 @@ Autoplayer::Step Autoplayer::tap(std::string name, bool onAds) const {
   return s;
 }
 
-Autoplayer::Step Autoplayer::rub(std::string prefix) const {
+Autoplayer::Step Autoplayer::tapShooting(std::string name, std::string shot,
+                                         int64_t afterMs) const {
+  Step s = tap(std::move(name));
+  s.shot = std::move(shot);
+  s.shotAt = afterMs;
+  return s;
+}
+
+Autoplayer::Step Autoplayer::rub(std::string prefix, std::string shot, int atSpot) const {
   Step s;
   s.kind = Step::Kind::Rub;
   s.name = std::move(prefix);
+  s.shot = std::move(shot);
+  s.shotAt = atSpot;
+  return s;
+}
+
+Autoplayer::Step Autoplayer::drag(std::string name) const {
+  Step s;
+  s.kind = Step::Kind::Drag;
+  s.name = std::move(name);
   return s;
 }
 
@@ -510,8 +620,9 @@ void Autoplayer::press(rt::Point at, int64_t from) {
 }
 
 // Moves through the points in steps of at most kStepUnits, one every kMoveMs.
-void Autoplayer::slide(const std::vector<rt::Point>& through, int64_t from) {
+std::vector<int64_t> Autoplayer::slide(const std::vector<rt::Point>& through, int64_t from) {
   int64_t t = from;
+  std::vector<int64_t> reached{from};
   for (size_t i = 1; i < through.size(); ++i) {
     rt::Point a = through[i - 1], b = through[i];
     double length = std::hypot(b.x - a.x, b.y - a.y);
@@ -521,8 +632,10 @@ void Autoplayer::slide(const std::vector<rt::Point>& through, int64_t from) {
       push(Kind::Move, {a.x + (b.x - a.x) * f, a.y + (b.y - a.y) * f}, t);
       t += kMoveMs;
     }
+    reached.push_back(t - kMoveMs);
   }
   if (through.size() == 1) push(Kind::Move, through.front(), t);
+  return reached;
 }
 
 void Autoplayer::lift(rt::Point at, int64_t ms) {
@@ -532,6 +645,27 @@ void Autoplayer::lift(rt::Point at, int64_t ms) {
 }
 
 // ---- Rounds and the log.
+
+void Autoplayer::shootAt(int64_t ms, std::string name) {
+  if (round_ != 1 || !hooks_.shot || name.empty()) return;
+  auto later =
+      std::find_if(shots_.begin(), shots_.end(), [ms](const auto& s) { return s.first > ms; });
+  shots_.insert(later, {ms, std::move(name)});
+}
+
+std::string Autoplayer::shotName(const StageRow& row, const std::string& what, bool detail) const {
+  if (detail && row.model != 1) return "";
+  return "m" + std::to_string(row.model) + "-" + what;
+}
+
+// "2-eyeshadow", "6-rochie": a stage's place, and its look (a cosmetic stage) or the first
+// model's item word (a wardrobe stage, the same picture name for both models).
+std::string Autoplayer::stageWords(const StageRow& row) const {
+  std::string word = makeover::familyOf(row) == Family::Wardrobe
+                         ? std::string(makeover::wordOf(firstModelsRow(row)))
+                         : std::string(row.look);
+  return place(row) + "-" + word;
+}
 
 void Autoplayer::atTitle() {
   int64_t now = runtime_.now();

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "makeover/stage_table.hpp"
 #include "platform/input.hpp"
 #include "platform/random.hpp"
 #include "platform/runtime.hpp"
@@ -18,8 +19,9 @@ namespace app {
 // Plays the whole makeover as a player would, from the title to the crown, then restarts
 // and plays again. It looks at the display tree only (names, visibility, frames, bounds) and
 // acts through the pointer alone: a tap is a finger pressed and lifted at the centre of an
-// element's box, rubbing is a pressed finger sliding over the spots. Looks are picked at
-// random from the seed. What it sees and does goes to the log as "autoplay: ..." lines; when
+// element's box, rubbing is a pressed finger sliding over the spots, and the second model's
+// looks are carried onto her (a press on the look, a slide to her, a lift). Looks are picked
+// at random from the seed. What it sees and does goes to the log as "autoplay: ..." lines; when
 // what it waits for does not come it says what it waited for and ends the run with status 3.
 class Autoplayer final : public rt::InputSource {
  public:
@@ -32,6 +34,11 @@ class Autoplayer final : public rt::InputSource {
     std::function<size_t()> adSubscriptions;
     // Called on each arrival at the title, with the restarts so far.
     std::function<void(int restarts)> atTitle;
+    // Called at the moments of the first round worth a picture, each with its own name:
+    // "m1-care-3-towel" (model 1's face care, the towel on), "m1-2-eyeshadow" (model 1's
+    // second stage), "break", "finale". The steps within a stage are pictured for the first
+    // model only.
+    std::function<void(const std::string& name)> shot;
   };
 
   // `rounds` is how many returns to the title end the run; 0 plays on without end.
@@ -43,9 +50,11 @@ class Autoplayer final : public rt::InputSource {
 
  private:
   struct Step {
-    enum class Kind { Tap, Rub, Wait, Pause, Do };
+    enum class Kind { Tap, Rub, Drag, Wait, Pause, Do };
     Kind kind = Kind::Pause;
-    std::string name;              // Tap: the element; Rub: the spots' prefix
+    std::string name;              // Tap, Drag: the element; Rub: the spots' prefix
+    std::string shot;              // Tap, Rub: a picture taken on the way, by this name
+    int64_t shotAt = 0;            // Tap: ms after the press; Rub: at this spot (from 0)
     bool onAds = false;            // Tap: the element is on the advertising layer
     std::function<bool()> until;   // Wait
     std::string what;              // Wait: what it waits for, for the log
@@ -71,15 +80,18 @@ class Autoplayer final : public rt::InputSource {
   bool perform(Step& step, int64_t now);  // true when done
   void planScreen();
   void planStage(int stage);
-  void planFaceCare();
-  void planCosmetic(int stage);
-  void planWardrobe(int stage);
-  void planFinale();
-  void pickThen(const std::string& word, const std::string& holder);
-  void admireAndGoOn(int stage, const std::string& caption);
+  void planFaceCare(const makeover::StageRow& row);
+  void planCosmetic(const makeover::StageRow& row, const stages::cosmetics::Stage& stage);
+  void planWardrobe(const makeover::StageRow& row, const stages::wardrobe::Stage& stage);
+  void planFinale(const makeover::StageRow& row, const makeover::finale::Stage& stage);
+  void pickThen(const std::string& word, const std::string& holder,
+                const std::string& flyingShot = "");
+  void admireAndGoOn(const makeover::StageRow& row);
 
   Step tap(std::string name, bool onAds = false) const;
-  Step rub(std::string prefix) const;
+  Step tapShooting(std::string name, std::string shot, int64_t afterMs) const;
+  Step rub(std::string prefix, std::string shot = "", int atSpot = 0) const;
+  Step drag(std::string name) const;  // onto the model of the stage
   Step wait(std::string what, std::function<bool()> until, int64_t ms) const;
   Step waitShown(const std::string& name, int64_t ms = 5000) const;
   Step waitHint(int frame, int64_t ms) const;
@@ -88,9 +100,19 @@ class Autoplayer final : public rt::InputSource {
 
   // ---- The finger.
   void press(rt::Point at, int64_t from);
-  void slide(const std::vector<rt::Point>& through, int64_t from);
+  // Returns when the finger reaches each point.
+  std::vector<int64_t> slide(const std::vector<rt::Point>& through, int64_t from);
   void lift(rt::Point at, int64_t at_ms);
   void push(rt::InputEvent::Kind kind, rt::Point at, int64_t ms);
+
+  // ---- Pictures (Hooks::shot), in the first round only.
+  void shootAt(int64_t ms, std::string name);
+  void shootIn(int64_t ms, std::string name) { shootAt(runtime_.now() + ms, std::move(name)); }
+  // "m1-care-0-start" for `what` "care-0-start" on `row`'s model; "" for a step pictured for
+  // the first model only (`detail`) on the second's, which repeats it.
+  std::string shotName(const makeover::StageRow& row, const std::string& what,
+                       bool detail = false) const;
+  std::string stageWords(const makeover::StageRow& row) const;
 
   void atTitle();
   void stuck(const Step& step, int64_t now);
@@ -103,6 +125,7 @@ class Autoplayer final : public rt::InputSource {
   Hooks hooks_;
 
   std::deque<rt::InputEvent> finger_;
+  std::deque<std::pair<int64_t, std::string>> shots_;  // by time
   std::deque<Step> plan_;
   int64_t lookAt_ = 0;
   std::optional<int> exit_;

@@ -57,6 +57,9 @@ std::string helpText(const std::string& defaultAssetDir) {
          "                     the title (default: play on without end).\n"
          "  --storyboard PATH  With --autoplay, write a PNG contact sheet at exit: one\n"
          "                     picture per stage of the first round, numbered.\n"
+         "  --pictures DIR     With --autoplay, write the first round's pictures into DIR\n"
+         "                     as NAME.png: the face-care steps, every stage, the first\n"
+         "                     break and the finale (m1-care-3-towel, m2-6-rochie, ...).\n"
          "  --help             Show this text.\n"
          "\n"
          "Keys: Escape or Backspace is the back key (it quits unless the game uses it),\n"
@@ -75,8 +78,8 @@ std::string helpText(const std::string& defaultAssetDir) {
          "does not use it, closing the window, --quit-after's time), 1 when the game could\n"
          "not start (no display, no renderer), 2 for a bad option, an unreadable or\n"
          "malformed input file, an asset folder without art, or a screenshot, tree dump,\n"
-         "recording or storyboard that cannot be written, 3 when the autoplayer could not\n"
-         "go on (what it waited for is in the log).\n";
+         "recording, storyboard or picture that cannot be written, 3 when the autoplayer\n"
+         "could not go on (what it waited for is in the log).\n";
 }
 
 ParsedOptions parseOptions(const std::vector<std::string>& args,
@@ -98,8 +101,8 @@ ParsedOptions parseOptions(const std::vector<std::string>& args,
       continue;
     }
     static const char* const kWithValue[] = {
-        "--quit-after", "--screenshot", "--dump-tree", "--input",  "--record",    "--seed",
-        "--assets",     "--size",       "--autoplay",  "--rounds", "--storyboard"};
+        "--quit-after", "--screenshot", "--dump-tree", "--input",  "--record",     "--seed",
+        "--assets",     "--size",       "--autoplay",  "--rounds", "--storyboard", "--pictures"};
     bool known = false;
     for (const char* k : kWithValue) known = known || flag == k;
     if (!known) return fault("unknown option \"" + flag + "\"");
@@ -152,10 +155,15 @@ ParsedOptions parseOptions(const std::vector<std::string>& args,
       host.assetDir = value;
     } else if (flag == "--storyboard") {
       o.storyboardPath = value;
+    } else if (flag == "--pictures") {
+      o.picturesDir = value;
     }
   }
-  if (!o.autoplaySeed && (o.rounds || !o.storyboardPath.empty()))
-    return fault(std::string(o.rounds ? "--rounds" : "--storyboard") + " needs --autoplay");
+  if (!o.autoplaySeed && (o.rounds || !o.storyboardPath.empty() || !o.picturesDir.empty()))
+    return fault(std::string(o.rounds                   ? "--rounds"
+                             : o.storyboardPath.empty() ? "--pictures"
+                                                        : "--storyboard") +
+                 " needs --autoplay");
   if (o.autoplaySeed && !o.inputPath.empty())
     return fault("--input and --autoplay cannot be used together");
   if (o.autoplaySeed && !host.seed) host.seed = o.autoplaySeed;

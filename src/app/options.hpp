@@ -17,6 +17,7 @@ struct Options {
   std::optional<uint64_t> autoplaySeed;  // the autoplayer plays, picking with this seed
   int rounds = 0;                        // with the autoplayer: rounds before the end; 0 endless
   std::string storyboardPath;
+  std::string picturesDir;  // with the autoplayer: the first round's pictures go here
 };
 
 struct ParsedOptions {

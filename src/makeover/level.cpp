@@ -39,14 +39,15 @@ void setUpStage(LevelVisit& visit, const StageRow& row) {
 
 }  // namespace
 
-Level_1::Level_1(rt::Runtime& runtime, const rt::Symbol& symbol, shell::GameServices& services)
-    : Clip(runtime, symbol), services_(services) {
+Level_1::Level_1(rt::Runtime& runtime, const rt::Symbol& symbol, shell::GameServices& services,
+                 std::span<const StageRow> table)
+    : Clip(runtime, symbol), services_(services), table_(table), visits_(table.size() + 1) {
   addFrameScript(1, [this] {
     services_.ads.loadInterstitial();
     enterStage(1);
   });
   // Every frame is a stage; a frame the table lacks says so when it is entered.
-  for (int stage = 2; stage <= std::max(kStages, totalFrames()); ++stage)
+  for (int stage = 2; stage <= std::max(static_cast<int>(table_.size()), totalFrames()); ++stage)
     addFrameScript(stage, [this, stage] { enterStage(stage); });
   gotoAndStop(GAMESTATE);
 
@@ -68,12 +69,13 @@ Level_1::~Level_1() = default;
 void Level_1::enterStage(int stage) {
   stop();
   runtime().log().line(stage == kStages ? "Level 7 tracing..." : "Level 1 tracing...");
-  const StageRow* row = findStage(stage);
+  const StageRow* row = rowOf(stage);
   if (!row) {
     runtime().log().line("level: frame " + std::to_string(stage) +
                          " is not a stage of the stage table; the level stays on it");
     return;
   }
+  if (visits_.size() <= static_cast<size_t>(stage)) visits_.resize(static_cast<size_t>(stage) + 1);
   auto& slot = visits_[static_cast<size_t>(stage)];
   if (slot) {
     // Every stage is set up once per level; entering it again would double its handlers.
@@ -93,9 +95,15 @@ void Level_1::enterStage(int stage) {
 // What may be shown once this stage is done, named before the stage's own looks (which its
 // set-up names after, so that they come first). A stage that ends in a break names the
 // break's cover; the stage after the break is named once the advertisement is up.
+const StageRow* Level_1::rowOf(int stage) const {
+  for (const StageRow& row : table_)
+    if (row.stage == stage) return &row;
+  return nullptr;
+}
+
 void Level_1::anticipateAfter(const StageRow& row) {
   scope_.forgetAnticipated();
-  if (row.stage == kStages) {
+  if (familyOf(row) == Family::Finale) {
     scope_.anticipate(shell::Config::SPLASH_SCREEN);  // Restart's screen
   } else if (row.breakTarget != 0) {
     services_.ads.interstitialComingSoon();
@@ -107,7 +115,9 @@ void Level_1::anticipateAfter(const StageRow& row) {
 }
 
 LevelVisit* Level_1::visit(int stage) const {
-  return stage >= 1 && stage <= kStages ? visits_[static_cast<size_t>(stage)].get() : nullptr;
+  return stage >= 1 && static_cast<size_t>(stage) < visits_.size()
+             ? visits_[static_cast<size_t>(stage)].get()
+             : nullptr;
 }
 
 AdBreak& Level_1::armBreak(int target, bool promoAfterClose) {

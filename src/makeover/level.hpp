@@ -1,7 +1,7 @@
 #pragma once
 
-#include <array>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "makeover/ad_break.hpp"
@@ -25,7 +25,9 @@ class Level_1 final : public rt::Clip {
  public:
   static constexpr int GAMESTATE = 1;
 
-  Level_1(rt::Runtime& runtime, const rt::Symbol& symbol, shell::GameServices& services);
+  // `table`: the stages, the game's own unless a test gives another.
+  Level_1(rt::Runtime& runtime, const rt::Symbol& symbol, shell::GameServices& services,
+          std::span<const StageRow> table = stageTable());
   ~Level_1() override;
 
   // Shared controls.
@@ -46,11 +48,13 @@ class Level_1 final : public rt::Clip {
 
  private:
   void enterStage(int stage);
+  const StageRow* rowOf(int stage) const;
+  void anticipateAfter(const StageRow& row);
 
   shell::GameServices& services_;
-  void anticipateAfter(const StageRow& row);
+  std::span<const StageRow> table_;
   rt::Scope scope_{*this};
-  std::array<std::unique_ptr<LevelVisit>, kStages + 1> visits_;
+  std::vector<std::unique_ptr<LevelVisit>> visits_;  // by stage number
   std::vector<std::unique_ptr<AdBreak>> breaks_;
 };
 

@@ -1,7 +1,10 @@
 #include "makeover/level_visit.hpp"
 
+#include <string>
+
 #include "makeover/level.hpp"
 #include "shell/controls.hpp"
+#include "shell/effects.hpp"
 
 namespace makeover {
 
@@ -37,6 +40,15 @@ void LevelVisit::stopTweens(rt::DisplayObject* target) {
 
 void LevelVisit::anticipate(const rt::Clip& clip, int firstFrame, int lastFrame) const {
   level_.scope().anticipate(clip, firstFrame, lastFrame);
+}
+
+void LevelVisit::playEffect(std::string_view name) {
+  shell::playEffect(name);
+}
+
+rt::DisplayObject* LevelVisit::model() const {
+  // The art draws each model on its own layer, "model 1" and "model 2".
+  return row_.model ? level_.placedOn("model " + std::to_string(row_.model)) : nullptr;
 }
 
 void LevelVisit::finish() {

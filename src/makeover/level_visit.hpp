@@ -29,6 +29,8 @@ class LevelVisit final : public stages::StageVisit {
   void finish() override;
   bool finished() const override { return finished_; }
   bool endsInBreak() const override { return row_.breakTarget != 0; }
+  void playEffect(std::string_view name) override;
+  rt::DisplayObject* model() const override;
 
  private:
   Level_1& level_;

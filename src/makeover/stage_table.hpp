@@ -19,6 +19,7 @@ enum class Family { FaceCare, Cosmetic, Wardrobe, Finale };
 struct StageRow {
   int stage;               // the level's frame
   std::string_view setUp;  // the name of its set-up routine, for the log
+  std::string_view look;   // what the stage is about, in words: "eyeshadow", "face care"
   int model;               // 1 or 2; 0 for the finale, which shows both
   int breakTarget;         // 0: the stage plays on; else it ends in the ad break toward it
   bool promoAfterBreak;    // the finale's promotion follows the break's closed advertisement

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/runtime.hpp"
+#include "platform/weak_ref.hpp"
 
 namespace rt {
 
@@ -68,13 +69,13 @@ void Clip::enter(int frame, bool runScript) {
   if (frame == frame_) return;
   // Nothing retired while the frame is entered is destroyed before the entry is complete.
   auto guard = runtime().dispatchGuard();
-  std::weak_ptr<void> alive = lifeToken();
+  WeakRef<DisplayObject> self(this);
   frame_ = frame;
   firstScriptPending_ = false;
   for (size_t i = 0; i < symbol_->layers.size(); ++i) placeLayer(i, frame);
   if (!runScript) return;
   runActions(frame);
-  if (alive.expired() || frame_ != frame) return;  // an action's listener moved the clip on
+  if (!self || frame_ != frame) return;  // an action's listener moved the clip on
   auto it = scripts_.find(frame);
   if (it != scripts_.end()) {
     auto script = it->second;  // a script may replace itself
@@ -85,9 +86,9 @@ void Clip::enter(int frame, bool runScript) {
 void Clip::runActions(int frame) {
   auto it = symbol_->actions.find(frame);
   if (it == symbol_->actions.end()) return;
-  std::weak_ptr<void> alive = lifeToken();
+  WeakRef<DisplayObject> self(this);
   for (const FrameAction& a : it->second) {
-    if (alive.expired()) return;
+    if (!self) return;
     if (a.kind == FrameAction::Kind::Stop)
       stop();
     else
@@ -160,6 +161,12 @@ size_t Clip::insertIndexFor(size_t layerIndex) const {
     if (it == layerOf_.end() || it->second > layerIndex) return i;
   }
   return numChildren();
+}
+
+DisplayObject* Clip::placedOn(std::string_view layerName) const {
+  for (size_t i = 0; i < symbol_->layers.size(); ++i)
+    if (symbol_->layers[i].name == layerName && slots_[i].object) return slots_[i].object;
+  return nullptr;
 }
 
 void Clip::childRemoved(DisplayObject& child) {

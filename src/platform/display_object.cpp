@@ -4,6 +4,7 @@
 
 #include "platform/runtime.hpp"
 #include "platform/scope.hpp"
+#include "platform/weak_ref.hpp"
 
 namespace rt {
 
@@ -94,6 +95,13 @@ Rect DisplayObject::stageBounds() const {
   return r;
 }
 
+bool DisplayObject::shownOnStage() const {
+  const DisplayObject* o = this;
+  for (; o->parent_; o = o->parent_)
+    if (!o->visible_) return false;
+  return o == &runtime_->stage() && o->visible_;
+}
+
 bool DisplayObject::onStage() const {
   const DisplayObject* top = this;
   while (top->parent_) top = top->parent_;
@@ -153,10 +161,10 @@ void DisplayObject::deliver(Event& event) {
   for (const auto& l : listeners_)
     if (l->event == event.type) snapshot.push_back(l);
   if (snapshot.empty()) return;
-  std::weak_ptr<void> alive = life_;
+  WeakRef<DisplayObject> self(this);
   auto guard = runtime_->dispatchGuard();
   for (const auto& l : snapshot) {
-    if (alive.expired() || event.immediateStopped) break;
+    if (!self || event.immediateStopped) break;
     if (!l->active) continue;
     event.currentTarget = this;
     Handler fn = l->fn;  // the listener may remove itself and its closure while it runs

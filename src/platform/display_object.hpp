@@ -60,6 +60,10 @@ class DisplayObject {
   // shoes or a necklace is one target for a finger, gaps and all.
   bool hitsWholeBox() const { return hitsWholeBox_; }
   void setHitsWholeBox(bool on) { hitsWholeBox_ = on; }
+  // Drawn above everything else on the stage, where it stands (what a finger carries);
+  // its place in the tree, and so for the pointer, does not change.
+  bool raised() const { return raised_; }
+  void setRaised(bool on) { raised_ = on; }
   // Shows the hand cursor while the pointer is over the object.
   bool buttonMode() const { return buttonMode_; }
   void setButtonMode(bool on) { buttonMode_ = on; }
@@ -91,6 +95,8 @@ class DisplayObject {
   // Box of everything visible in the object, in stage units; empty when nothing is.
   Rect stageBounds() const;
   bool onStage() const;
+  // On the stage, with the object and every one of its parents visible (alpha aside).
+  bool shownOnStage() const;
   bool retired() const { return retired_; }
 
   // Listeners are keyed by event and handler name: adding a key twice keeps the first, and
@@ -146,6 +152,7 @@ class DisplayObject {
   bool childrenPointerEnabled_ = true;
   bool buttonMode_ = false;
   bool hitsWholeBox_ = false;
+  bool raised_ = false;
   bool retired_ = false;
   DisplayObject* parent_ = nullptr;
   std::vector<std::unique_ptr<DisplayObject>> children_;

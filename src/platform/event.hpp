@@ -17,6 +17,10 @@ inline constexpr std::string_view pointerOver = "pointerOver";
 inline constexpr std::string_view pointerOut = "pointerOut";
 inline constexpr std::string_view pointerDown = "pointerDown";
 inline constexpr std::string_view pointerUp = "pointerUp";
+// Press and slide (see Pointer): offered to the pressed object, then to what carries.
+inline constexpr std::string_view dragStart = "dragStart";
+inline constexpr std::string_view drop = "drop";
+inline constexpr std::string_view dragCancel = "dragCancel";
 inline constexpr std::string_view keyDown = "keyDown";        // sent to the stage
 inline constexpr std::string_view activate = "activate";      // sent to the stage
 inline constexpr std::string_view deactivate = "deactivate";  // sent to the stage

@@ -1,14 +1,9 @@
 #include "platform/input_script.hpp"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <cstring>
 
+#include "platform/file_read.hpp"
 #include "platform/number_text.hpp"
 
 namespace rt {
@@ -158,34 +153,13 @@ InputScript parseInputScript(std::string_view text, std::string_view name) {
 
 InputScript loadInputScript(const std::string& path) {
   InputScript script;
-  // Opened without waiting (a pipe with no writer would block the open) and looked at
-  // before anything is read.
-  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) {
-    script.error = path + ": cannot read the file";
+  std::string why;
+  std::optional<std::string> text = readRegularFile(path, kMaxInputBytes, why);
+  if (!text) {
+    script.error = path + ": cannot read the file: " + why;
     return script;
   }
-  struct stat st {};
-  std::string text;
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    script.error = path + ": cannot read the file: not a regular file";
-  } else if (static_cast<uint64_t>(st.st_size) > kMaxInputBytes) {
-    script.error = path + ": cannot read the file: larger than " +
-                   std::to_string(kMaxInputBytes / (1024 * 1024)) + " MB";
-  } else {
-    char buf[65536];
-    ssize_t got = 0;
-    while (text.size() <= kMaxInputBytes && (got = ::read(fd, buf, sizeof buf)) > 0)
-      text.append(buf, static_cast<size_t>(got));
-    if (got < 0)
-      script.error = path + ": cannot read the file: " + std::strerror(errno);
-    else if (text.size() > kMaxInputBytes)
-      script.error = path + ": cannot read the file: larger than " +
-                     std::to_string(kMaxInputBytes / (1024 * 1024)) + " MB";
-  }
-  ::close(fd);
-  if (!script.error.empty()) return script;
-  return parseInputScript(text, path);
+  return parseInputScript(*text, path);
 }
 
 std::string formatInputEvent(const InputEvent& e) {

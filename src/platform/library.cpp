@@ -2,13 +2,12 @@
 
 #include <algorithm>
 #include <charconv>
-#include <fstream>
 #include <functional>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <set>
-#include <sstream>
 
+#include "platform/file_read.hpp"
 #include "platform/svg_check.hpp"
 
 namespace rt {
@@ -126,6 +125,8 @@ DepthScan scanDepth(const std::string& text) {
 class LibraryLoader {
  public:
   explicit LibraryLoader(std::filesystem::path root) : root_(std::move(root)) {}
+  // Where the files loaded from now on lie (their SVG, font and sound paths resolve there).
+  void setRoot(std::filesystem::path root) { root_ = std::move(root); }
 
   void loadText(const std::string& fileName, const std::string& text) {
     // A symbol nested too deeply is blanked before parsing and left out; nesting too deep
@@ -133,13 +134,15 @@ class LibraryLoader {
     DepthScan scan = scanDepth(text);
     std::string tooDeep =
         "nested more than " + std::to_string(Library::kMaxJsonDepth) + " levels deep";
+    const std::string malformed = "not a JSON object (malformed JSON)";
     if (scan.deepElsewhere) {
-      fail(fileName, "", 0, tooDeep);
+      // Only JSON can be too deep: any text has brackets. (Checking it takes no recursion.)
+      fail(fileName, "", 0, Json::accept(text) ? tooDeep : malformed);
       return;
     }
     Json doc = Json::parse(scan.text, nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) {
-      fail(fileName, "", 0, "not a JSON object (malformed JSON)");
+      fail(fileName, "", 0, malformed);
       return;
     }
     std::filesystem::path dir = (root_ / fileName).parent_path();
@@ -152,6 +155,7 @@ class LibraryLoader {
     }
     readPaths(fileName, doc, "fonts", dir, lib_.fonts_);
     readPaths(fileName, doc, "sounds", dir, lib_.sounds_);
+    readPaths(fileName, doc, "effects", dir, lib_.effects_);
     if (!doc.contains("symbols")) return;
     if (!doc["symbols"].is_object()) {
       fail(fileName, "", 0, "\"symbols\" must be an object");
@@ -171,6 +175,17 @@ class LibraryLoader {
       sym.file = fileName;
       if (readSymbol(fileName, dir, def, sym)) lib_.symbols_.emplace(name, std::move(sym));
     }
+  }
+
+  // A file of the library, within the bounds on one file and on all of them.
+  std::optional<std::string> read(const std::filesystem::path& path, std::string& why) {
+    if (bytesRead_ >= Library::kMaxLibraryBytes) {
+      why = "the library's files are over " + sizeText(Library::kMaxLibraryBytes) + " in all";
+      return std::nullopt;
+    }
+    std::optional<std::string> text = readRegularFile(path.string(), Library::kMaxFileBytes, why);
+    if (text) bytesRead_ += text->size();
+    return text;
   }
 
   Library::Result finish() {
@@ -282,15 +297,13 @@ class LibraryLoader {
       return false;
     }
     sym.shape.file = dir / def["svg"].get<std::string>();
-    std::ifstream in(sym.shape.file, std::ios::binary);
-    if (!in) {
-      fail(file, sym.className, 0, "missing SVG file " + sym.shape.file.string());
+    std::string why;
+    std::optional<std::string> svg = read(sym.shape.file, why);
+    if (!svg) {
+      fail(file, sym.className, 0, "cannot read SVG file " + sym.shape.file.string() + ": " + why);
       return false;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    sym.shape.svg = ss.str();
-    std::string why;
+    sym.shape.svg = std::move(*svg);
     auto facts = checkSvg(sym.shape.svg, why);
     if (!facts) {
       fail(file, sym.className, 0, sym.shape.file.filename().string() + ": " + why);
@@ -673,6 +686,7 @@ class LibraryLoader {
   std::filesystem::path root_;
   Library lib_;
   std::vector<std::string> errors_;
+  uint64_t bytesRead_ = 0;
 };
 
 Library::Result Library::loadTexts(const std::map<std::string, std::string>& files,
@@ -683,22 +697,28 @@ Library::Result Library::loadTexts(const std::map<std::string, std::string>& fil
 }
 
 Library::Result Library::loadFolder(const std::filesystem::path& folder) {
-  LibraryLoader loader(folder);
-  std::vector<std::filesystem::path> files;
-  std::error_code ec;
-  for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
-    if (entry.path().extension() == ".json") files.push_back(entry.path());
-  if (ec) loader.fail(folder.string(), "", 0, "cannot read the folder: " + ec.message());
-  std::sort(files.begin(), files.end());
-  for (const auto& p : files) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    if (!in && !in.eof()) {
-      loader.fail(p.filename().string(), "", 0, "cannot be read");
-      continue;
+  return loadFolders({folder});
+}
+
+Library::Result Library::loadFolders(const std::vector<std::filesystem::path>& folders) {
+  LibraryLoader loader(folders.empty() ? std::filesystem::path() : folders.front());
+  for (const std::filesystem::path& folder : folders) {
+    loader.setRoot(folder);
+    std::vector<std::filesystem::path> files;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
+      if (entry.path().extension() == ".json") files.push_back(entry.path());
+    if (ec) loader.fail(folder.string(), "", 0, "cannot read the folder: " + ec.message());
+    std::sort(files.begin(), files.end());
+    for (const auto& p : files) {
+      std::string why;
+      std::optional<std::string> text = loader.read(p, why);
+      if (!text) {
+        loader.fail(p.filename().string(), "", 0, "cannot be read: " + why);
+        continue;
+      }
+      loader.loadText(p.filename().string(), *text);
     }
-    loader.loadText(p.filename().string(), ss.str());
   }
   return loader.finish();
 }

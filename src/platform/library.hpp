@@ -95,11 +95,17 @@ class Library {
   static constexpr double kMaxSide = 4096;          // a shape's or a text box's side, in units
   static constexpr double kMaxTextSize = 512;       // a text's size, in units
   static constexpr size_t kMaxTextLength = 4096;    // bytes of a text
+  // Files are read only when they are regular files (never a pipe or a device) of at most
+  // kMaxFileBytes, and no more than kMaxLibraryBytes in all.
+  static constexpr uint64_t kMaxFileBytes = 8 * 1024 * 1024;
+  static constexpr uint64_t kMaxLibraryBytes = 64 * 1024 * 1024;
 
   struct Result;
   // Reads every *.json of `folder` in name order. A file or symbol with a fault is left out
   // and its fault reported; everything else loads.
   static Result loadFolder(const std::filesystem::path& folder);
+  // The same from several folders, one after the other, as one library.
+  static Result loadFolders(const std::vector<std::filesystem::path>& folders);
   // The same from files already in memory (name -> text); SVG paths resolve under `root`.
   static Result loadTexts(const std::map<std::string, std::string>& files,
                           const std::filesystem::path& root);
@@ -111,6 +117,11 @@ class Library {
   const std::map<std::string, std::filesystem::path, std::less<>>& sounds() const {
     return sounds_;
   }
+  // Sound effects: class name -> audio file. Short sounds, decoded whole before they are
+  // first played, and played over the music.
+  const std::map<std::string, std::filesystem::path, std::less<>>& effects() const {
+    return effects_;
+  }
   int frameRate() const { return frameRate_; }
 
  private:
@@ -118,6 +129,7 @@ class Library {
   std::map<std::string, Symbol, std::less<>> symbols_;
   std::map<std::string, std::filesystem::path, std::less<>> fonts_;
   std::map<std::string, std::filesystem::path, std::less<>> sounds_;
+  std::map<std::string, std::filesystem::path, std::less<>> effects_;
   int frameRate_ = 30;
 };
 

@@ -26,11 +26,6 @@ bool hitChain(DisplayObject& o, const Affine& m, Point p, std::vector<DisplayObj
 
 }  // namespace
 
-void Pointer::Ref::set(DisplayObject* o) {
-  object = o;
-  life = o ? o->lifeToken() : std::weak_ptr<void>();
-}
-
 Pointer::Pointer(Runtime& runtime) : runtime_(runtime) {}
 
 DisplayObject* Pointer::targetAt(Point p) const {
@@ -77,7 +72,30 @@ void Pointer::follow() {
   DisplayObject* d = drag_.get();
   if (!d || d->retired()) return;
   Point local = d->parent() ? d->parent()->stageToLocal(position_) : position_;
+  if (carrying_) local = {local.x - grab_.x, local.y - grab_.y};
   d->setPosition(local.x, local.y);
+}
+
+void Pointer::offerDrag() {
+  if (!pressing_ || offered_ || pressed_.empty()) return;
+  double dx = position_.x - pressAt_.x, dy = position_.y - pressAt_.y;
+  if (dx * dx + dy * dy <= kDragSlop * kDragSlop) return;
+  offered_ = true;
+  DisplayObject* target = pressed_.front().get();
+  if (!target || target->retired()) return;
+  uint64_t before = drags_;
+  send(target, events::dragStart);
+  taken_ = drags_ != before;
+}
+
+DisplayObject* Pointer::endCarry() {
+  DisplayObject* d = carrying_ ? drag_.get() : nullptr;
+  if (d) d->setRaised(false);
+  if (carrying_) {
+    drag_.set(nullptr);
+    carrying_ = false;
+  }
+  return d && !d->retired() ? d : nullptr;
 }
 
 void Pointer::updateHover() {
@@ -107,26 +125,46 @@ void Pointer::move(Point p) {
   follow();
   auto guard = runtime_.dispatchGuard();
   settleHover();
+  offerDrag();
 }
 
 void Pointer::down(Point p) {
   auto guard = runtime_.dispatchGuard();
+  pressing_ = false;  // the move to the press point is no slide
   move(p);
   DisplayObject* t = hover_.get();
   pressed_.clear();
   for (DisplayObject* o = t; o; o = o->parent()) pressed_.emplace_back().set(o);
+  pressing_ = true;
+  pressAt_ = p;
+  offered_ = taken_ = false;
   send(t, events::pointerDown);
 }
 
 void Pointer::up(Point p) {
   auto guard = runtime_.dispatchGuard();
   move(p);
+  double dx = p.x - pressAt_.x, dy = p.y - pressAt_.y;
+  bool slid = pressing_ && taken_ && dx * dx + dy * dy > kDragSlop * kDragSlop;
+  pressing_ = false;
+  Ref carried;
+  carried.set(endCarry());
+  if (DisplayObject* c = carried.get(); c && !slid) c->setPosition(carryHome_.x, carryHome_.y);
+  if (carried.get() && !slid) {
+    // A tap after all: what lies under the press point, now that the object is back.
+    auto settle = runtime_.dispatchGuard();
+    settleHover();
+  }
   DisplayObject* t = hover_.get();
   std::vector<Ref> released;
   for (DisplayObject* o = t; o; o = o->parent()) released.emplace_back().set(o);
   std::vector<Ref> pressed = std::move(pressed_);
   pressed_.clear();
   send(t, events::pointerUp);
+  if (slid) {
+    send(carried.get(), events::drop);
+    return;
+  }
   // The deepest object of the release's chain that the press's chain holds too, and that is
   // still in play after the up handlers ran. The stage itself never gets a click.
   DisplayObject* stage = &runtime_.stage();
@@ -144,18 +182,42 @@ void Pointer::up(Point p) {
 void Pointer::leave() {
   inside_ = false;
   pressed_.clear();
+  pressing_ = false;
   auto guard = runtime_.dispatchGuard();
+  Ref carried;
+  carried.set(endCarry());
   updateHover();
+  send(carried.get(), events::dragCancel);
 }
 
 void Pointer::startDrag(DisplayObject& object, bool hideCursor) {
+  endCarry();
   drag_.set(&object);
+  carrying_ = false;
   hideCursor_ = hideCursor;
+  ++drags_;
+  follow();
+}
+
+void Pointer::carry(DisplayObject& object) {
+  endCarry();
+  drag_.set(&object);
+  object.setRaised(true);
+  carrying_ = true;
+  hideCursor_ = false;
+  ++drags_;
+  carryHome_ = {object.x(), object.y()};
+  // Held where the press came down, so the slide so far is made up at once.
+  Point at = pressing_ ? pressAt_ : position_;
+  Point local = object.parent() ? object.parent()->stageToLocal(at) : at;
+  grab_ = {local.x - object.x(), local.y - object.y()};
   follow();
 }
 
 void Pointer::stopDrag() {
+  endCarry();
   drag_.set(nullptr);
+  carrying_ = false;
   hideCursor_ = false;
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/geometry.hpp"
+#include "platform/weak_ref.hpp"
 
 namespace rt {
 
@@ -40,6 +41,20 @@ class Pointer {
   bool cursorHidden() const;
   DisplayObject* dragged() const { return drag_.get(); }
 
+  // Press and slide. Once a press has moved more than kDragSlop units from where it came
+  // down, the pressed object is offered the gesture: `dragStart` goes to it and bubbles up,
+  // once per press. A handler takes the gesture by carrying something (carry) or starting a
+  // drag (startDrag); nobody taking it, the press goes on as a press and may still click.
+  // A gesture taken gives no click at its release, unless the release comes back within
+  // kDragSlop of the press: that is a tap after all, and what was carried is put back where
+  // it was first. What is carried follows the pointer where it was grabbed (its origin does
+  // not jump to the finger), drawn above everything else, until the release, when it gets
+  // `drop` at the release point; if the pointer leaves the stage first, it gets `dragCancel`
+  // where it stands.
+  static constexpr double kDragSlop = 10;
+  void carry(DisplayObject& object);
+  bool carrying() const { return carrying_ && drag_.get(); }
+
   DisplayObject* hovered() const { return hover_.get(); }
   Point position() const { return position_; }
   bool inside() const { return inside_; }
@@ -49,17 +64,16 @@ class Pointer {
   DisplayObject* targetAt(Point stagePoint) const;
 
  private:
-  struct Ref {
-    DisplayObject* object = nullptr;
-    std::weak_ptr<void> life;
-    DisplayObject* get() const { return life.expired() ? nullptr : object; }
-    void set(DisplayObject* o);
-  };
+  using Ref = WeakRef<DisplayObject>;
   void follow();
   void updateHover();
   // Finds the target again until the over/out handlers stop changing what lies under it.
   void settleHover();
   void send(DisplayObject* target, std::string_view type);
+
+  void offerDrag();
+  // Ends a carry: the carried object, or null when nothing was carried.
+  DisplayObject* endCarry();
 
   Runtime& runtime_;
   Point position_;
@@ -67,6 +81,16 @@ class Pointer {
   bool hideCursor_ = false;
   Ref hover_, drag_;
   std::vector<Ref> pressed_;  // the pressed target and its parents, deepest first
+  // The gesture of the press under way.
+  bool pressing_ = false;
+  Point pressAt_;
+  bool offered_ = false;  // dragStart was sent
+  bool taken_ = false;    // a handler took it
+  uint64_t drags_ = 0;    // counts startDrag and carry calls, to see a handler take a gesture
+  // What is carried: the grab's offset from the object's origin, in its parent's units, and
+  // where the object stood when it was picked up.
+  bool carrying_ = false;
+  Point grab_, carryHome_;
 };
 
 }  // namespace rt

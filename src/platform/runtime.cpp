@@ -1,6 +1,7 @@
 #include "platform/runtime.hpp"
 
 #include <algorithm>
+#include <cstdio>
 #include <exception>
 
 #include "platform/button.hpp"
@@ -16,14 +17,28 @@ class Stage final : public DisplayObject {
   std::string_view className() const override { return "Stage"; }
 };
 
-void collect(const DisplayObject& o, const Affine& m, float alpha, DrawList& out) {
+// A raised object met on the way, drawn once the rest is.
+struct Raised {
+  const DisplayObject* object;
+  Affine m;
+  float alpha;
+};
+
+void collect(const DisplayObject& o, const Affine& m, float alpha, DrawList& out,
+             const std::vector<const DisplayObject*>* leaveOut = nullptr,
+             std::vector<Raised>* raised = nullptr) {
   if (!o.visible()) return;
+  if (leaveOut && std::find(leaveOut->begin(), leaveOut->end(), &o) != leaveOut->end()) return;
+  if (raised && o.raised()) {
+    raised->push_back({&o, m, alpha});
+    return;
+  }
   float a = alpha * static_cast<float>(o.alpha());
   if (a <= 0) return;  // invisible to the eye, still there for the pointer
   o.appendContent(out, m, a);
   for (size_t i = 0; i < o.numChildren(); ++i) {
     const DisplayObject& c = *o.childAt(i);
-    collect(c, m * c.localTransform(), a, out);
+    collect(c, m * c.localTransform(), a, out, leaveOut, raised);
   }
 }
 
@@ -129,7 +144,7 @@ void Runtime::tick() {
       forgetClip(*clip);
       continue;
     }
-    if (!clip->retired() && clip->onStage()) clip->advance(tickCount_);
+    if (!clip->retired() && clip->shownOnStage()) clip->advance(tickCount_);
   }
   timers_.fireDue(now());
   tweens_.step(now());
@@ -158,7 +173,7 @@ void Runtime::deactivate() {
 bool Runtime::animating() const {
   if (tweens_.size() > 0) return true;
   return std::any_of(playing_.begin(), playing_.end(), [](const Clip* c) {
-    return c->isPlaying() && c->totalFrames() > 1 && !c->retired() && c->onStage();
+    return c->isPlaying() && c->totalFrames() > 1 && !c->retired() && c->shownOnStage();
   });
 }
 
@@ -194,10 +209,35 @@ void Runtime::forgetAnticipated(const void* owner) {
 
 bool Runtime::refreshDrawList() {
   scratch_.clear();
-  collect(*stage_, stage_->localTransform(), 1.0f, scratch_);
+  std::vector<Raised> raised;
+  collect(*stage_, stage_->localTransform(), 1.0f, scratch_, nullptr, &raised);
+  for (const Raised& r : raised) collect(*r.object, r.m, r.alpha, scratch_);
   if (scratch_ == drawList_) return false;
   std::swap(scratch_, drawList_);
   return true;
+}
+
+DrawList Runtime::drawListOf(const DisplayObject& subject,
+                             const std::vector<const DisplayObject*>& leaveOut) const {
+  DrawList out;
+  collect(subject, subject.stageTransform(), 1.0f, out, &leaveOut);
+  return out;
+}
+
+const Symbol& Runtime::textSymbol(const TextArt& text) {
+  char key[160];
+  std::snprintf(key, sizeof key, "%s|%g|%08x|%d|%g|%g|%g|%08x|", text.font.c_str(), text.size,
+                text.color, static_cast<int>(text.align), text.width, text.height, text.outline,
+                text.outlineColor);
+  std::string id = key + text.text;
+  auto& slot = texts_[id];
+  if (!slot) {
+    slot = std::make_unique<Symbol>();
+    slot->className = "text:" + text.text;
+    slot->kind = Symbol::Kind::Text;
+    slot->text = text;
+  }
+  return *slot;
 }
 
 const CoverageMask* Runtime::coverage(const Symbol& shape) {

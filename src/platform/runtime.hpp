@@ -4,6 +4,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -29,8 +30,9 @@ class Clip;
 // library, timers, tweens, the pointer, keys and the app's activation. It knows nothing of
 // any game and nothing of SDL; a backend feeds it input and time and draws its draw list.
 //
-// One tick, in this order: playing clips move one frame (running the scripts of the frames
-// they enter), due timers fire, tweens step; objects retired meanwhile are destroyed last.
+// One tick, in this order: playing clips that are shown (see Clip: a hidden one is paused)
+// move one frame, running the scripts of the frames they enter; due timers fire, tweens step;
+// objects retired meanwhile are destroyed last.
 class Runtime {
  public:
   static constexpr double kStageWidth = 800;
@@ -43,6 +45,7 @@ class Runtime {
     Sound& sound;
     LinkOpener& links;
     System& system;
+    Camera* camera = nullptr;  // none: photos cannot be kept
   };
 
   Runtime(const Library& library, const Clock& clock, Services services);
@@ -61,6 +64,7 @@ class Runtime {
   Sound& sound() { return services_.sound; }
   LinkOpener& links() { return services_.links; }
   System& system() { return services_.system; }
+  Camera& camera() { return services_.camera ? *services_.camera : noCamera_; }
 
   int64_t now() const { return clock_.nowMs(); }
   uint64_t tickCount() const { return tickCount_; }
@@ -103,7 +107,8 @@ class Runtime {
   void activate();
   void deactivate();
 
-  // Whether the next tick has work: a clip playing or a tween running.
+  // Whether the next tick has work: a shown clip playing or a tween running. A still screen
+  // with a looping clip hidden on it sleeps.
   bool animating() const;
   // Due time of the next timer, or -1.
   int64_t nextTimerDue() const { return timers_.nextDue(); }
@@ -137,6 +142,13 @@ class Runtime {
 
   // Rebuilds the draw list; true when it differs from the one before.
   bool refreshDrawList();
+  // What `subject` draws as it stands now, in stage units, without `leaveOut` and what they
+  // hold (a picture of part of the stage, for a photo).
+  DrawList drawListOf(const DisplayObject& subject,
+                      const std::vector<const DisplayObject*>& leaveOut) const;
+  // A text symbol made at run time (a message the art cannot know). The same art gives the
+  // same symbol; it lives as long as the runtime, so renderers may key their caches on it.
+  const Symbol& textSymbol(const TextArt& text);
   const DrawList& drawList() const { return drawList_; }
 
   // For the runtime's own parts.
@@ -182,6 +194,8 @@ class Runtime {
   DrawList scratch_;
   std::deque<Anticipation> anticipated_;
   uint64_t anticipationSerial_ = 0;
+  NoCamera noCamera_;
+  std::map<std::string, std::unique_ptr<Symbol>> texts_;
 };
 
 }  // namespace rt

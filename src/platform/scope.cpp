@@ -46,9 +46,10 @@ bool Scope::listen(DisplayObject& target, std::string_view event, std::string_vi
   // Entries of objects gone or keys removed by hand are pruned now and then.
   if (listening_.size() > 256)
     std::erase_if(listening_, [](const Listening& l) {
-      return l.life.expired() || !l.target->hasListener(l.event, l.handler);
+      DisplayObject* target = l.target.get();
+      return !target || !target->hasListener(l.event, l.handler);
     });
-  listening_.push_back({&target, target.lifeToken(), std::string(event), std::string(handler)});
+  listening_.push_back({WeakRef<DisplayObject>(&target), std::string(event), std::string(handler)});
   return true;
 }
 
@@ -87,7 +88,7 @@ void Scope::end() {
   auto listening = std::move(listening_);
   listening_.clear();
   for (const Listening& l : listening)
-    if (!l.life.expired()) l.target->offOwned(l.event, l.handler, this);
+    if (DisplayObject* target = l.target.get()) target->offOwned(l.event, l.handler, this);
   auto cleanups = std::move(cleanups_);
   cleanups_.clear();
   for (auto& c : cleanups) c();

@@ -60,8 +60,7 @@ class Scope {
   std::vector<TweenId> tweens_;
   std::vector<std::function<void()>> cleanups_;
   struct Listening {
-    DisplayObject* target;
-    std::weak_ptr<void> life;
+    WeakRef<DisplayObject> target;
     std::string event;
     std::string handler;
   };

@@ -3,6 +3,7 @@
 #include <array>
 #include <cctype>
 #include <cstdlib>
+#include <string>
 
 #include "platform/number_text.hpp"
 
@@ -150,7 +151,11 @@ std::optional<SvgFacts> checkSvg(std::string_view svg, std::string& error) {
       }
       openGradient = {};
     } else if (!tag->closing && equalsNoCase(tag->name, "stop")) {
-      ++stops;
+      if (++stops > kMaxGradientStops) {
+        error =
+            "a gradient has more than " + std::to_string(kMaxGradientStops) + " <stop> elements";
+        return std::nullopt;
+      }
     }
     if (!tag->closing)
       for (auto d : kDrawnElements)

@@ -10,8 +10,9 @@ namespace rt {
 TweenId Tweens::start(DisplayObject& object, int64_t nowMs, double seconds, const TweenTo& to) {
   stopOn(object);  // a newer tween of an object takes over
   int64_t ms = std::isfinite(seconds) && seconds > 0 ? static_cast<int64_t>(seconds * 1000) : 0;
-  Tween t{next_++,    &object,    object.lifeToken(), nowMs, ms,
-          object.x(), object.y(), object.alpha(),     to};
+  Tween t{
+      next_++, WeakRef<DisplayObject>(&object), nowMs, ms, object.x(), object.y(), object.alpha(),
+      to};
   tweens_.push_back(t);
   return t.id;
 }
@@ -23,12 +24,12 @@ void Tweens::kill(TweenId id) {
 }
 
 void Tweens::stopOn(const DisplayObject& object) {
-  std::erase_if(tweens_, [&](const Tween& t) { return t.object == &object; });
+  std::erase_if(tweens_, [&](const Tween& t) { return t.object.is(&object); });
 }
 
 bool Tweens::runningOn(const DisplayObject& object) const {
   return std::any_of(tweens_.begin(), tweens_.end(),
-                     [&](const Tween& t) { return t.object == &object && !t.life.expired(); });
+                     [&](const Tween& t) { return t.object.is(&object); });
 }
 
 bool Tweens::exists(TweenId id) const {
@@ -39,7 +40,8 @@ void Tweens::step(int64_t nowMs) {
   // Ending a tween changes no tween list entry, so one pass with an index is safe.
   for (size_t i = 0; i < tweens_.size();) {
     Tween& t = tweens_[i];
-    if (t.life.expired() || t.object->retired()) {
+    DisplayObject* o = t.object.get();
+    if (!o || o->retired()) {
       tweens_.erase(tweens_.begin() + static_cast<std::ptrdiff_t>(i));
       continue;
     }
@@ -48,11 +50,11 @@ void Tweens::step(int64_t nowMs) {
                      : 1.0;
     double k = applyEase(t.to.ease, raw);
     auto mix = [k](double a, double b) { return a + (b - a) * k; };
-    if (t.to.x) t.object->setX(mix(t.fromX, *t.to.x));
-    if (t.to.y) t.object->setY(mix(t.fromY, *t.to.y));
-    if (t.to.alpha) t.object->setAlpha(mix(t.fromAlpha, *t.to.alpha));
+    if (t.to.x) o->setX(mix(t.fromX, *t.to.x));
+    if (t.to.y) o->setY(mix(t.fromY, *t.to.y));
+    if (t.to.alpha) o->setAlpha(mix(t.fromAlpha, *t.to.alpha));
     if (raw >= 1.0) {
-      if (t.to.visibleAtEnd) t.object->setVisible(*t.to.visibleAtEnd);
+      if (t.to.visibleAtEnd) o->setVisible(*t.to.visibleAtEnd);
       tweens_.erase(tweens_.begin() + static_cast<std::ptrdiff_t>(i));
       continue;
     }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/library.hpp"
+#include "platform/weak_ref.hpp"
 
 namespace rt {
 
@@ -38,8 +39,7 @@ class Tweens {
  private:
   struct Tween {
     TweenId id;
-    DisplayObject* object;
-    std::weak_ptr<void> life;
+    WeakRef<DisplayObject> object;
     int64_t startMs;
     int64_t durationMs;
     double fromX, fromY, fromAlpha;

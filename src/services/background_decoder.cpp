@@ -27,6 +27,7 @@ struct BackgroundDecoder::Shared {
   std::vector<std::shared_ptr<Job>> finished;
   size_t pending = 0;  // queued, being decoded, or finished and not yet handed over
   bool stopping = false;
+  bool decoding = false;  // the worker is inside a decode
   std::thread worker;
 };
 
@@ -47,9 +48,13 @@ class BackgroundDecoder::Handle final : public FetchHandle {
   std::weak_ptr<Job> job_;
 };
 
-BackgroundDecoder::BackgroundDecoder(ImageDecoder& inner)
-    : inner_(inner), shared_(std::make_shared<Shared>()) {
-  shared_->worker = std::thread([s = shared_.get(), &inner] {
+BackgroundDecoder::BackgroundDecoder(std::shared_ptr<ImageDecoder> inner)
+    : inner_(std::move(inner)), shared_(std::make_shared<Shared>()) {
+#if SS_NO_THREADS
+  return;  // without threads (the browser), poll() decodes on the loop, one picture a turn
+#endif
+  // The thread owns a share of what it uses, so that it may outlive this object.
+  shared_->worker = std::thread([s = shared_, inner = inner_] {
     std::unique_lock lock(s->mutex);
     while (true) {
       s->wake.wait(lock, [s] { return s->stopping || !s->queued.empty(); });
@@ -57,10 +62,12 @@ BackgroundDecoder::BackgroundDecoder(ImageDecoder& inner)
       std::shared_ptr<Job> job = std::move(s->queued.front());
       s->queued.pop_front();
       if (!job->cancelled) {
+        s->decoding = true;
         lock.unlock();
-        job->result.image = inner.decode(job->bytes, job->result.error);
+        job->result.image = inner->decode(job->bytes, job->result.error);
         job->bytes.clear();
         lock.lock();
+        s->decoding = false;
       }
       s->finished.push_back(std::move(job));
     }
@@ -68,16 +75,23 @@ BackgroundDecoder::BackgroundDecoder(ImageDecoder& inner)
 }
 
 BackgroundDecoder::~BackgroundDecoder() {
+  bool decoding;
   {
     std::lock_guard lock(shared_->mutex);
     shared_->stopping = true;
+    decoding = shared_->decoding;
   }
   shared_->wake.notify_all();
-  shared_->worker.join();
+  if (!shared_->worker.joinable()) return;
+  // Idle, the worker sees `stopping` before it could begin another decode.
+  if (decoding)
+    shared_->worker.detach();
+  else
+    shared_->worker.join();
 }
 
 std::optional<rt::Image> BackgroundDecoder::decode(std::string_view bytes, std::string& error) {
-  return inner_.decode(bytes, error);
+  return inner_->decode(bytes, error);
 }
 
 std::unique_ptr<FetchHandle> BackgroundDecoder::decodeThen(std::string bytes,
@@ -95,6 +109,7 @@ std::unique_ptr<FetchHandle> BackgroundDecoder::decodeThen(std::string bytes,
 }
 
 void BackgroundDecoder::poll() {
+  if (!shared_->worker.joinable()) decodeOneHere();
   std::vector<std::shared_ptr<Job>> finished;
   {
     std::lock_guard lock(shared_->mutex);
@@ -112,9 +127,26 @@ void BackgroundDecoder::poll() {
   }
 }
 
+void BackgroundDecoder::decodeOneHere() {
+  std::shared_ptr<Job> job;
+  {
+    std::lock_guard lock(shared_->mutex);
+    if (shared_->queued.empty()) return;
+    job = std::move(shared_->queued.front());
+    shared_->queued.pop_front();
+  }
+  if (!job->cancelled) {
+    job->result.image = inner_->decode(job->bytes, job->result.error);
+    job->bytes.clear();
+  }
+  std::lock_guard lock(shared_->mutex);
+  shared_->finished.push_back(std::move(job));
+}
+
 int64_t BackgroundDecoder::msUntilPoll() const {
   std::lock_guard lock(shared_->mutex);
   if (!shared_->finished.empty()) return 0;
+  if (!shared_->queued.empty() && !shared_->worker.joinable()) return 0;
   return shared_->pending > 0 ? kCheckMs : -1;
 }
 

@@ -14,11 +14,14 @@ namespace services {
 // Decodes on a thread of its own with another decoder, one picture at a time, so that a
 // picture that takes long to decode never holds up the loop. Results are handed over on the
 // loop: call poll() whenever msUntilPoll() has elapsed; callbacks run inside poll(). The
-// inner decoder must be safe to use from that thread and outlive this one.
+// inner decoder must be safe to use from that thread; the thread shares it. A build without
+// threads (SS_NO_THREADS, the browser) decodes one picture in each poll() instead.
 class BackgroundDecoder final : public ImageDecoder {
  public:
-  explicit BackgroundDecoder(ImageDecoder& inner);
-  // Waits for the decode under way, if any; those still queued never start.
+  explicit BackgroundDecoder(std::shared_ptr<ImageDecoder> inner);
+  // Never waits for a decode: one under way is left to end on its thread, which keeps what it
+  // uses, and is never answered (the app exits at once, whatever it was sent); those still
+  // queued never start.
   ~BackgroundDecoder() override;
   BackgroundDecoder(const BackgroundDecoder&) = delete;
   BackgroundDecoder& operator=(const BackgroundDecoder&) = delete;
@@ -38,7 +41,9 @@ class BackgroundDecoder final : public ImageDecoder {
   struct Shared;
   struct Job;
   class Handle;
-  ImageDecoder& inner_;
+  // Without a thread of its own: decodes the next picture queued, on the loop.
+  void decodeOneHere();
+  std::shared_ptr<ImageDecoder> inner_;
   std::shared_ptr<Shared> shared_;
 };
 

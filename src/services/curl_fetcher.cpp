@@ -206,8 +206,13 @@ FetchResult CurlFetcher::Impl::outcome(Transfer& t, CURLcode code) {
   if (t.tooLarge || code == CURLE_FILESIZE_EXCEEDED)
     return failure("too large: over " + std::to_string(limits.maxBytes) + " bytes");
   std::string detail = oneLine(t.errorText[0] ? t.errorText : curl_easy_strerror(code));
-  // The first address's scheme was checked before the start: only a redirect gets here.
-  if (code == CURLE_UNSUPPORTED_PROTOCOL) return failure("redirect refused: " + detail);
+  // The first address's scheme was checked before the start: with a redirect followed, the
+  // protocol refused is the redirect's; without, the server did not answer in HTTP.
+  if (code == CURLE_UNSUPPORTED_PROTOCOL) {
+    long redirects = 0;
+    curl_easy_getinfo(t.easy.get(), CURLINFO_REDIRECT_COUNT, &redirects);
+    return failure((redirects > 0 ? "redirect refused: " : "the answer is not HTTP: ") + detail);
+  }
   if (code == CURLE_OPERATION_TIMEDOUT) return failure("timed out: " + detail);
   return failure(detail);
 }

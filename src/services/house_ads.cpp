@@ -162,9 +162,8 @@ void HouseAds::bannerArrived() {
   if (!fresh) return;  // the runtime logged why
   fresh->setPosition(kBannerX, kBannerY);
   fresh->setVisible(bannerWanted_);
-  std::weak_ptr<int> alive = alive_;
-  fresh->on(rt::events::click, kListener, [this, alive](rt::Event&) {
-    if (!alive.expired()) links_.open(publisherPageUrl_);
+  fresh->on(rt::events::click, kListener, [this, self = rt::WeakRef<HouseAds>(this)](rt::Event&) {
+    if (self) links_.open(publisherPageUrl_);
   });
   if (rt::DisplayObject* old = banner_.get()) runtime_.retire(old->parent()->removeChild(*old));
   banner_.set(&sublayer(0).addChild(std::move(fresh)));
@@ -208,11 +207,11 @@ void HouseAds::interstitialArrived() {
     runtime_.retire(std::move(view));
     return;
   }
-  std::weak_ptr<int> alive = alive_;
   Interstitial* raw = view.get();
-  view->on(rt::events::click, kListener, [this, alive, raw](rt::Event& e) {
-    if (!alive.expired()) onInterstitialClick(*raw, e);
-  });
+  view->on(rt::events::click, kListener,
+           [this, self = rt::WeakRef<HouseAds>(this), raw](rt::Event& e) {
+             if (self) onInterstitialClick(*raw, e);
+           });
   // Nothing under the interstitial hears of touches on it, not even the stage.
   for (std::string_view type : {rt::events::pointerDown, rt::events::pointerUp,
                                 rt::events::pointerOver, rt::events::pointerOut})

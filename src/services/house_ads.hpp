@@ -9,6 +9,7 @@
 #include "platform/runtime.hpp"
 #include "platform/scope.hpp"
 #include "platform/services.hpp"
+#include "platform/weak_ref.hpp"
 #include "services/ad_service.hpp"
 #include "services/ad_subscribers.hpp"
 
@@ -71,19 +72,19 @@ class HouseAds final : public AdService {
   rt::DisplayObject* interstitial() const { return shown_.get(); }
   // Handlers subscribed now: a figure that must stay flat over many plays.
   size_t subscriptions() const { return subscribers_.size(); }
+  // Expires when the ads are destroyed (rt::WeakRef).
+  std::weak_ptr<void> lifeToken() const { return life_; }
 
  private:
   class Interstitial;
+  // An element of the overlay while it is in play: null once it is destroyed or retired.
   struct Ref {
-    rt::DisplayObject* object = nullptr;
-    std::weak_ptr<void> life;
+    rt::WeakRef<rt::DisplayObject> ref;
     rt::DisplayObject* get() const {
-      return life.expired() || object->retired() ? nullptr : object;
+      rt::DisplayObject* o = ref.get();
+      return o && !o->retired() ? o : nullptr;
     }
-    void set(rt::DisplayObject* o) {
-      object = o;
-      life = o ? o->lifeToken() : std::weak_ptr<void>();
-    }
+    void set(rt::DisplayObject* o) { ref.set(o); }
   };
 
   bool ready(std::string_view call);
@@ -101,7 +102,8 @@ class HouseAds final : public AdService {
   Timing timing_;
   rt::Scope scope_;
   AdSubscribers subscribers_;
-  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+  // The life token of the ads themselves, for handlers on elements that may outlive them.
+  std::shared_ptr<int> life_ = std::make_shared<int>(0);
 
   bool initialised_ = false;
   std::string appKey_;

@@ -1,5 +1,6 @@
 #include "services/image_header.hpp"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace services {
@@ -52,35 +53,35 @@ std::optional<ImageSize> jpegSize(std::string_view b) {
 
 }  // namespace
 
+// Walks the markers as libjpeg reads them, so that nothing it decodes goes uncounted: bytes
+// that are no marker are passed over (the decoder only warns of them), as are fill bytes and
+// a stuffed zero between segments; a scan's data runs to the next marker that is neither a
+// restart nor one the decoder passes over within a scan (any below 0xc0).
 int jpegScanCount(std::string_view b) {
   if (sniffImage(b) != ImageKind::Jpeg) return 0;
+  auto at = [&](size_t i) { return static_cast<uint8_t>(b[i]); };
   int scans = 0;
-  size_t at = 2;  // after SOI
-  while (at + 4 <= b.size()) {
-    if (static_cast<uint8_t>(b[at]) != 0xff) return scans;
-    uint8_t marker = static_cast<uint8_t>(b[at + 1]);
-    if (marker == 0xff) {  // fill byte
-      ++at;
-      continue;
-    }
-    if (marker == 0x01 || (marker >= 0xd0 && marker <= 0xd8)) {  // no length field
-      at += 2;
-      continue;
-    }
-    if (marker == 0xd9) return scans;
-    at += 2 + bigEndian(b, at + 2, 2);
+  size_t i = 2;  // after SOI
+  while (true) {
+    while (i < b.size() && at(i) != 0xff) ++i;  // not a marker
+    while (i < b.size() && at(i) == 0xff) ++i;  // fill bytes
+    if (i >= b.size()) return scans;
+    uint8_t marker = at(i++);
+    if (marker == 0 || marker == 0x01 || (marker >= 0xd0 && marker <= 0xd8)) continue;
+    if (marker == 0xd9) return scans;  // the end of the image
+    if (i + 2 > b.size()) return scans;
+    i += std::max<uint32_t>(bigEndian(b, i, 2), 2);
     if (marker != 0xda) continue;
     ++scans;
-    // The entropy-coded data runs to the next marker: 0xff followed by neither a stuffed 0
-    // nor a restart marker.
-    while (at + 1 < b.size()) {
-      uint8_t next = static_cast<uint8_t>(b[at + 1]);
-      if (static_cast<uint8_t>(b[at]) == 0xff && next != 0 && !(next >= 0xd0 && next <= 0xd7))
+    while (i < b.size()) {
+      if (at(i++) != 0xff) continue;
+      while (i < b.size() && at(i) == 0xff) ++i;
+      if (i < b.size() && at(i) >= 0xc0 && !(at(i) >= 0xd0 && at(i) <= 0xd7)) {
+        --i;  // the 0xff before the marker
         break;
-      ++at;
+      }
     }
   }
-  return scans;
 }
 
 ImageKind sniffImage(std::string_view bytes) {

@@ -19,9 +19,10 @@ ImageKind sniffImage(std::string_view bytes);
 // file claiming a huge picture is refused before any memory is spent on it.
 std::optional<ImageSize> declaredSize(std::string_view bytes);
 
-// How many scans a JPEG holds, counted from its markers without decoding it. Each scan of a
-// progressive JPEG makes the decoder pass over the whole picture again, so their number
-// bounds the time a decode takes. 0 for anything that is not a JPEG.
+// How many scans a JPEG holds, counted from its markers without decoding it, the way the
+// decoder finds them (never fewer). Each scan of a progressive JPEG makes the decoder pass
+// over the whole picture again, so their number bounds the time a decode takes. 0 for
+// anything that is not a JPEG.
 int jpegScanCount(std::string_view bytes);
 
 }  // namespace services

@@ -7,6 +7,7 @@
 #include "platform/leaves.hpp"
 #include "platform/runtime.hpp"
 #include "platform/scope.hpp"
+#include "platform/weak_ref.hpp"
 
 namespace services {
 
@@ -67,11 +68,11 @@ void RemoteContent::load(std::string url) {
   while (numChildren() > 0) runtime().retire(removeChildAt(numChildren() - 1));
   if (s.ended || retired()) return;
   s.url = url;
-  std::weak_ptr<void> life = lifeToken();
-  s.fetch = s.deps.fetcher.fetch(std::move(url), [this, life](FetchResult result) {
-    if (life.expired() || state_->ended) return;
-    arrived(result);
-  });
+  s.fetch = s.deps.fetcher.fetch(
+      std::move(url), [this, self = rt::WeakRef<rt::DisplayObject>(this)](FetchResult result) {
+        if (!self || state_->ended) return;
+        arrived(result);
+      });
 }
 
 void RemoteContent::arrived(const FetchResult& result) {
@@ -80,11 +81,11 @@ void RemoteContent::arrived(const FetchResult& result) {
     runtime().log().line("remote content: " + s.url + ": " + result.error);
     return;
   }
-  std::weak_ptr<void> life = lifeToken();
-  auto handle = s.deps.decoder.decodeThen(result.body, [this, life](DecodeResult decoded) {
-    if (life.expired() || state_->ended) return;
-    decodedImage(decoded);
-  });
+  auto handle = s.deps.decoder.decodeThen(
+      result.body, [this, self = rt::WeakRef<rt::DisplayObject>(this)](DecodeResult decoded) {
+        if (!self || state_->ended) return;
+        decodedImage(decoded);
+      });
   // A decoder that answered at once has already shown the picture.
   if (!s.ended) s.decode = std::move(handle);
 }

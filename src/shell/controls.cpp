@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "platform/runtime.hpp"
+#include "shell/effects.hpp"
 
 namespace shell {
 
@@ -61,6 +62,7 @@ void wireControl(rt::DisplayObject* control, std::string_view handlerName, rt::H
                  bool withHover) {
   if (!control) return;
   control->on(rt::events::click, handlerName, std::move(onClick));
+  control->on(rt::events::click, "tap_effect", [](rt::Event&) { playEffect("tap"); });
   pressedLook(control);
   if (!withHover) return;
   control->on(rt::events::pointerOver, "butons_over", butons_over);

@@ -25,8 +25,8 @@ void butons_out(rt::Event& e);
 inline constexpr double kPressedAlpha = 0.7;
 void pressedLook(rt::DisplayObject* control);
 
-// Wires a control's click to `onClick`, its pressed look and, when `withHover`, its hover
-// frames.
+// Wires a control's click to `onClick` and a tap of the sound effects, its pressed look and,
+// when `withHover`, its hover frames.
 void wireControl(rt::DisplayObject* control, std::string_view handlerName, rt::Handler onClick,
                  bool withHover);
 

@@ -83,6 +83,8 @@ void Main::playBgSound(std::string_view className) {
   channel1 = runtime().sound().play(bgSnd1, 0, kMusicLoops);
   if (!songs_btn) return;
   songs_btn->on(rt::events::click, "onsongs", [this](rt::Event& e) { onsongs(e); });
+  // After onsongs: the tap is heard when the music comes back on, not when it goes off.
+  songs_btn->on(rt::events::click, "tap_effect", [this](rt::Event&) { effects_.play("tap"); });
   songs_btn->setButtonMode(true);
   pressedLook(songs_btn);
 }

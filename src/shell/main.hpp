@@ -6,6 +6,7 @@
 
 #include "platform/clip.hpp"
 #include "platform/services.hpp"
+#include "shell/effects.hpp"
 #include "shell/game_services.hpp"
 
 namespace shell {
@@ -53,6 +54,10 @@ class Main final : public rt::Clip {
   rt::DisplayObject* screen() const;
   Exit_page* exitDialog() const { return options_mc; }
   rt::Clip* soundToggle() const { return songs_btn; }
+  // Whether the music is on: the sound toggle shows frame 1 (or there is no toggle).
+  bool musicOn() const { return !songs_btn || songs_btn->currentFrame() == 1; }
+  // The sound effects, which follow the music's toggle.
+  Effects& effects() { return effects_; }
 
  private:
   void keepDialogReady();
@@ -67,6 +72,7 @@ class Main final : public rt::Clip {
   std::unique_ptr<rt::Channel> channel1;
   bool isBgMusicPlaying = true;
   bool resumeOnClose_ = false;  // ResumeSound came while the dialog was open
+  Effects effects_{runtime(), [this] { return musicOn(); }};
 };
 
 }  // namespace shell

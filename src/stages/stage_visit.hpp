@@ -54,6 +54,12 @@ class StageVisit {
   virtual bool finished() const = 0;
   // Whether the stage ends in an ad break (the level arms it before the set-up runs).
   virtual bool endsInBreak() const = 0;
+  // Plays one of the game's sound effects, by its name ("pop"): an answer to the player,
+  // never a condition of what the stage does (silent with the music off).
+  virtual void playEffect(std::string_view name) = 0;
+  // The model the stage is for, as the art draws her (what a carried look is let go over);
+  // null on the finale or where the art has none.
+  virtual rt::DisplayObject* model() const = 0;
 
   // Shared elements.
   void hint(int frame) const;  // hint_mc: go to the frame and stop

@@ -79,8 +79,10 @@ if seed in ("stuck", "window", "rounds"):
 
 with tempfile.TemporaryDirectory() as tmp:
     board = os.path.join(tmp, "storyboard.png")
+    pictures = os.path.join(tmp, "pictures")
     p = subprocess.run([binary, "--headless", "--autoplay", seed, "--rounds", "1",
-                        "--storyboard", board], capture_output=True, text=True, timeout=900)
+                        "--storyboard", board, "--pictures", pictures],
+                       capture_output=True, text=True, timeout=900)
     logs = [l[5:] for l in p.stderr.splitlines() if l.startswith("log: ")]
     expect(p.returncode == 0, f"exit status {p.returncode}: {p.stderr[-3000:]}")
     expect(not [l for l in logs if "stuck" in l], "the autoplayer went on to the end")
@@ -126,6 +128,21 @@ with tempfile.TemporaryDirectory() as tmp:
     expect(head[:8] == b"\x89PNG\r\n\x1a\n", "the storyboard is a PNG")
     w, h = struct.unpack(">II", head[16:24])
     expect((w, h) == (1744, 536), f"the storyboard holds 21 pictures in 7 x 3, got {w} x {h}")
+
+    # The README shows the level's pictures as the autoplayer takes them: each one it links to
+    # is taken, at the stage's size.
+    readme = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "README.md")
+    with open(readme, encoding="utf-8") as f:
+        linked = sorted(set(re.findall(r"docs/screens/level/([\w-]+)\.png", f.read())))
+    expect(len(linked) > 20, f"the README links the level's pictures, found {len(linked)}")
+    for name in linked:
+        path = os.path.join(pictures, name + ".png")
+        if not os.path.exists(path):
+            expect(False, f"{name}.png was not taken")
+            continue
+        with open(path, "rb") as f:
+            head = f.read(24)
+        expect(struct.unpack(">II", head[16:24]) == (800, 480), f"{name}.png is 800 x 480")
 
 for f in failures:
     print("FAIL:", f)

@@ -1,8 +1,10 @@
 #include "app/options.hpp"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <fstream>
+#include <string>
 
 namespace {
 
@@ -10,9 +12,10 @@ using Args = std::vector<std::string>;
 
 TEST(Options, ReadsEveryFlag) {
   auto p = app::parseOptions(
-      {"--headless", "--quit-after", "1500",   "--screenshot", "a.png",    "--dump-tree",  "t.json",
-       "--record",   "r.txt",        "--seed", "42",           "--assets", "/x",           "--size",
-       "1000x1000",  "--autoplay",   "9",      "--rounds",     "2",        "--storyboard", "s.png"},
+      {"--headless", "--quit-after", "1500",      "--screenshot", "a.png", "--dump-tree",
+       "t.json",     "--record",     "r.txt",     "--seed",       "42",    "--assets",
+       "/x",         "--size",       "1000x1000", "--autoplay",   "9",     "--rounds",
+       "2",          "--storyboard", "s.png",     "--pictures",   "pics"},
       "/default");
   ASSERT_FALSE(p.exitCode) << p.message;
   const auto& o = p.options;
@@ -28,6 +31,7 @@ TEST(Options, ReadsEveryFlag) {
   EXPECT_EQ(o.autoplaySeed, 9u);
   EXPECT_EQ(o.rounds, 2);
   EXPECT_EQ(o.storyboardPath, "s.png");
+  EXPECT_EQ(o.picturesDir, "pics");
   EXPECT_EQ(app::parseOptions({}, "/default").options.host.assetDir, "/default");
   // Without --seed the autoplayer's seed makes the whole run repeatable.
   EXPECT_EQ(app::parseOptions({"--autoplay", "9"}, "/default").options.host.seed, 9u);
@@ -39,7 +43,7 @@ struct BadCase {
 };
 
 TEST(Options, BadFlagsEndTheRunWithStatus2AndSayWhy) {
-  std::string bad = testing::TempDir() + "/bad_input.txt";
+  std::string bad = testing::TempDir() + "/bad_input-" + std::to_string(getpid()) + ".txt";
   std::ofstream(bad) << "0 move 1 2\n10 tap 1 2\n";
   const BadCase cases[] = {
       {{"--bogus"}, "unknown option \"--bogus\""},
@@ -56,6 +60,7 @@ TEST(Options, BadFlagsEndTheRunWithStatus2AndSayWhy) {
       {{"--autoplay", "1", "--rounds", "0"}, "--rounds needs a whole number from 1, not \"0\""},
       {{"--rounds", "2"}, "--rounds needs --autoplay"},
       {{"--storyboard", "s.png"}, "--storyboard needs --autoplay"},
+      {{"--pictures", "pics"}, "--pictures needs --autoplay"},
       {{"--autoplay", "1", "--input", bad}, "--input and --autoplay cannot be used together"},
   };
   for (const auto& c : cases) {

@@ -5,9 +5,12 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "app/game_classes.hpp"
+#include "makeover/stage_table.hpp"
+#include "stages/facecare/coverage_pass.hpp"
 #include "platform/clip.hpp"
 #include "platform/runtime.hpp"
 #include "shell/config.hpp"
@@ -30,6 +33,7 @@ class LevelArt {
     std::string symbol;
     int first, last;  // frames
     int cell;
+    std::string layer = "";  // the layer's name, when the code looks for the layer
   };
 
   LevelArt() {
@@ -40,31 +44,37 @@ class LevelArt {
     shared("hint_mc", "fx_hint", 1, 21);
     shared("next1", "fx_part", 1, 20);
     for (int i = 1; i <= 4; ++i) shared("stea" + std::to_string(i), "fx_stars", 1, 21);
-    const std::vector<std::pair<std::string, int>> holders = {
-        {"fard_holder", 7}, {"fard_holder2", 7}, {"machiaj_holder", 11}, {"machiaj_holder2", 11},
-        {"ruj_holder", 16}, {"ruj_holder2", 16}, {"par_holder", 16},     {"pardoi_holder", 16}};
-    for (const auto& [name, frames] : holders)
-      shared(name, "fx_holder" + std::to_string(frames), 1, 21);
-    for (const char* w : {"rochie", "pantofi", "genti", "corsaj", "lanturi"}) {
-      shared(std::string(w) + "_holder", "fx_holder12", 1, 21);
-      shared(std::string(w) + "doi_holder", "fx_holder12", 1, 21);
+    // The holders first, then each stage's own elements, as the stage table names them.
+    for (const makeover::StageRow& row : makeover::stageTable()) {
+      if (const auto* c = std::get_if<stages::cosmetics::Stage>(&row.family))
+        shared(std::string(c->holder), "fx_holder" + std::to_string(c->kind->choices + 1), 1, 21);
+      if (const auto* w = std::get_if<stages::wardrobe::Stage>(&row.family))
+        shared(std::string(w->holder), "fx_holder12", 1, 21);
     }
-    for (int stage : {1, 11}) faceCare(stage);
-    cosmetics(2, 12);
-    const char* words[] = {"rochie", "pantofi", "genti", "corsaj", "lanturi"};
-    for (int i = 0; i < 5; ++i) {
-      for (int k = 1; k <= 11; ++k) {
-        own(std::string(words[i]) + std::to_string(k), "fx_part", 6 + i);
-        own(std::string(words[i]) + "doi" + std::to_string(k), "fx_part", 16 + i);
+    for (const makeover::StageRow& row : makeover::stageTable()) {
+      if (const auto* f = std::get_if<stages::facecare::Stage>(&row.family))
+        faceCare(row.stage, *f);
+      if (const auto* c = std::get_if<stages::cosmetics::Stage>(&row.family))
+        cosmetic(row.stage, *c);
+      if (const auto* w = std::get_if<stages::wardrobe::Stage>(&row.family))
+        for (int k = 1; k <= stages::wardrobe::kItems; ++k)
+          own(std::string(w->word) + std::to_string(k), "fx_part", row.stage);
+      if (const auto* f = std::get_if<makeover::finale::Stage>(&row.family)) {
+        own("Next_btn", "fx_part", row.stage);
+        own("foto_btn", "fx_state2", row.stage);
+        own(std::string(f->crown), "fx_state2", row.stage);
       }
     }
-    own("Next_btn", "fx_part", 21);
-    own("coroana_holder", "fx_state2", 21);
     // Topmost: the cover and its banner.
     shared("stea_fata", "fx_stars", 1, 21);
     shared("brush_anim", "fx_brush", 1, 21);
     shared("ecran_negru", "fx_part", 1, 21);
     shared("level_complete_mc", "fx_part", 1, 21);
+    // The models, found by their layers: what a carried look is let go over.
+    for (int m : {1, 2}) {
+      placed_.push_back({"", "fx_part", m == 1 ? 1 : 11, 21, nextShared_++});
+      placed_.back().layer = "model " + std::to_string(m);
+    }
   }
 
   // The library's files: the shipped art but its level, and this level.
@@ -83,7 +93,8 @@ class LevelArt {
   // Where an element stands on the stage on a frame: the centre of its cell.
   rt::Point centre(const std::string& name, int frame) const {
     for (const Placed& p : placed_)
-      if (p.name == name && p.first <= frame && frame <= p.last)
+      if ((p.name == name || (p.name.empty() && p.layer == name)) && p.first <= frame &&
+          frame <= p.last)
         return {p.cell % 20 * 40 + 20.0, p.cell / 20 * 24 + 12.0};
     return {-100, -100};
   }
@@ -98,9 +109,9 @@ class LevelArt {
     if (next == 0) next = 120;
     placed_.push_back({name, symbol, frame, frame, next++});
   }
-  void faceCare(int stage) {
+  void faceCare(int stage, const stages::facecare::Stage& care) {
     for (const char* n : {"crema1_btn", "crema2_btn", "dush_btn"}) own(n, "fx_part", stage);
-    for (int i = 1; i <= 13; ++i) {
+    for (int i = 1; i <= stages::facecare::kSpots; ++i) {
       own("crema_pct" + std::to_string(i), "fx_part", stage);
       own("crema2_pct" + std::to_string(i), "fx_part", stage);
     }
@@ -108,25 +119,22 @@ class LevelArt {
     own("cursor_dush", "fx_shower_tool", stage);
     own("prosop_btn", "Symbol5_116", stage);
     own("crema_cearcane", "Symbol34_111", stage);
-    own("castraveti_btn", stage == 1 ? "fx_part" : "Symbol207_228", stage);
-    if (stage == 1) own("castraveti_anim", "Symbol207_228", stage);
+    // The cucumbers play in the button itself, or in a clip of their own the button gives way to.
+    own("castraveti_btn", care.hideCucumberButton ? "fx_part" : "Symbol207_228", stage);
+    if (care.hideCucumberButton) own(std::string(care.cucumbers), "Symbol207_228", stage);
     own("aburi_btn", "Symbol6_86", stage);
   }
-  void cosmetics(int first, int second) {
-    for (int base : {first, second}) {
-      for (int k = 1; k <= 6; ++k) own("fard" + std::to_string(k), "fx_part", base);
-      own("fard_btn", "fx_part", base);
-      own("fard_menu", "fx_menu_fard", base);
-      for (int k = 1; k <= 10; ++k) own("machiaj" + std::to_string(k), "fx_part", base + 1);
-      own("machiaj_btn", "fx_part", base + 1);
-      own("machiaj_menu", "fx_menu_machiaj", base + 1);
-      for (int k = 1; k <= 15; ++k) own("ruj" + std::to_string(k), "fx_choice2", base + 2);
-      own("ruj_btn", "fx_menu_ruj", base + 2);
-    }
-    for (int k = 1; k <= 15; ++k) {
-      own("par" + std::to_string(k), "fx_part", 5);
-      own("pardoi" + std::to_string(k), "fx_part", 15);
-    }
+  // The choices, and the menu that opens on them (the lipsticks, which go back to frame 1 at
+  // the end, have two frames).
+  void cosmetic(int stage, const stages::cosmetics::Stage& c) {
+    const stages::cosmetics::Kind& kind = *c.kind;
+    std::string word(c.word);
+    bool rewinds = kind.end == stages::cosmetics::StageEnd::Rewind;
+    for (int k = 1; k <= kind.choices; ++k)
+      own(word + std::to_string(k), rewinds ? "fx_choice2" : "fx_part", stage);
+    if (kind.menuButton.empty()) return;
+    if (kind.menuClip != kind.menuButton) own(std::string(kind.menuButton), "fx_part", stage);
+    own(std::string(kind.menuClip), "fx_menu_" + word, stage);
   }
 
   static std::string clip(int frames, const std::string& actions, const std::string& layers) {
@@ -192,7 +200,8 @@ class LevelArt {
                         R"(, "y": )" + std::to_string(y) + "}";
       std::string keys = p.first > 1 ? R"({"frame": 1}, )" + key : key;
       if (p.last < 21) keys += R"(, {"frame": )" + std::to_string(p.last + 1) + "}";
-      layers += R"({"keyframes": [)" + keys + "]}";
+      std::string named = p.layer.empty() ? "" : R"("name": ")" + p.layer + R"(", )";
+      layers += "{" + named + R"("keyframes": [)" + keys + "]}";
     }
     s["Level_1"] = clip(21, stop, layers);
     std::string out = R"({"frameRate": 30, "symbols": {)";
@@ -247,6 +256,18 @@ class LevelTest : public testing::Test {
     h.down(p.x, p.y);
     h.up(p.x, p.y);
     h.rt().pointer().leave();
+  }
+  // Presses on the element where it is seen, slides to `to` in a few steps and lets go: a
+  // finger arrives with its press and leaves after, a mouse is there already and stays.
+  void slide(const std::string& name, rt::Point to, bool finger) {
+    rt::Rect b = el(name)->stageBounds();
+    rt::Point from{b.x + b.w / 2, b.y + b.h / 2};
+    if (!finger) h.move(from.x, from.y);
+    h.down(from.x, from.y);
+    for (double t : {0.25, 0.5, 0.75, 1.0})
+      h.move(from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t);
+    h.up(to.x, to.y);
+    if (finger) h.rt().pointer().leave();
   }
   void moveTo(const std::string& name) {
     rt::Point p = art.centre(name, stage());

@@ -63,6 +63,19 @@ class ShippedLevel : public testing_support::GameTest {
                                << (top ? top->name() + " (" + std::string(top->className()) + ")"
                                        : std::string("nothing"));
   }
+  // Presses on the element and carries it onto the model the stage is for, as a finger would.
+  void dragOntoModel(const std::string& name, int model) {
+    rt::Point p = centre(name);
+    expectOnTop(name, p);
+    rt::DisplayObject* body = level()->placedOn("model " + std::to_string(model));
+    ASSERT_NE(body, nullptr) << "no layer model " << model << " on stage " << stage();
+    rt::Rect b = body->stageBounds();
+    rt::Point q{b.x + b.w / 2, b.y + b.h / 2};
+    h.down(p.x, p.y);
+    for (double t : {0.2, 0.4, 0.6, 0.8, 1.0}) h.move(p.x + (q.x - p.x) * t, p.y + (q.y - p.y) * t);
+    h.up(q.x, q.y);
+    h.rt().pointer().leave();
+  }
   void tap(const std::string& name) {
     rt::Point p = centre(name);
     expectOnTop(name, p);
@@ -138,7 +151,11 @@ TEST_F(ShippedLevel, PlaysFromTheTitleToTheCrown) {
         wait(22);
       }
       int k = model == 1 ? 2 : 4;
-      tap(w + std::to_string(k));
+      // The first model's looks are tapped, the second's carried onto her.
+      if (model == 1)
+        tap(w + std::to_string(k));
+      else
+        dragOntoModel(w + std::to_string(k), model);
       EXPECT_EQ(frameOf(hold), k + 1) << hold;
       picked[hold] = k + 1;
       next();
@@ -146,7 +163,10 @@ TEST_F(ShippedLevel, PlaysFromTheTitleToTheCrown) {
     for (std::string w : {"rochie", "pantofi", "genti", "corsaj", "lanturi"}) {
       if (model == 2) w += "doi";
       int k = model == 1 ? 3 : 7;
-      tap(w + std::to_string(k));
+      if (model == 1)
+        tap(w + std::to_string(k));
+      else
+        dragOntoModel(w + std::to_string(k), model);
       h.advanceMs(600);
       picked[w + "_holder"] = k + 1;
       next();

@@ -96,7 +96,7 @@ TEST(InputScript, WrittenEventsReadBackAsTheSameNumbers) {
 
 TEST(InputScript, AnUnreadableFileIsAnError) {
   auto s = rt::loadInputScript("/nonexistent/input.txt");
-  EXPECT_EQ(s.error, "/nonexistent/input.txt: cannot read the file");
+  EXPECT_EQ(s.error, "/nonexistent/input.txt: cannot read the file: No such file or directory");
 }
 
 }  // namespace

@@ -1,9 +1,15 @@
 #include "platform/library.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 
+#include "platform/svg_check.hpp"
 #include "runtime/fixture.hpp"
 #include "support/harness.hpp"
 
@@ -80,7 +86,8 @@ INSTANTIATE_TEST_SUITE_P(
             "keyframes out of order",
             R"("A": {"frames": 5, "layers": [{"name": "l", "keyframes": [{"frame": 3}, {"frame": 2}]}]})",
             "symbol A, frame 2, layer l: keyframes must ascend"},
-        Rejection{"missing svg", R"("A": {"svg": "svg/absent.svg"})", "symbol A, missing SVG file"},
+        Rejection{"missing svg", R"("A": {"svg": "svg/absent.svg"})",
+                  "symbol A, cannot read SVG file"},
         Rejection{"svg text", R"("A": {"svg": "svg/text.svg"})", "<text> is not drawn"},
         Rejection{"svg use", R"("A": {"svg": "svg/use.svg"})", "<use> is not drawn"},
         Rejection{"svg image", R"("A": {"svg": "svg/image.svg"})", "<image> is not drawn"},
@@ -157,12 +164,19 @@ TEST(Library, ALongChainOfPlacementsIsCutIntoLinksThatNestNoDeeperThanTheBound) 
 }
 
 TEST(Library, MalformedJsonLeavesOtherFilesLoading) {
-  auto files = fixtureLibrary("");
-  files["broken.json"] = R"({"symbols": {"X": )";
-  auto r = rt::Library::loadTexts(files, Harness::fixtureDir());
-  ASSERT_EQ(r.errors.size(), 1u);
-  EXPECT_EQ(r.errors[0], "broken.json: not a JSON object (malformed JSON)");
-  EXPECT_NE(r.library.find("Dot"), nullptr);
+  // Cut short; and random bytes, whose brackets would count as deep nesting.
+  std::string noise;
+  uint32_t x = 12345;
+  for (int i = 0; i < 4096; ++i) noise += static_cast<char>((x = x * 1103515245 + 12345) >> 16);
+  noise += std::string(100, '[');
+  for (const std::string& text : {std::string(R"({"symbols": {"X": )"), noise}) {
+    auto files = fixtureLibrary("");
+    files["broken.json"] = text;
+    auto r = rt::Library::loadTexts(files, Harness::fixtureDir());
+    ASSERT_EQ(r.errors.size(), 1u);
+    EXPECT_EQ(r.errors[0], "broken.json: not a JSON object (malformed JSON)");
+    EXPECT_NE(r.library.find("Dot"), nullptr);
+  }
 }
 
 TEST(Library, ReadsShapesTextsAndRuns) {
@@ -186,6 +200,131 @@ TEST(Library, ReadsShapesTextsAndRuns) {
   EXPECT_NE(kfs[3].run, kfs[1].run);  // after a gap: a fresh one
   EXPECT_EQ(kfs[1].lastFrame, 3);
   EXPECT_EQ(kfs[3].lastFrame, 6);
+}
+
+// What sits in the art folder may be anything: the loader reads regular files only, within
+// a bound on each and on all of them, and loads the rest.
+struct SpecialFile {
+  const char* what;
+  // Makes the file `name` in `dir`.
+  std::function<void(const std::filesystem::path& dir)> make;
+  std::string message;
+  friend void PrintTo(const SpecialFile& c, std::ostream* os) { *os << c.what; }
+};
+
+// Each puts its file in place of whatever had the name.
+void makeFifo(const std::filesystem::path& dir, const std::string& name) {
+  std::filesystem::remove(dir / name);
+  ASSERT_EQ(::mkfifo((dir / name).c_str(), 0600), 0);
+}
+void linkTo(const std::filesystem::path& dir, const std::string& name, const char* target) {
+  std::filesystem::remove(dir / name);
+  std::filesystem::create_symlink(target, dir / name);
+}
+void sparse(const std::filesystem::path& dir, const std::string& name, uint64_t bytes) {
+  std::ofstream(dir / name, std::ios::trunc).put('{');
+  std::filesystem::resize_file(dir / name, bytes);
+}
+
+class LibraryFolder : public testing::TestWithParam<SpecialFile> {
+ protected:
+  LibraryFolder() {
+    dir_ = std::filesystem::path(testing::TempDir()) /
+           ("special-" + std::to_string(::getpid()) + "-" +
+            testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+    for (const char* svg : {"box.svg", "odd.svg"})
+      std::filesystem::copy_file(Harness::fixtureDir() / "svg" / "box.svg", dir_ / svg);
+    std::ofstream(dir_ / "good.json")
+        << R"({"symbols": {"Box": {"svg": "box.svg"}, "Odd": {"svg": "odd.svg"}}})";
+  }
+  ~LibraryFolder() override { std::filesystem::remove_all(dir_); }
+  std::filesystem::path dir_;
+};
+
+// Each case makes "odd.json", read as a file of the library, or replaces "odd.svg", the
+// shape Odd's picture.
+TEST_P(LibraryFolder, ReadsRegularFilesOnlyAndLoadsTheRest) {
+  const SpecialFile& c = GetParam();
+#ifdef __EMSCRIPTEN__
+  if (std::string_view(c.what).starts_with("a pipe"))
+    GTEST_SKIP() << "node's file system as the browser build sees it makes no pipes";
+#endif
+  c.make(dir_);
+  auto r = rt::Library::loadFolder(dir_);
+  EXPECT_NE(r.library.find("Box"), nullptr);
+  ASSERT_EQ(r.errors.size(), 1u) << r.errors.front();
+  EXPECT_NE(r.errors[0].find(c.message), std::string::npos) << r.errors[0];
+}
+
+constexpr uint64_t kOverOneFile = rt::Library::kMaxFileBytes + 1;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LibraryFolder,
+    testing::Values(
+        SpecialFile{"a pipe as a library file",
+                    [](const std::filesystem::path& d) { makeFifo(d, "odd.json"); },
+                    "odd.json: cannot be read: not a regular file"},
+        SpecialFile{"a pipe as a shape",
+                    [](const std::filesystem::path& d) { makeFifo(d, "odd.svg"); },
+                    "symbol Odd, cannot read SVG file"},
+        SpecialFile{"an endless device as a library file",
+                    [](const std::filesystem::path& d) { linkTo(d, "odd.json", "/dev/zero"); },
+                    "odd.json: cannot be read: not a regular file"},
+        SpecialFile{"an endless device as a shape",
+                    [](const std::filesystem::path& d) { linkTo(d, "odd.svg", "/dev/zero"); },
+                    "odd.svg: not a regular file"},
+        SpecialFile{"a folder named as a library file",
+                    [](const std::filesystem::path& d) {
+                      std::filesystem::create_directory(d / "odd.json");
+                    },
+                    "odd.json: cannot be read: not a regular file"},
+        SpecialFile{"a library file too large",
+                    [](const std::filesystem::path& d) { sparse(d, "odd.json", kOverOneFile); },
+                    "odd.json: cannot be read: larger than 8 MB"},
+        SpecialFile{"a shape too large",
+                    [](const std::filesystem::path& d) { sparse(d, "odd.svg", kOverOneFile); },
+                    "odd.svg: larger than 8 MB"}),
+    [](const testing::TestParamInfo<SpecialFile>& info) {
+      std::string n = info.param.what;
+      for (char& ch : n)
+        if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+      return n;
+    });
+
+TEST(Library, ReadsNoMoreThanItsBoundInAll) {
+  auto dir = std::filesystem::path(testing::TempDir()) / ("all-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  // Each file within the bound on one; together past the bound on all.
+  uint64_t each = rt::Library::kMaxFileBytes;
+  uint64_t files = rt::Library::kMaxLibraryBytes / each + 1;
+  for (uint64_t i = 0; i < files; ++i) sparse(dir, "part" + std::to_string(i) + ".json", each);
+  auto r = rt::Library::loadFolder(dir);
+  std::filesystem::remove_all(dir);
+  ASSERT_FALSE(r.errors.empty());
+  EXPECT_NE(r.errors.back().find("the library's files are over 64 MB in all"), std::string::npos)
+      << r.errors.back();
+}
+
+TEST(SvgCheck, TakesAGradientOfAFewStopsAndRefusesOneOfVeryMany) {
+  auto gradientOf = [](int stops) {
+    std::string svg = R"(<svg width="10" height="10"><linearGradient id="g">)";
+    for (int i = 0; i < stops; ++i) svg += R"(<stop offset="0.5" stop-color="#fff"/>)";
+    return svg + R"x(</linearGradient><rect width="10" height="10" fill="url(#g)"/></svg>)x";
+  };
+  const std::pair<int, bool> cases[] = {{2, true},
+                                        {rt::kMaxGradientStops, true},
+                                        {rt::kMaxGradientStops + 1, false},
+                                        {100000, false}};
+  for (auto [stops, accepted] : cases) {
+    std::string error;
+    EXPECT_EQ(rt::checkSvg(gradientOf(stops), error).has_value(), accepted) << stops << " stops";
+    if (!accepted) {
+      EXPECT_NE(error.find("more than 256 <stop>"), std::string::npos) << error;
+    }
+  }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace {
@@ -63,18 +64,21 @@ TEST(CompositorTest, BlendsFadedAndTranslucentPixelsOverTheFrame) {
       {"clear over anything", kBlue, 0x00FFFFFF, false, 255, kBlue},
       {"full alpha", kBlue, kRed, false, 255, kRed},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    Frame f(4, 4);
-    Picture p(2, 2, c.pixel);
-    Compositor comp;
-    comp.begin(f.px.data(), f.w, f.w, f.h, c.under);
-    comp.copy(p.view(c.opaque), 1, 1, c.fade);
-    comp.finish();
-    EXPECT_TRUE(near(f.at(1, 1), c.want));
-    EXPECT_TRUE(near(f.at(2, 2), c.want));
-    EXPECT_EQ(f.at(0, 0), c.under);
-    EXPECT_EQ(f.at(3, 3), c.under);
+  for (bool library : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (library ? ", by the library" : ", by hand"));
+      Frame f(4, 4);
+      Picture p(2, 2, c.pixel);
+      Compositor comp;
+      comp.setLibrary(library);
+      comp.begin(f.px.data(), f.w, f.w, f.h, c.under);
+      comp.copy(p.view(c.opaque), 1, 1, c.fade);
+      comp.finish();
+      EXPECT_TRUE(near(f.at(1, 1), c.want));
+      EXPECT_TRUE(near(f.at(2, 2), c.want));
+      EXPECT_EQ(f.at(0, 0), c.under);
+      EXPECT_EQ(f.at(3, 3), c.under);
+    }
   }
 }
 
@@ -134,13 +138,16 @@ TEST(CompositorTest, MappedPicturesLandWhereTheMapPutsThemWithoutFringes) {
   }
 }
 
+// Threads composite the same frame as one; the library (where built with it) the same as
+// the hand-written loops, to within rounding.
 TEST(CompositorTest, ThreadsCompositeTheSameFrameAsOne) {
-  auto compose = [](unsigned threads) {
+  auto compose = [](unsigned threads, bool library = true) {
     Frame f(97, 131);  // bands that do not divide it evenly
     Picture p(40, 30, 0x80FF8040);
     for (int i = 0; i < 40 * 30; i += 7) p.px[static_cast<size_t>(i)] = 0xFF2080FF;
     ssdl::WorkerPool pool(threads - 1);
     Compositor comp(&pool, threads);
+    comp.setLibrary(library);
     for (int frame = 0; frame < 3; ++frame) {  // the pool is used again
       comp.begin(f.px.data(), f.w, f.w, f.h, kBlack);
       comp.fill({5, 5, 80, 120}, kWhite, 200);
@@ -153,6 +160,8 @@ TEST(CompositorTest, ThreadsCompositeTheSameFrameAsOne) {
   std::vector<uint32_t> one = compose(1);
   EXPECT_EQ(compose(4), one);
   EXPECT_EQ(compose(8), one);
+  std::vector<uint32_t> byHand = compose(1, false);
+  for (size_t i = 0; i < one.size(); ++i) ASSERT_TRUE(near(one[i], byHand[i])) << i;
 }
 
 // Beneath an opaque picture nothing is drawn, and beside it everything is: a translucent
@@ -170,10 +179,9 @@ TEST(CompositorTest, AnOpaquePictureHidesOnlyWhatLiesBeneathIt) {
     int x, y;
     uint32_t want;
   } points[] = {
-      {20, 10, kRed},        {47, 24, kRed},        {16, 5, kRed},
-      {15, 10, 0xFF000080},  {48, 10, 0xFF8080BF},  {30, 30, 0xFF000080},
-      {30, 4, 0xFF8080BF},   {50, 6, 0xFF8080BF},   {59, 11, 0xFF8080BF},
-      {60, 6, 0xFF000080},
+      {20, 10, kRed},       {47, 24, kRed},       {16, 5, kRed},       {15, 10, 0xFF000080},
+      {48, 10, 0xFF8080BF}, {30, 30, 0xFF000080}, {30, 4, 0xFF8080BF}, {50, 6, 0xFF8080BF},
+      {59, 11, 0xFF8080BF}, {60, 6, 0xFF000080},
   };
   for (const Point& p : points) EXPECT_TRUE(near(f.at(p.x, p.y), p.want)) << p.x << ", " << p.y;
 }

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -58,7 +59,7 @@ TEST(Links, HeadlessLogsInsteadOfOpeningAndRefusalsAreLogged) {
 
 // A window's link goes to the system's opener and is logged; without an opener that is said.
 TEST(Links, AWindowLogsThePageItOpensAndWhenNothingCanOpenIt) {
-  std::string dir = testing::TempDir() + "/links-opener";
+  std::string dir = testing::TempDir() + "/links-opener-" + std::to_string(getpid());
   std::string opened = dir + "/opened.txt";
   std::system(("rm -rf '" + dir + "' && mkdir -p '" + dir + "'").c_str());
   std::ofstream(dir + "/xdg-open") << "#!/bin/sh\nprintf '%s' \"$1\" > '" << opened << "'\n";

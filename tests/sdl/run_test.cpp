@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -34,8 +35,10 @@ std::string shellQuoted(const std::string& s) {
 
 class GameRun : public testing::Test {
  protected:
-  std::string dir =
-      testing::TempDir() + "/" + testing::UnitTest::GetInstance()->current_test_info()->name();
+  // The process id keeps two runs of the suite at once (two build trees) out of each other's way.
+  std::string dir = testing::TempDir() + "/" +
+                    testing::UnitTest::GetInstance()->current_test_info()->name() + "-" +
+                    std::to_string(getpid());
   void SetUp() override { std::system(("mkdir -p " + shellQuoted(dir)).c_str()); }
   std::string path(const std::string& name) const { return dir + "/" + name; }
   std::string write(const std::string& name, const std::string& text) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/sdl/mixer_sound.hpp"
 #include "sdl_fixture.hpp"
 
@@ -45,6 +47,20 @@ TEST_F(SoundTest, OtherSoundsAreChunksOnChannels) {
   EXPECT_EQ(Mix_Playing(-1), 0);
   sound->play("Tone", 600, 1);  // past its end: nothing to play
   EXPECT_EQ(Mix_Playing(-1), 0);
+}
+
+TEST_F(SoundTest, EffectsAreDecodedWhenTheDeviceOpensAndPlayOverTheMusicWhateverTheirFormat) {
+  EXPECT_NE(std::find_if(
+                log.lines().begin(), log.lines().end(),
+                [](const std::string& l) { return l.rfind("sound: 1 effects decoded", 0) == 0; }),
+            log.lines().end());
+  auto music = sound->play("Loop", 0, 9999);
+  auto chime = sound->play("Chime", 0, 1);  // the same .ogg, as an effect
+  EXPECT_EQ(Mix_PlayingMusic(), 1);
+  EXPECT_EQ(Mix_Playing(-1), 1);
+  chime->stop();
+  EXPECT_EQ(Mix_Playing(-1), 0);
+  EXPECT_EQ(Mix_PlayingMusic(), 1);
 }
 
 TEST_F(SoundTest, GlobalVolumeReachesChunksAndMusic) {

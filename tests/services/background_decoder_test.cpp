@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <future>
 #include <mutex>
 #include <thread>
 
@@ -60,7 +61,7 @@ void pollUntil(BackgroundDecoder& decoder, Done done) {
 }
 
 TEST(BackgroundDecoder, DecodesOffTheLoopAndAnswersOnItInOrder) {
-  HeldDecoder held;
+  auto held = std::make_shared<HeldDecoder>();
   BackgroundDecoder decoder(held);
   std::vector<std::string> answers;
   auto record = [&](DecodeResult r) {
@@ -71,12 +72,12 @@ TEST(BackgroundDecoder, DecodesOffTheLoopAndAnswersOnItInOrder) {
   EXPECT_EQ(decoder.pending(), 2u);
   EXPECT_GT(decoder.msUntilPoll(), 0) << "under way: look in again soon";
 
-  held.waitUntilStarted(1);
+  held->waitUntilStarted(1);
   decoder.poll();
   EXPECT_TRUE(answers.empty()) << "nothing is answered before its decode ends";
-  EXPECT_NE(held.ranOn(), std::this_thread::get_id());
+  EXPECT_NE(held->ranOn(), std::this_thread::get_id());
 
-  held.release(2);
+  held->release(2);
   pollUntil(decoder, [&] { return answers.size() == 2; });
   EXPECT_EQ(answers, (std::vector<std::string>{"image 3", "corrupt image"}));
   EXPECT_EQ(decoder.pending(), 0u);
@@ -84,32 +85,48 @@ TEST(BackgroundDecoder, DecodesOffTheLoopAndAnswersOnItInOrder) {
 }
 
 TEST(BackgroundDecoder, ADroppedHandleIsNeverAnswered) {
-  HeldDecoder held;
+  auto held = std::make_shared<HeldDecoder>();
   BackgroundDecoder decoder(held);
   int answered = 0;
   auto underWay = decoder.decodeThen("one", [&](DecodeResult) { ++answered; });
   auto queued = decoder.decodeThen("two", [&](DecodeResult) { ++answered; });
   auto kept = decoder.decodeThen("three", [&](DecodeResult) { answered += 10; });
-  held.waitUntilStarted(1);
+  held->waitUntilStarted(1);
   underWay.reset();
   queued.reset();
-  held.release(3);
+  held->release(3);
   pollUntil(decoder, [&] { return decoder.pending() == 0; });
   EXPECT_EQ(answered, 10);
 }
 
 TEST(BackgroundDecoder, GoingAwayWithDecodesQueuedAnswersNone) {
-  HeldDecoder held;
+  auto held = std::make_shared<HeldDecoder>();
   int answered = 0;
   std::vector<std::unique_ptr<services::FetchHandle>> handles;
   {
     BackgroundDecoder decoder(held);
     for (int i = 0; i < 5; ++i)
       handles.push_back(decoder.decodeThen("x", [&](DecodeResult) { ++answered; }));
-    held.waitUntilStarted(1);
-    held.release(5);  // the one under way ends; the others may or may not start
+    held->waitUntilStarted(1);
+    held->release(5);  // the one under way ends; the others may or may not start
   }
   handles.clear();  // handles that outlive their decoder are harmless
+  EXPECT_EQ(answered, 0);
+}
+
+// Leaving the app must not wait for a picture that takes long to decode.
+TEST(BackgroundDecoder, GoingAwayDuringADecodeDoesNotWaitForIt) {
+  auto held = std::make_shared<HeldDecoder>();
+  int answered = 0;
+  auto decoder = std::make_unique<BackgroundDecoder>(held);
+  auto handle = decoder->decodeThen("x", [&](DecodeResult) { ++answered; });
+  held->waitUntilStarted(1);
+  auto gone = std::async(std::launch::async, [&] { decoder.reset(); });
+  bool returned = gone.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+  held->release();  // lets a decoder that does wait go, so that this cannot hang
+  gone.wait();
+  EXPECT_TRUE(returned) << "it waited for the decode under way";
+  handle.reset();
   EXPECT_EQ(answered, 0);
 }
 

@@ -48,6 +48,51 @@ TEST(JpegScans, AreCountedFromTheMarkers) {
   EXPECT_EQ(services::jpegScanCount(serviceFixture("good.png")), 0);
 }
 
+// A JPEG's scans behind what the decoder passes over on its way: it counts them all.
+struct Disguise {
+  const char* name;
+  std::string (*apply)(std::string jpeg);
+  friend void PrintTo(const Disguise& d, std::ostream* os) { *os << d.name; }
+};
+
+// Between the first scan and the second.
+std::string afterFirstScan(std::string jpeg, const std::string& bytes) {
+  return jpeg.insert(jpeg.find("\xff\xda", jpeg.find("\xff\xda") + 2), bytes);
+}
+
+// At the start of the first scan's data.
+std::string inFirstScan(std::string jpeg, const std::string& bytes) {
+  size_t sos = jpeg.find("\xff\xda");
+  size_t length = static_cast<uint8_t>(jpeg[sos + 2]) << 8 | static_cast<uint8_t>(jpeg[sos + 3]);
+  return jpeg.insert(sos + 2 + length, bytes);
+}
+
+class JpegScansDisguised : public ::testing::TestWithParam<Disguise> {};
+
+TEST_P(JpegScansDisguised, AreCountedAsTheDecoderReadsThem) {
+  const Disguise& d = GetParam();
+  std::string progressive = d.apply(serviceFixture("progressive.jpg"));
+  EXPECT_EQ(services::jpegScanCount(progressive), 10);
+  services::SdlImageDecoder decoder;
+  std::string error;
+  EXPECT_TRUE(decoder.decode(progressive, error)) << "the decoder reads it all: " << error;
+  std::string many = d.apply(serviceFixture("many-scans.jpg"));
+  EXPECT_FALSE(decoder.decode(many, error));
+  EXPECT_NE(error.find("97 scans"), std::string::npos) << error;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, JpegScansDisguised,
+    ::testing::Values(
+        Disguise{
+            "StrayByteAfterAComment",
+            [](std::string j) { return afterFirstScan(j, std::string("\xff\xfe\x00\x04hi!", 7)); }},
+        Disguise{"StuffedZeroBetweenSegments",
+                 [](std::string j) { return afterFirstScan(j, std::string("\xff\x00", 2)); }},
+        Disguise{"FillBytesBeforeAStuffedZeroInAScan",
+                 [](std::string j) { return inFirstScan(j, std::string("\xff\xff\x00", 3)); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(SdlImageDecoder, DecodesPngToStraightRgba) {
   services::SdlImageDecoder decoder;
   std::string error;

@@ -155,6 +155,9 @@ TEST_P(RemoteContentFailure, ShowsNothingAndLogsOneLine) {
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0].rfind("log remote content: " + url + ": ", 0), 0u) << lines[0];
   EXPECT_NE(lines[0].find(c.expected), std::string::npos) << lines[0];
+  if (c.path != "/redirect") {
+    EXPECT_EQ(lines[0].find("redirect"), std::string::npos) << lines[0];
+  }
   // The redirect target is never asked for.
   for (const auto& r : server.requests()) EXPECT_NE(r, "/good.png");
 }
@@ -184,6 +187,8 @@ std::vector<FailureCase> failureCases() {
       "too large");
   add("Stalls", "/stall", {"", true}, "timed out", 300);
   add("RedirectToPlainHttp", "/redirect", {}, "redirect refused");
+  // Refused by curl with the code a refused redirect has; no redirect came.
+  add("AnswerThatIsNotHttp", "/not-http", {"SSH-2.0-OpenSSH_9.2\r\n"}, "not HTTP");
   return cases;
 }
 

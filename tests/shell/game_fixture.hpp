@@ -37,6 +37,18 @@ class NoDecoder final : public services::ImageDecoder {
   }
 };
 
+// The calls to the sound service but the sound effects': the music's.
+inline std::vector<std::string> musicCalls(const Journal& journal) {
+  std::vector<std::string> out;
+  for (const std::string& e : journal.only("sound.")) {
+    bool effect = false;
+    for (const auto& row : shell::Effects::table())
+      effect = effect || e.rfind("sound.play " + std::string(row.name) + " ", 0) == 0;
+    if (!effect) out.push_back(e);
+  }
+  return out;
+}
+
 // The whole game on the shipped art, headless, with recording doubles.
 class GameTest : public testing::Test {
  protected:

@@ -380,6 +380,30 @@ TEST_F(LevelArt, TheCrownComesDownOnceAndTheFinalesControlsKeepApart) {
   EXPECT_FALSE(next->buttonMode());
 }
 
+// A holder frame may bring its look on with a clip of its own (the eyeshadow with the brush, a
+// wardrobe item landing): it plays once and rests, as the code only sends holders to a frame.
+// The eyeshadow is fully on when the brush, started with it, ends.
+TEST_F(LevelArt, ALookBroughtOnPlaysOnceAndRests) {
+  int brushFrames = clip(2, "brush_anim").totalFrames();
+  for (const auto& hs : holders()) {
+    rt::Clip& holder = clip(hs.firstUse, hs.name);
+    for (int f = 2; f <= holder.totalFrames(); ++f) {
+      holder.gotoAndStop(f);
+      h.tick(50);
+      for (size_t i = 0; i < holder.numChildren(); ++i) {
+        auto* on = dynamic_cast<rt::Clip*>(holder.childAt(i));
+        if (!on || on->totalFrames() == 1) continue;
+        EXPECT_FALSE(on->isPlaying()) << hs.name << " frame " << f;
+        EXPECT_EQ(on->currentFrame(), on->totalFrames()) << hs.name << " frame " << f;
+        if (hs.name.rfind("fard_holder", 0) == 0) {
+          EXPECT_LE(on->totalFrames(), brushFrames) << hs.name << " frame " << f;
+        }
+      }
+    }
+    holder.gotoAndStop(1);
+  }
+}
+
 // The tools: the code puts a tool's origin under the finger, so the tip must lie around it.
 TEST_F(LevelArt, EachToolsTipLiesAroundItsOrigin) {
   for (int frame : {1, 11}) {

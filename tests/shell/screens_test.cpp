@@ -69,7 +69,7 @@ TEST_F(GameTest, LevelSelectionChangesNeitherMusicNorBanner) {
   h.journal.clear();
   h.clickOn(onScreen("Level_btn"));
   EXPECT_EQ(screenClass(), "LevelSelection");
-  EXPECT_TRUE(h.journal.only("sound.").empty());
+  EXPECT_TRUE(testing_support::musicCalls(h.journal).empty());
   EXPECT_TRUE(h.journal.only("ads.").empty());
   h.clickOn(onScreen("Morebtn"));
   h.clickOn(onScreen("yourLogoSmll"));

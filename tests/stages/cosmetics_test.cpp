@@ -158,4 +158,29 @@ TEST_F(Cosmetics, AMenusOwnSwatchesNeverCountAsPicks) {
   EXPECT_EQ(el("machiaj4")->listenerCount(rt::events::click), 1u);
 }
 
+TEST_F(Cosmetics, AChoiceCarriedOntoTheModelIsPickedAndGoesBackToItsPlace) {
+  enterLevel();
+  ads.answerShowsWith(testing_support::Answer::ShowFailed, testing_support::When::InsideTheCall);
+  level()->gotoAndStop(2);
+  h.journal.clear();
+  open(kRows[0]);
+  EXPECT_EQ(h.journal.only("sound.play lid").size(), 1u);
+  for (bool finger : {true, false}) {
+    rt::DisplayObject* c = el("fard4");
+    rt::Point home{c->x(), c->y()};
+    slide("fard4", {780, 470}, finger);  // not over her: nothing is picked
+    h.advanceMs(400);
+    EXPECT_EQ(frameOf("fard_holder"), 1);
+    EXPECT_EQ(c->x(), home.x);
+    slide("fard4", art.centre("model 1", 2), finger);
+    EXPECT_EQ(frameOf("fard_holder"), 5);
+    EXPECT_TRUE(el("next1")->visible());
+    h.advanceMs(400);
+    EXPECT_EQ(c->x(), home.x);
+    EXPECT_EQ(c->y(), home.y);
+    clip("fard_holder")->gotoAndStop(1);  // bare again for the mouse's turn
+  }
+  EXPECT_EQ(h.journal.only("sound.play pop").size(), 2u);
+}
+
 }  // namespace

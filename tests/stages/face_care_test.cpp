@@ -123,7 +123,7 @@ TEST_F(FaceCare, SpotsInAnyOrderCompleteThePassOnceOnTheThirteenth) {
   }
   EXPECT_EQ(frameOf("hint_mc"), 4);
   EXPECT_FALSE(el("cursor_pensula")->visible());
-  EXPECT_EQ(el("dush_btn")->listenerCount(rt::events::click), 1u);
+  EXPECT_TRUE(el("dush_btn")->hasListener(rt::events::click, "dush_btn_fun1"));
   EXPECT_FALSE(h.rt().pointer().cursorHidden());
 }
 
@@ -177,7 +177,7 @@ TEST_F(FaceCare, PropsActOnceAndTheirSignalsInTheirOwnTime) {
   h.tick(100);
   watch();
   EXPECT_EQ(frameOf("prosop_btn"), 92);
-  EXPECT_EQ(el("crema_cearcane")->listenerCount(rt::events::click), 1u);
+  EXPECT_TRUE(el("crema_cearcane")->hasListener(rt::events::click, "crema_cearcane_fun"));
   prop("crema_cearcane", 110);
   // The cucumbers: the eye cream vanishes at their frame 30, not at their end.
   tap("castraveti_btn");
@@ -265,6 +265,106 @@ TEST_F(FaceCare, RestartWithTheEndStepPendingEndsNothing) {
   h.journal.clear();
   h.advanceMs(stages::facecare::kEndDelayMs + makeover::AdBreak::kCoverMs + 1000);
   EXPECT_TRUE(h.journal.only("ads.").empty());
+}
+
+// The sound effects played since the journal was cleared, a run of the same one counted once.
+std::vector<std::string> effectsHeard(const testing_support::Journal& journal) {
+  std::vector<std::string> out;
+  for (const std::string& e : journal.only("sound.play ")) {
+    std::string name = e.substr(11, e.find(' ', 11) - 11);
+    if (name != "BgMusic" && (out.empty() || out.back() != name)) out.push_back(name);
+  }
+  return out;
+}
+
+TEST_F(FaceCare, EveryStepIsHeardAndTheEffectsFollowTheMusic) {
+  enterLevel();
+  h.journal.clear();
+  playAllSteps();
+  EXPECT_EQ(
+      effectsHeard(h.journal),
+      (std::vector<std::string>{"squish", "brush", "chime",     "water", "chime",  "towel", "chime",
+                                "squish", "chime", "cucumbers", "chime", "squish", "brush", "chime",
+                                "water",  "chime", "towel",     "chime", "steam",  "chime"}));
+  // With the music off the stage is silent, and goes on as before.
+  ASSERT_NO_FATAL_FAILURE(toStage11());
+  h.clickOn(*root->soundToggle());
+  h.journal.clear();
+  pass("crema1_btn", "crema_pct");
+  EXPECT_EQ(frameOf("hint_mc"), 4);
+  EXPECT_TRUE(effectsHeard(h.journal).empty());
+}
+
+TEST_F(FaceCare, ASweepOverManySpotsAtOnceIsOneSoundNotAHeap) {
+  enterLevel();
+  tap("crema1_btn");
+  h.journal.clear();
+  for (int i = 1; i <= 6; ++i) moveTo("crema_pct" + std::to_string(i));
+  EXPECT_EQ(h.journal.only("sound.play brush").size(), 1u);
+  h.advanceMs(200);
+  for (int i = 7; i <= 8; ++i) moveTo("crema_pct" + std::to_string(i));
+  EXPECT_EQ(h.journal.only("sound.play brush").size(), 2u);
+}
+
+// Pressing on a tool's button and sliding picks the tool up at once; lifting keeps it in hand.
+class ToolSlide : public FaceCare, public testing::WithParamInterface<bool> {};
+
+TEST_P(ToolSlide, PicksTheToolUpAtOnceAndLiftingKeepsItInHand) {
+  bool finger = GetParam();
+  enterLevel();
+  rt::Point b = art.centre("crema1_btn", 1);
+  if (!finger) h.move(b.x, b.y);
+  h.down(b.x, b.y);
+  h.move(b.x + 30, b.y + 20);
+  EXPECT_FALSE(el("crema1_btn")->visible());
+  EXPECT_EQ(frameOf("hint_mc"), 3);
+  EXPECT_EQ(h.rt().pointer().dragged(), el("cursor_pensula"));
+  EXPECT_EQ(el("cursor_pensula")->x(), b.x + 30);  // under the finger
+  h.up(b.x + 30, b.y + 20);
+  if (finger) h.rt().pointer().leave();
+  EXPECT_EQ(h.rt().pointer().dragged(), el("cursor_pensula"));
+  // The spots count as they do after a tap: a finger rubs, a mouse just moves.
+  rt::Point first = art.centre("crema_pct1", 1);
+  if (finger) h.down(first.x, first.y);
+  for (int i = 1; i <= 13; ++i) moveTo("crema_pct" + std::to_string(i));
+  if (finger) h.up(first.x, first.y);
+  EXPECT_EQ(frameOf("hint_mc"), 4);
+  EXPECT_FALSE(el("cursor_pensula")->visible());
+  EXPECT_TRUE(el("dush_btn")->hasListener(rt::events::click, "dush_btn_fun1"));
+}
+
+INSTANTIATE_TEST_SUITE_P(FingerAndMouse, ToolSlide, testing::Bool(),
+                         [](const auto& info) { return info.param ? "Finger" : "Mouse"; });
+
+TEST_F(FaceCare, ATouchThatDoesNothingYetIsAnsweredAndChangesNoStep) {
+  enterLevel();
+  rt::DisplayObject* hint = el("hint_mc");
+  rt::DisplayObject* cream = el("crema1_btn");
+  double restAlpha = hint->alpha(), homeX = cream->x();
+  // The towel is not armed yet: the hint pulses, the cream's button (armed) wiggles.
+  tap("prosop_btn");
+  h.advanceMs(60);
+  EXPECT_LT(hint->alpha(), restAlpha);
+  EXPECT_NE(cream->x(), homeX);
+  h.advanceMs(1000);
+  EXPECT_EQ(hint->alpha(), restAlpha);
+  EXPECT_EQ(cream->x(), homeX);
+  EXPECT_EQ(frameOf("prosop_btn"), 1);
+  EXPECT_EQ(frameOf("hint_mc"), 2);
+  // The steps go on as before; a touch on the towel while it plays pulses the hint only.
+  pass("crema1_btn", "crema_pct");
+  pass("dush_btn", "crema_pct");
+  tap("prosop_btn");
+  h.tick(5);
+  rt::DisplayObject* eyeCream = el("crema_cearcane");
+  double eyeX = eyeCream->x();
+  tap("prosop_btn");
+  h.advanceMs(60);
+  EXPECT_LT(hint->alpha(), restAlpha);
+  EXPECT_EQ(eyeCream->x(), eyeX);  // nothing is armed while the towel plays
+  h.tick(100);
+  EXPECT_EQ(frameOf("prosop_btn"), 92);
+  EXPECT_TRUE(eyeCream->hasListener(rt::events::click, "crema_cearcane_fun"));
 }
 
 }  // namespace

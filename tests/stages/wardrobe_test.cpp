@@ -169,4 +169,60 @@ TEST_F(Wardrobe, RestartWithAPickPendingChangesNothingLater) {
   EXPECT_EQ(h.rt().tweens().size(), 0u);
 }
 
+// Drag and drop beside the tap, with a finger and with a mouse.
+class Carry : public Wardrobe, public testing::WithParamInterface<bool> {};
+
+TEST_P(Carry, AnItemLetGoOverTheModelIsPickedAndFliesFromThere) {
+  enter(6);
+  h.journal.clear();
+  rt::Point model = art.centre("model 1", 6);
+  slide(item(3), model, GetParam());
+  // Its flight starts where it was let go (it was held by its centre).
+  EXPECT_EQ(el(item(3))->x(), model.x - 20);
+  EXPECT_EQ(el(item(3))->y(), model.y - 12);
+  EXPECT_TRUE(el("next1")->visible());
+  h.advanceMs(kHolderDelayMs + 20);
+  EXPECT_EQ(holder(), 4);
+  EXPECT_TRUE(atHolder(3));
+  EXPECT_EQ(h.journal.only("sound.play whoosh").size(), 1u);
+  EXPECT_EQ(h.journal.only("sound.play land").size(), 1u);
+}
+
+TEST_P(Carry, LetGoElsewhereAnItemGlidesHomeAndNothingIsPicked) {
+  enter(16);
+  slide(item(5), {780, 470}, GetParam());
+  EXPECT_FALSE(el("next1")->visible());
+  h.advanceMs(600);
+  EXPECT_TRUE(home(5));
+  EXPECT_EQ(holder(), 1);
+  EXPECT_EQ(h.rt().timers().size(), 0u);
+}
+
+TEST_P(Carry, TheEleventhCarriedOntoTheModelGoesOnAtOnceAndBackToItsPlace) {
+  enter(7);
+  slide(item(11), art.centre("model 1", 7), GetParam());
+  EXPECT_EQ(holder(), 12);
+  h.advanceMs(600);
+  EXPECT_TRUE(home(11));
+}
+
+TEST_P(Carry, ASlideBackToWhereItBeganIsATap) {
+  enter(8);
+  rt::Point start = art.centre(item(2), 8);
+  rt::Point away{start.x + 200, start.y + 100};
+  bool finger = GetParam();
+  if (!finger) h.move(start.x, start.y);
+  h.down(start.x, start.y);
+  h.move(away.x, away.y);
+  h.move(start.x + 3, start.y);
+  h.up(start.x + 3, start.y);
+  if (finger) h.rt().pointer().leave();
+  EXPECT_TRUE(el("next1")->visible());
+  h.advanceMs(kHolderDelayMs + 20);
+  EXPECT_EQ(holder(), 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(FingerAndMouse, Carry, testing::Bool(),
+                         [](const auto& info) { return info.param ? "Finger" : "Mouse"; });
+
 }  // namespace

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
+#include <vector>
 
+#include "platform/display_object.hpp"
 #include "platform/log.hpp"
 #include "platform/services.hpp"
 #include "support/journal.hpp"
@@ -75,6 +78,35 @@ class RecordingSystem final : public rt::System {
 
  private:
   Journal& journal_;
+};
+
+// Records each photo asked for (its subject and what it leaves out, by name, sorted) and
+// keeps its `done` until the test answers.
+class RecordingCamera final : public rt::Camera {
+ public:
+  explicit RecordingCamera(Journal& j) : journal_(j) {}
+  void takePhoto(const rt::DisplayObject& subject, std::vector<const rt::DisplayObject*> leaveOut,
+                 Done done) override {
+    std::vector<std::string> names;
+    for (const rt::DisplayObject* o : leaveOut) names.push_back(o->name());
+    std::sort(names.begin(), names.end());
+    std::string line = "camera.photo " + std::string(subject.className()) + " without";
+    for (const std::string& n : names) line += " " + n;
+    journal_.add(line);
+    pending_.push_back(std::move(done));
+  }
+  // Answers the oldest photo asked for; false when none waits.
+  bool answer(const Result& result) {
+    if (pending_.empty()) return false;
+    Done done = std::move(pending_.front());
+    pending_.erase(pending_.begin());
+    if (done) done(result);
+    return true;
+  }
+
+ private:
+  Journal& journal_;
+  std::vector<Done> pending_;
 };
 
 }  // namespace testing_support

@@ -59,6 +59,7 @@ class Harness {
   RecordingSound sound{journal};
   RecordingLinks links{journal};
   RecordingSystem system{journal};
+  RecordingCamera camera{journal};
   rt::SeededRandom random{1};
   rt::BoxRasteriser rasteriser;
   rt::ManualClock clock;

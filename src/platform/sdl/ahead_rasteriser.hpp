@@ -3,10 +3,10 @@
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <string>
-#include <memory>
 #include <tuple>
 #include <utility>
 #include <vector>

@@ -7,6 +7,10 @@
 
 #include "platform/sdl/pixel_range.hpp"
 
+#ifdef SS_HAVE_PIXMAN
+#include <pixman.h>
+#endif
+
 namespace ssdl {
 
 namespace {
@@ -125,9 +129,9 @@ void Compositor::map(const Picture& p, const rt::Affine& m, int alpha) {
         std::isfinite(bounds.h)))
     return;
   int x0 = saturatedFloor(bounds.x), y0 = saturatedFloor(bounds.y);
-  Op op{Op::Kind::Map, intersect({x0, y0, saturatedCeil(bounds.right()) - x0,
-                                  saturatedCeil(bounds.bottom()) - y0},
-                                 clip_)};
+  Op op{Op::Kind::Map,
+        intersect({x0, y0, saturatedCeil(bounds.right()) - x0, saturatedCeil(bounds.bottom()) - y0},
+                  clip_)};
   if (op.box.w == 0 || op.box.h == 0) return;
   op.picture = p;
   op.alpha = std::min(alpha, 255);
@@ -165,8 +169,8 @@ void Compositor::band(int y0, int y1) const {
   for (size_t i = ops_.size(); i-- > 0;) {
     const Op& op = ops_[i];
     hidden[i] = {h0, h1};
-    bool opaque = op.alpha == 255 && (op.kind == Op::Kind::Fill ||
-                                      (op.kind == Op::Kind::Copy && op.picture.opaque));
+    bool opaque = op.alpha == 255 &&
+                  (op.kind == Op::Kind::Fill || (op.kind == Op::Kind::Copy && op.picture.opaque));
     if (!opaque || op.box.y > y0 || op.box.y + op.box.h < y1) continue;
     int a = op.box.x, b = op.box.x + op.box.w;
     if (h1 > h0 && a <= h1 && b >= h0)  // touching: one span
@@ -174,20 +178,73 @@ void Compositor::band(int y0, int y1) const {
     else if (b - a > h1 - h0)
       h0 = a, h1 = b;
   }
+#ifdef SS_HAVE_PIXMAN
+  pixman_image_t* rows =
+      library_ ? pixman_image_create_bits(PIXMAN_a8r8g8b8, w_, y1 - y0,
+                                          target_ + static_cast<ptrdiff_t>(y0) * pitch_, pitch_ * 4)
+               : nullptr;
+#else
+  void* rows = nullptr;
+#endif
   for (size_t i = 0; i < ops_.size(); ++i) {
     const Op& op = ops_[i];
     int top = std::max(y0, op.box.y), bottom = std::min(y1, op.box.y + op.box.h);
+    if (top >= bottom) continue;
     int left = op.box.x, right = op.box.x + op.box.w;
     auto [c0, c1] = hidden[i];
     // What shows of [left, right): before the hidden span and after it.
     int beforeEnd = c1 > c0 ? std::min(right, c0) : right;
     int afterStart = c1 > c0 ? std::max(left, c1) : right;
+    if (rows && byLibrary(op)) {
+      if (left < beforeEnd) drawRect(rows, y0, op, left, top, beforeEnd - left, bottom - top);
+      if (afterStart < right)
+        drawRect(rows, y0, op, afterStart, top, right - afterStart, bottom - top);
+      continue;
+    }
     for (int y = top; y < bottom; ++y) {
       if (left < beforeEnd) drawRow(op, y, left, beforeEnd);
       if (afterStart < right) drawRow(op, y, afterStart, right);
     }
   }
+#ifdef SS_HAVE_PIXMAN
+  if (rows) pixman_image_unref(rows);
+#endif
 }
+
+#ifdef SS_HAVE_PIXMAN
+void Compositor::drawRect(void* band, int y0, const Op& op, int x, int y, int w, int h) const {
+  auto* rows = static_cast<pixman_image_t*>(band);
+  // Channels in whatever order, alpha on top: pixman blends the three colours alike.
+  auto colour = [](uint32_t p) {
+    auto wide = [](uint32_t c) { return static_cast<uint16_t>((c & 0xFF) * 257); };
+    return pixman_color_t{wide(p >> 16), wide(p >> 8), wide(p), wide(p >> 24)};
+  };
+  pixman_image_t* src = nullptr;
+  pixman_image_t* mask = nullptr;
+  pixman_op_t how = PIXMAN_OP_OVER;
+  int sx = 0, sy = 0;
+  if (op.kind == Op::Kind::Copy) {
+    const Picture& p = op.picture;
+    src = pixman_image_create_bits(p.opaque ? PIXMAN_x8r8g8b8 : PIXMAN_a8r8g8b8, p.w, p.h,
+                                   const_cast<uint32_t*>(p.pixels), p.pitch * 4);
+    if (op.alpha < 255) {
+      pixman_color_t fade = colour(static_cast<uint32_t>(op.alpha) << 24);
+      mask = pixman_image_create_solid_fill(&fade);
+    } else if (p.opaque) {
+      how = PIXMAN_OP_SRC;
+    }
+    sx = x - op.x, sy = y - op.y;
+  } else {
+    pixman_color_t c = colour(premultiplied(op.colour | kAlpha, static_cast<uint32_t>(op.alpha)));
+    src = pixman_image_create_solid_fill(&c);
+  }
+  if (src) pixman_image_composite32(how, src, mask, rows, sx, sy, 0, 0, x, y - y0, w, h);
+  if (mask) pixman_image_unref(mask);
+  if (src) pixman_image_unref(src);
+}
+#else
+void Compositor::drawRect(void*, int, const Op&, int, int, int, int) const {}
+#endif
 
 void Compositor::drawRow(const Op& op, int y, int left, int right) const {
   const Picture& p = op.picture;
@@ -203,8 +260,7 @@ void Compositor::drawRow(const Op& op, int y, int left, int right) const {
       break;
     }
     case Op::Kind::Copy: {
-      const uint32_t* src =
-          p.pixels + static_cast<ptrdiff_t>(y - op.y) * p.pitch + (left - op.x);
+      const uint32_t* src = p.pixels + static_cast<ptrdiff_t>(y - op.y) * p.pitch + (left - op.x);
       uint32_t* dst = row + left;
       int n = right - left;
       auto fade = static_cast<uint32_t>(op.alpha);

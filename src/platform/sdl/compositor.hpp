@@ -50,6 +50,19 @@ class Compositor {
   // The picture placed by `texelsToOutput`: texel (u, v) lands at that map of it.
   // Its edges fade out over the half texel past them, as bilinear sampling reaches there.
   void map(const Picture& p, const rt::Affine& texelsToOutput, int alpha);
+  // Built with pixman (SS_HAVE_PIXMAN), copies and translucent fills are composited by it,
+  // several times faster than by hand (SIMD); the hand-written loops do the rest, and all of
+  // it in a build without it. Off, the hand-written loops do everything.
+  static constexpr bool kHasLibrary =
+#ifdef SS_HAVE_PIXMAN
+      true;
+#else
+      false;
+#endif
+  void setLibrary(bool on) {
+    library_ = on && kHasLibrary;
+  }
+
   // Composites everything since begin().
   void finish();
   // Drops everything since begin(), compositing none of it.
@@ -70,6 +83,12 @@ class Compositor {
   void band(int y0, int y1) const;
   // Columns [left, right) of row y of the op.
   void drawRow(const Op& op, int y, int left, int right) const;
+  // Whether the library composites the op; then drawRect(band, op, rectangle) does.
+  bool byLibrary(const Op& op) const {
+    return library_ && (op.kind == Op::Kind::Copy || (op.kind == Op::Kind::Fill && op.alpha < 255));
+  }
+  void drawRect(void* band, int y0, const Op& op, int x, int y, int w, int h) const;
+  bool library_ = kHasLibrary;
 
   uint32_t* target_ = nullptr;
   int pitch_ = 0, w_ = 0, h_ = 0;

@@ -244,9 +244,8 @@ void DrawListRenderer::rasteriseBatch() {
   // What the last screen showed goes before the new pictures are made, not after.
   cache_.reserve(bytes, frame_);
   std::vector<std::string> shapeErrors;
-  std::vector<Raster> shapes = rasteriseShapes(requests, shapeErrors, &pool_,
-                                               WorkerPool::Priority::FrameRaster,
-                                               frameRasterThreads());
+  std::vector<Raster> shapes = rasteriseShapes(
+      requests, shapeErrors, &pool_, WorkerPool::Priority::FrameRaster, frameRasterThreads());
   size_t nextShape = 0;
   for (const Wanted& w : batch_) {
     Raster raster;
@@ -413,7 +412,7 @@ rt::Affine DrawListRenderer::texelsToOutput(const CachedTexture& tex,
 
 bool DrawListRenderer::covers(const CachedTexture& tex, const rt::Affine& m, float alpha,
                               const SDL_Rect& area) {
-  if (!tex.texture || !tex.opaque || alphaByte(alpha) != 255) return false;  // tiles never cover
+  if (!tex.image || !tex.opaque || alphaByte(alpha) != 255) return false;  // tiles never cover
   QuadPlan plan = planQuad(texelsToOutput(tex, m), tex.w, tex.h);
   if (plan.method != QuadPlan::Method::Copy || plan.scaled) return false;
   const SDL_Rect& r = plan.rect;
@@ -426,10 +425,10 @@ bool DrawListRenderer::forEachPart(const CachedTexture& tex, const rt::Affine& a
                                    Stats& stats, Part part) {
   rt::Affine texels = texelsToOutput(tex, artToOutput);
   if (tex.angle != 0) ++stats.turned;
-  if (tex.texture) return part(tex.texture.get(), tex.w, tex.h, tex.opaque, texels);
+  if (tex.image) return part(tex.image, tex.w, tex.h, tex.opaque, texels);
   for (const auto& tile : tex.tiles) {
     rt::Affine at{1, 0, 0, 1, static_cast<double>(tile.x), static_cast<double>(tile.y)};
-    if (!part(tile.texture.get(), tile.w, tile.h, tile.opaque, texels * at)) return false;
+    if (!part(tile.image, tile.w, tile.h, tile.opaque, texels * at)) return false;
   }
   return true;
 }
@@ -439,8 +438,9 @@ void DrawListRenderer::draw(const CachedTexture& tex, const rt::Affine& artToOut
   int a = alphaByte(alpha);
   if (a == 0 || !tex.drawable()) return;
   forEachPart(tex, artToOutput, stats,
-              [&](SDL_Texture* t, int w, int h, bool opaque, const rt::Affine& texels) {
-                drawPart(t, w, h, opaque, texels, a, rough, stats);
+              [&](const CachedPixels& image, int w, int h, bool opaque, const rt::Affine& texels) {
+                if (image.texture)
+                  drawPart(image.texture.get(), w, h, opaque, texels, a, rough, stats);
                 return true;
               });
 }
@@ -552,10 +552,11 @@ bool DrawListRenderer::composite(const SDL_Rect& stage, bool covered, Stats& sta
       continue;
     }
     if (a == 0 || !it->tex->drawable()) continue;
-    ok = forEachPart(*it->tex, it->m, counted,
-                     [&](SDL_Texture* t, int w, int h, bool opaque, const rt::Affine& texels) {
-                       return compositePart(t, w, h, opaque, texels, a, counted);
-                     });
+    ok = forEachPart(
+        *it->tex, it->m, counted,
+        [&](const CachedPixels& image, int w, int h, bool opaque, const rt::Affine& texels) {
+          return compositePart(image, w, h, opaque, texels, a, counted);
+        });
   }
   if (ok) {
     compositor_->finish();
@@ -564,28 +565,22 @@ bool DrawListRenderer::composite(const SDL_Rect& stage, bool covered, Stats& sta
   } else {
     compositor_->discard();
   }
-  for (SDL_Texture* t : locked_) SDL_UnlockTexture(t);
-  locked_.clear();
   if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
   return ok;
 }
 
-bool DrawListRenderer::compositePart(SDL_Texture* t, int w, int h, bool opaque,
+bool DrawListRenderer::compositePart(const CachedPixels& image, int w, int h, bool opaque,
                                      const rt::Affine& texels, int a, Stats& stats) {
   QuadPlan plan = planQuad(texels, w, h);
   tally(plan, stats);
   if (plan.method == QuadPlan::Method::Skip) return true;
-  // A software renderer's streaming texture lends out its pixels themselves.
-  Uint32 format = 0;
-  void* pixels = nullptr;
-  int pitch = 0;
-  if (SDL_QueryTexture(t, &format, nullptr, nullptr, nullptr) != 0 ||
-      (format != cache_.alphaFormat() && format != cache_.opaqueFormat()) ||
-      SDL_LockTexture(t, nullptr, &pixels, &pitch) != 0)
+  // The cache's own pixels, in the output's channel order.
+  const SDL_Surface* s = image.pixels.get();
+  if (!s ||
+      (s->format->format != cache_.alphaFormat() && s->format->format != cache_.opaqueFormat()))
     return false;
-  locked_.push_back(t);
-  Compositor::Picture picture{static_cast<const uint32_t*>(pixels), pitch / 4, w, h,
-                              opaque || format == cache_.opaqueFormat()};
+  Compositor::Picture picture{static_cast<const uint32_t*>(s->pixels), s->pitch / 4, w, h,
+                              opaque || s->format->format == cache_.opaqueFormat()};
   if (plan.method == QuadPlan::Method::Copy && !plan.scaled)
     compositor_->copy(picture, plan.rect.x, plan.rect.y, a);
   else

@@ -128,7 +128,7 @@ class DrawListRenderer {
                      const SDL_Rect& area);
   // Texture pixels to output pixels for art drawn with `artToOutput`.
   static rt::Affine texelsToOutput(const CachedTexture& tex, const rt::Affine& artToOutput);
-  // Calls part(texture, w, h, opaque, texels) for the texture, or for each of its tiles,
+  // Calls part(image, w, h, opaque, texels) for the picture, or for each of its tiles,
   // placed for art drawn with `artToOutput`, and counts a turned picture; stops at the first
   // part that returns false, and returns whether none did.
   template <typename Part>
@@ -156,14 +156,13 @@ class DrawListRenderer {
   // what sampling nearest does.
   bool composite(const SDL_Rect& stage, bool covered, Stats& stats);
   // Adds one texture of w x h texels placed by `texels` to the frame being composited.
-  bool compositePart(SDL_Texture* t, int w, int h, bool opaque, const rt::Affine& texels, int a,
-                     Stats& stats);
+  bool compositePart(const CachedPixels& image, int w, int h, bool opaque, const rt::Affine& texels,
+                     int a, Stats& stats);
   // One pool for all the threads of drawing: a frame's bands, its new pictures, art made
   // ahead and stand-ins made exact. Before what uses it, so that it outlives their jobs.
   WorkerPool pool_{WorkerPool::workersForThisProcess()};
   SoftwareTarget softwareTarget_;
   std::unique_ptr<Compositor> compositor_;
-  std::vector<SDL_Texture*> locked_;
 
   SDL_Renderer* renderer_;
   const rt::Library& library_;

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/sdl/headless_run.hpp"
 #include "platform/sdl/window_run.hpp"
@@ -16,7 +17,11 @@ rt::Library loadLibrary(const std::string& assetDir, rt::Log& log) {
   if (!std::filesystem::is_directory(folder, ec))
     throw StartupError(folder + ": no art folder there (--assets names the folder that holds art/)",
                        2);
-  auto result = rt::Library::loadFolder(folder);
+  // The sound effects lie beside the art; a folder without them plays none.
+  std::vector<std::filesystem::path> folders{folder};
+  if (std::string effects = assetDir + "/sfx"; std::filesystem::is_directory(effects, ec))
+    folders.emplace_back(effects);
+  auto result = rt::Library::loadFolders(folders);
   for (const auto& e : result.errors) log.line("art: " + e);
   log.line("art: " + std::to_string(result.library.symbols().size()) + " symbols from " + folder);
   if (result.library.symbols().empty())
@@ -37,9 +42,13 @@ Host::Host(HostOptions options)
       output_(
           {.headless = options_.headless, .windowW = options_.windowW, .windowH = options_.windowH},
           library_, log_),
-      feed_(std::move(options_.input), options_.recordPath) {
+      feed_(std::move(options_.input), options_.recordPath),
+      camera_(library_, log_, [this] {
+        Letterbox::PixelRect px = output_.box().stagePixels();
+        return std::pair<int, int>{px.w, px.h};
+      }) {
   if (!options_.headless) clock_ = &steadyClock_.emplace();
-  rt::Runtime::Services services{log_, random_, rasteriser_, sound_, links_, system_};
+  rt::Runtime::Services services{log_, random_, rasteriser_, sound_, links_, system_, &camera_};
   runtime_ = std::make_unique<rt::Runtime>(library_, *clock_, services);
   loop_ = std::make_unique<rt::Loop>(*runtime_, *clock_);
   scheduler_ = std::make_unique<Scheduler>(
@@ -47,6 +56,7 @@ Host::Host(HostOptions options)
       Scheduler::Policy{.drawOnlyPictures = false,
                         .watched = !options_.headless,
                         .quitAfterMs = options_.quitAfterMs});
+  scheduler_->addPoller([this] { return camera_.poll(); });
 }
 
 Host::~Host() {
@@ -72,6 +82,8 @@ int Host::run() {
 }
 
 int Host::finish() {
+  // Photos under way are written, and the game hears of them, before the run ends.
+  camera_.finish();
   log_.line("run: " + std::to_string(runtime_->tickCount()) + " ticks, " +
             std::to_string(scheduler_->framesDrawn()) + " frames drawn, game time " +
             std::to_string(clock_->nowMs()) + " ms");

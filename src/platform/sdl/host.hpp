@@ -15,6 +15,7 @@
 #include "platform/sdl/links.hpp"
 #include "platform/sdl/mixer_sound.hpp"
 #include "platform/sdl/output.hpp"
+#include "platform/sdl/photo_camera.hpp"
 #include "platform/sdl/scheduler.hpp"
 #include "platform/sdl/sdl_log.hpp"
 #include "platform/sdl/sdl_session.hpp"
@@ -74,6 +75,7 @@ class Host {
   const rt::Clock* clock_ = &manualClock_;
   Output output_;
   InputFeed feed_;
+  PhotoCamera camera_;
   std::unique_ptr<rt::Runtime> runtime_;
   std::unique_ptr<rt::Loop> loop_;
   std::unique_ptr<Scheduler> scheduler_;

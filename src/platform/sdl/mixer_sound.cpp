@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace ssdl {
 
@@ -97,6 +98,7 @@ void MixerSound::openDevice() {
   state_->channelStarts.assign(kMixChannels, 0);
   state_->open = true;
   if (volumeSet_) applyVolume();
+  decodeEffects();
   std::string pending = std::move(state_->pendingMusic);
   state_->pendingMusic.clear();
   if (!pending.empty()) {
@@ -105,6 +107,20 @@ void MixerSound::openDevice() {
     if (startMusic(pending, state_->pendingStartMs, state_->pendingLoops))
       state_->musicStart = start;
   }
+}
+
+void MixerSound::decodeEffects() {
+  // Decoded now, once, so that playing one never waits for its file.
+  uint64_t started = SDL_GetPerformanceCounter();
+  size_t decoded = 0;
+  for (const auto& [name, path] : library_.effects())
+    if (chunk(name, path.string(), 0)) ++decoded;
+  if (library_.effects().empty()) return;
+  double ms = static_cast<double>(SDL_GetPerformanceCounter() - started) * 1000.0 /
+              static_cast<double>(SDL_GetPerformanceFrequency());
+  char line[96];
+  std::snprintf(line, sizeof line, "sound: %zu effects decoded in %.1f ms", decoded, ms);
+  log_.line(line);
 }
 
 MixerSound::~MixerSound() {
@@ -178,13 +194,15 @@ std::unique_ptr<rt::Channel> MixerSound::play(std::string_view className, double
   if (!state_->open && !deviceWanted_) return std::make_unique<rt::SilentChannel>();
   std::string name(className);
   auto entry = library_.sounds().find(name);
-  if (entry == library_.sounds().end()) {
+  auto effect = library_.effects().find(name);
+  bool isEffect = entry == library_.sounds().end() && effect != library_.effects().end();
+  if (entry == library_.sounds().end() && !isEffect) {
     if (reported_.insert(name).second) log_.line("sound: no sound of class " + name);
     return std::make_unique<rt::SilentChannel>();
   }
-  std::string path = entry->second.string();
+  std::string path = (isEffect ? effect : entry)->second.string();
   int plays = std::max(loops, 1);
-  if (isMusicFile(path)) {
+  if (!isEffect && isMusicFile(path)) {
     if (!state_->open) {
       state_->pendingMusic = name;
       state_->pendingStartMs = startMs;

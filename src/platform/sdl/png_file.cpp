@@ -51,7 +51,7 @@ int sinkClose(SDL_RWops* rw) {
 
 }  // namespace
 
-bool savePng(SDL_Surface& surface, const std::string& path, std::string& error) {
+bool encodePng(SDL_Surface& surface, std::string& bytes, std::string& error) {
   Sink sink;
   SDL_RWops* rw = SDL_AllocRW();
   if (!rw) {
@@ -68,6 +68,14 @@ bool savePng(SDL_Surface& surface, const std::string& path, std::string& error) 
     error = std::string("cannot encode the picture: ") + IMG_GetError();
     return false;
   }
+  bytes = std::move(sink.bytes);
+  return true;
+}
+
+bool savePng(SDL_Surface& surface, const std::string& path, std::string& error) {
+  std::string bytes;
+  if (!encodePng(surface, bytes, error)) return false;
+  Sink sink{std::move(bytes)};
   std::FILE* file = std::fopen(path.c_str(), "wb");
   if (!file) {
     error = std::strerror(errno);

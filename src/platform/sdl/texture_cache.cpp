@@ -123,17 +123,24 @@ TexturePtr TextureCache::convertedInto(SDL_Surface& surface, Uint32 format) {
   if (!t || SDL_LockTexture(t.get(), nullptr, &pixels, &pitch) != 0) return nullptr;
   int ok = SDL_ConvertPixels(surface.w, surface.h, surface.format->format, surface.pixels,
                              surface.pitch, format, pixels, pitch);
-  if (ok == 0 && compositing_ && format == alphaFormat_)
-    Compositor::premultiply(static_cast<uint32_t*>(pixels), pitch / 4, surface.w, surface.h);
   SDL_UnlockTexture(t.get());
   return ok == 0 ? std::move(t) : nullptr;
 }
 
-TexturePtr TextureCache::textureOf(SDL_Surface& surface, bool opaque) {
+// For the compositor: the pixels in `format`, premultiplied if they have alpha.
+SurfacePtr TextureCache::pixelsFor(SDL_Surface& surface, Uint32 format) {
+  SurfacePtr s(SDL_ConvertSurfaceFormat(&surface, format, 0));
+  if (!s || SDL_MUSTLOCK(s.get()) || s->pitch % 4 != 0) return nullptr;
+  if (format == alphaFormat_)
+    Compositor::premultiply(static_cast<uint32_t*>(s->pixels), s->pitch / 4, s->w, s->h);
+  return s;
+}
+
+CachedPixels TextureCache::imageOf(SDL_Surface& surface, bool opaque) {
   Uint32 format = opaque ? opaqueFormat_ : alphaFormat_;
+  if (compositing_) return {nullptr, pixelsFor(surface, format)};
   TexturePtr texture = convertedInto(surface, format);
-  // Composited frames read only the pixels of streaming textures.
-  if (!texture && !compositing_) {
+  if (!texture) {
     SurfacePtr converted;
     SDL_Surface* source = &surface;
     if (surface.format->format != format) {
@@ -142,10 +149,10 @@ TexturePtr TextureCache::textureOf(SDL_Surface& surface, bool opaque) {
     }
     texture.reset(SDL_CreateTextureFromSurface(renderer_, source));
   }
-  if (!texture) return nullptr;
+  if (!texture) return {};
   SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
-  return texture;
+  return {std::move(texture), nullptr};
 }
 
 namespace {
@@ -193,7 +200,7 @@ bool TextureCache::uploadTiles(CachedTexture& entry, SDL_Surface& surface) {
         static_cast<uint8_t*>(surface.pixels) + static_cast<ptrdiff_t>(f.y) * surface.pitch +
             f.x * 4,
         f.w, f.h, 32, surface.pitch, SDL_PIXELFORMAT_RGBA32));
-    TexturePtr t = part ? textureOf(*part, f.opaque) : nullptr;
+    CachedPixels t = part ? imageOf(*part, f.opaque) : CachedPixels{};
     if (!t) {
       entry.tiles.clear();
       entry.bytes = 0;
@@ -212,8 +219,8 @@ bool TextureCache::uploadTiles(CachedTexture& entry, SDL_Surface& surface) {
 bool TextureCache::upload(CachedTexture& entry, SDL_Surface& surface, bool mayTile) {
   if (mayTile && uploadTiles(entry, surface)) return true;
   entry.opaque = allOpaque(surface);
-  entry.texture = textureOf(surface, entry.opaque);
-  if (!entry.texture) return false;
+  entry.image = imageOf(surface, entry.opaque);
+  if (!entry.image) return false;
   entry.w = surface.w;
   entry.h = surface.h;
   entry.bytes = static_cast<size_t>(surface.w) * static_cast<size_t>(surface.h) * 4;

@@ -11,18 +11,27 @@
 
 namespace ssdl {
 
-// A texture made from art at one scale, with what is needed to place it.
+// The pixels of a picture: an SDL texture, or, for frames the game composites itself, pixels
+// the cache owns in memory (in the output's channel order, premultiplied where they have
+// alpha), which the compositor reads.
+struct CachedPixels {
+  TexturePtr texture;
+  SurfacePtr pixels;
+  explicit operator bool() const { return texture || pixels; }
+};
+
+// A picture made from art at one scale, with what is needed to place it.
 struct CachedTexture {
   // Art that is mostly transparent (a layer of scattered stars over the whole stage) keeps
   // only its tiles that have pixels: less memory, and much less blending on every frame.
   struct Tile {
-    TexturePtr texture;
+    CachedPixels image;
     int x = 0, y = 0, w = 0, h = 0;  // texels of the whole picture
     bool opaque = false;
   };
-  TexturePtr texture;  // null when the picture is in tiles
+  CachedPixels image;  // empty when the picture is in tiles
   std::vector<Tile> tiles;
-  bool drawable() const { return texture || !tiles.empty(); }
+  bool drawable() const { return image || !tiles.empty(); }
   int w = 0, h = 0;
   double scale = 1;                 // pixels per art unit
   double originX = 0, originY = 0;  // art units of the top-left pixel
@@ -51,9 +60,9 @@ class TextureCache {
   static constexpr int kTileMinPixels = 512 * 512;
 
   explicit TextureCache(SDL_Renderer* renderer, size_t budgetBytes = kDefaultBudget);
-  // For a software renderer whose frames the game composites itself: pictures with alpha are
-  // kept premultiplied, in streaming textures whose pixels are read straight. Set before any
-  // art is added; false (and nothing changed) for other renderers.
+  // For a software renderer whose frames the game composites itself: pictures are pixels the
+  // cache owns, no SDL textures, those with alpha premultiplied. Set before any art is added;
+  // false (and nothing changed) for other renderers.
   bool setForCompositing() { return compositing_ = software_; }
 
   // Scales are keyed at 1/4096 of a pixel per unit, angles at 1/100 of a degree (0 unturned).
@@ -122,9 +131,10 @@ class TextureCache {
   // What made-ahead art may bring the cache to: the budget, or with `overBudget` the headroom
   // past it too.
   size_t aheadLimit(bool overBudget) const { return budget_ + (overBudget ? headroom_ : 0); }
-  TexturePtr textureOf(SDL_Surface& surface, bool opaque);
+  CachedPixels imageOf(SDL_Surface& surface, bool opaque);
   bool uploadTiles(CachedTexture& entry, SDL_Surface& surface);
   TexturePtr convertedInto(SDL_Surface& surface, Uint32 format);
+  SurfacePtr pixelsFor(SDL_Surface& surface, Uint32 format);
 
   SDL_Renderer* renderer_;
   size_t budget_;

@@ -101,8 +101,8 @@ void WorkerPool::forEach(size_t count, Priority priority, unsigned maxThreads,
   auto run = std::make_shared<Run>();
   run->count = count;
   run->job = &job;
-  size_t helpers = std::min({count - 1, static_cast<size_t>(std::max(1u, maxThreads) - 1),
-                             threads_.size()});
+  size_t helpers =
+      std::min({count - 1, static_cast<size_t>(std::max(1u, maxThreads) - 1), threads_.size()});
   for (size_t i = 0; i < helpers; ++i) post(priority, [run] { run->take(); });
   run->take();
   std::unique_lock lock(run->mutex);

@@ -40,7 +40,9 @@ class WorkerPool {
   WorkerPool(const WorkerPool&) = delete;
   WorkerPool& operator=(const WorkerPool&) = delete;
 
-  unsigned workers() const { return static_cast<unsigned>(threads_.size()); }
+  unsigned workers() const {
+    return static_cast<unsigned>(threads_.size());
+  }
 
   // Runs job(0) .. job(count - 1) on this thread and on up to `maxThreads` - 1 workers, who
   // take them at `priority`; returns once all are done. May be called from a worker's job.

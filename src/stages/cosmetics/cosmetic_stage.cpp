@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/runtime.hpp"
+#include "stages/carry.hpp"
 
 namespace stages::cosmetics {
 
@@ -30,19 +31,33 @@ int choiceNumber(std::string_view name, std::string_view word, int count) {
 }
 
 void pick(const std::shared_ptr<Visit>& v, rt::Event& e);
+void pickChoice(const std::shared_ptr<Visit>& v, int k);
 
 void armChoices(const std::shared_ptr<Visit>& v) {
   for (rt::Clip* choice : v->choices)
     v->level.listen(choice, rt::events::click, v->pickHandler, [v](rt::Event& e) { pick(v, e); });
+  // Carried onto the model, a choice is picked as a tap picks it, and goes back to its place.
+  for (size_t i = 0; i < v->choices.size(); ++i) {
+    rt::Clip* choice = v->choices[i];
+    if (!choice) continue;
+    rt::Point home{choice->x(), choice->y()};
+    carryable(v->level, choice, v->pickHandler, home,
+              [v, choice, home, k = static_cast<int>(i) + 1] {
+                pickChoice(v, k);
+                glideHome(v->level, choice, home);
+              });
+  }
 }
 
 // The stage end, once Next has been pressed (gata_fard, gata_machiaj, remove_listener, gata_par).
 void stageEnd(const std::shared_ptr<Visit>& v) {
+  v->level.playEffect("tap");
   for (rt::Clip* choice : v->choices) {
     if (!choice) continue;
     if (v->stage.kind->end == StageEnd::Rewind) {
       choice->gotoAndStop(1);
       v->level.unlisten(choice, rt::events::click, v->pickHandler);
+      notCarryable(v->level, choice, v->pickHandler);
     } else {
       choice->setVisible(false);
     }
@@ -53,7 +68,11 @@ void stageEnd(const std::shared_ptr<Visit>& v) {
 void pick(const std::shared_ptr<Visit>& v, rt::Event& e) {
   if (!e.currentTarget) return;
   int k = choiceNumber(e.currentTarget->name(), v->stage.word, v->stage.kind->choices);
-  if (k == 0) return;
+  if (k != 0) pickChoice(v, k);
+}
+
+void pickChoice(const std::shared_ptr<Visit>& v, int k) {
+  v->level.playEffect("pop");
   if (rt::Clip* holder = v->level.clip(v->stage.holder)) holder->gotoAndStop(k + 1);
   v->level.next_btn_visible([v] { stageEnd(v); });
   if (v->stage.kind->brushOnPick)
@@ -72,6 +91,7 @@ void menuClicked(const std::shared_ptr<Visit>& v) {
   const Kind& kind = *v->stage.kind;
   rt::Clip* button = v->level.clip(kind.menuButton);
   v->level.hint(1);
+  v->level.playEffect("lid");
   v->level.unlisten(button, rt::events::click, std::string(v->stage.word) + "_btn_fun");
   if (button && kind.hideMenuButton) button->setVisible(false);
   rt::Clip* menu = v->level.clip(kind.menuClip);

@@ -38,12 +38,14 @@ void check(const std::shared_ptr<Running>& r) {
   if (r->pass.showButtonAgain) r->visit.setVisible(r->pass.button, true);
   r->done();
   r->visit.sparkle();
+  r->visit.playEffect("chime");
   r->var_pct.fill(false);
 }
 
 void spotEntered(const std::shared_ptr<Running>& r, rt::DisplayObject* spot, int i) {
   if (!r->tip || !spot->stageBounds().overlaps(r->tip->stageBounds())) return;
   r->var_pct[static_cast<size_t>(i - 1)] = true;
+  r->visit.playEffect(r->pass.spotSound);
   check(r);
   spot->setAlpha(r->pass.coverAlpha);
   r->visit.unlisten(spot, rt::events::pointerOver, spotHandler(r->pass, i));
@@ -54,7 +56,9 @@ void pickUp(const std::shared_ptr<Running>& r) {
   const Pass& pass = r->pass;
   rt::DisplayObject* button = visit.element(pass.button);
   visit.unlisten(button, rt::events::click, pass.pickUp);
+  visit.unlisten(button, rt::events::dragStart, pass.pickUp);
   if (button) button->setVisible(false);
+  visit.playEffect(pass.pickUpSound);
   visit.hint(3);
   r->tool = visit.clip(pass.tool);
   r->tip = r->tool ? r->tool->childByName(pass.tip) : nullptr;
@@ -83,8 +87,9 @@ void pickUp(const std::shared_ptr<Running>& r) {
 
 void armPass(StageVisit& visit, const Pass& pass, Flags& var_pct, std::function<void()> done) {
   auto r = std::make_shared<Running>(Running{visit, pass, var_pct, std::move(done)});
-  visit.listen(visit.element(pass.button), rt::events::click, pass.pickUp,
-               [r](rt::Event&) { pickUp(r); });
+  rt::DisplayObject* button = visit.element(pass.button);
+  visit.listen(button, rt::events::click, pass.pickUp, [r](rt::Event&) { pickUp(r); });
+  visit.listen(button, rt::events::dragStart, pass.pickUp, [r](rt::Event&) { pickUp(r); });
 }
 
 }  // namespace stages::facecare

@@ -28,23 +28,82 @@ struct Pass {
   bool tipToFrame2;        // the second cream's colour
   bool revealSpots;        // the set is hidden until this pass picks up
   bool showButtonAgain;    // the shower button comes back on completion
+  std::string_view pickUpSound;  // sound effects: the tool picked up, a spot treated
+  std::string_view spotSound;
 };
 
 inline constexpr std::array<Pass, 4> kPasses{{
-    {"crema1_btn", "crema1_btn_fun", "cursor_pensula", "vopsea_pensula", "crema_pct", "puncte",
-     "_fun", 1, "check_puncte", 4, false, false, false, false},
-    {"dush_btn", "dush_btn_fun1", "cursor_dush", "apa_dush", "crema_pct", "puncte_dush", "_fun", 0,
-     "check_puncte_dush1", 5, false, false, false, true},
-    {"crema2_btn", "crema2_btn_fun", "cursor_pensula", "vopsea_pensula", "crema2_pct",
-     "puncte_crema2_", "_fun", 1, "check_puncte_crema2_", 4, true, true, true, false},
-    {"dush_btn", "dush_btn_fun2", "cursor_dush", "apa_dush", "crema2_pct", "puncte_dush", "_fun2",
-     0, "check_puncte_dush2", 5, true, false, false, true},
+    {.button = "crema1_btn",
+     .pickUp = "crema1_btn_fun",
+     .tool = "cursor_pensula",
+     .tip = "vopsea_pensula",
+     .spots = "crema_pct",
+     .spotHandler = "puncte",
+     .spotHandlerSuffix = "_fun",
+     .coverAlpha = 1,
+     .check = "check_puncte",
+     .doneHint = 4,
+     .showToolAgain = false,
+     .tipToFrame2 = false,
+     .revealSpots = false,
+     .showButtonAgain = false,
+     .pickUpSound = "squish",
+     .spotSound = "brush"},
+    {.button = "dush_btn",
+     .pickUp = "dush_btn_fun1",
+     .tool = "cursor_dush",
+     .tip = "apa_dush",
+     .spots = "crema_pct",
+     .spotHandler = "puncte_dush",
+     .spotHandlerSuffix = "_fun",
+     .coverAlpha = 0,
+     .check = "check_puncte_dush1",
+     .doneHint = 5,
+     .showToolAgain = false,
+     .tipToFrame2 = false,
+     .revealSpots = false,
+     .showButtonAgain = true,
+     .pickUpSound = "water",
+     .spotSound = "water"},
+    {.button = "crema2_btn",
+     .pickUp = "crema2_btn_fun",
+     .tool = "cursor_pensula",
+     .tip = "vopsea_pensula",
+     .spots = "crema2_pct",
+     .spotHandler = "puncte_crema2_",
+     .spotHandlerSuffix = "_fun",
+     .coverAlpha = 1,
+     .check = "check_puncte_crema2_",
+     .doneHint = 4,
+     .showToolAgain = true,
+     .tipToFrame2 = true,
+     .revealSpots = true,
+     .showButtonAgain = false,
+     .pickUpSound = "squish",
+     .spotSound = "brush"},
+    {.button = "dush_btn",
+     .pickUp = "dush_btn_fun2",
+     .tool = "cursor_dush",
+     .tip = "apa_dush",
+     .spots = "crema2_pct",
+     .spotHandler = "puncte_dush",
+     .spotHandlerSuffix = "_fun2",
+     .coverAlpha = 0,
+     .check = "check_puncte_dush2",
+     .doneHint = 5,
+     .showToolAgain = true,
+     .tipToFrame2 = false,
+     .revealSpots = false,
+     .showButtonAgain = true,
+     .pickUpSound = "water",
+     .spotSound = "water"},
 }};
 
 // The coverage flags of one stage visit (var_pct1 to var_pct13), shared by its four passes.
 using Flags = std::array<bool, kSpots>;
 
-// Arms the pass: its button starts listening for the click that picks the tool up. When all
+// Arms the pass: its button starts listening for the click that picks the tool up, or for a
+// press that slides off it (the tool is then picked up at once, under the finger). When all
 // 13 spots are treated, `done` runs (after the hint, the tool and the flags are dealt with).
 void armPass(StageVisit& visit, const Pass& pass, Flags& var_pct, std::function<void()> done);
 

@@ -3,8 +3,10 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "stages/facecare/coverage_pass.hpp"
+#include "stages/feedback.hpp"
 
 namespace stages::facecare {
 
@@ -19,6 +21,7 @@ struct PropStep {
   std::string_view signal;
   std::string_view signalHandler;
   int doneHint;  // 0 leaves the hint where it is
+  std::string_view sound;  // the sound effect of its start
 };
 
 // The nine steps in order: a coverage pass (by its row in kPasses) or a prop step.
@@ -27,26 +30,114 @@ struct Step {
   PropStep prop{};
 };
 constexpr std::array<Step, 9> kSteps{{
-    {0},
-    {1},
-    {-1, {"prosop_btn", "prosop_btn_fun1", "", 0, "gata_prosop", "gata_prosop_fun1", 7}},
-    {-1,
-     {"crema_cearcane", "crema_cearcane_fun", "", 0, "gata_crema_cearcane",
-      "gata_crema_cearcane_fun", 8}},
-    {-1,
-     {"castraveti_btn", "castraveti_btn_fun", "cucumbers", 0, "gata_castraveti",
-      "gata_castraveti_fun", 12}},
-    {2},
-    {3},
-    {-1, {"prosop_btn", "prosop_btn_fun2", "", 2, "gata_prosop", "gata_prosop_fun2", 10}},
-    {-1, {"aburi_btn", "aburi_btn_fun", "", 0, "gata_aburi", "gata_aburi_fun", 0}},
+    {.pass = 0},
+    {.pass = 1},
+    {.prop = {.button = "prosop_btn",
+              .click = "prosop_btn_fun1",
+              .prop = "",
+              .fromFrame = 0,
+              .signal = "gata_prosop",
+              .signalHandler = "gata_prosop_fun1",
+              .doneHint = 7,
+              .sound = "towel"}},
+    {.prop = {.button = "crema_cearcane",
+              .click = "crema_cearcane_fun",
+              .prop = "",
+              .fromFrame = 0,
+              .signal = "gata_crema_cearcane",
+              .signalHandler = "gata_crema_cearcane_fun",
+              .doneHint = 8,
+              .sound = "squish"}},
+    {.prop = {.button = "castraveti_btn",
+              .click = "castraveti_btn_fun",
+              .prop = "cucumbers",
+              .fromFrame = 0,
+              .signal = "gata_castraveti",
+              .signalHandler = "gata_castraveti_fun",
+              .doneHint = 12,
+              .sound = "cucumbers"}},
+    {.pass = 2},
+    {.pass = 3},
+    {.prop = {.button = "prosop_btn",
+              .click = "prosop_btn_fun2",
+              .prop = "",
+              .fromFrame = 2,
+              .signal = "gata_prosop",
+              .signalHandler = "gata_prosop_fun2",
+              .doneHint = 10,
+              .sound = "towel"}},
+    {.prop = {.button = "aburi_btn",
+              .click = "aburi_btn_fun",
+              .prop = "",
+              .fromFrame = 0,
+              .signal = "gata_aburi",
+              .signalHandler = "gata_aburi_fun",
+              .doneHint = 0,
+              .sound = "steam"}},
 }};
 
 struct Visit {
   StageVisit& level;
   const Stage& differs;
   Flags var_pct{};
+  double hintAlpha = 1;  // the hint's own alpha, which a pulse comes back to
 };
+
+// The controls of the nine steps, each with the handlers that arm it, so a touch on one that
+// is not armed can be told and answered.
+struct Control {
+  std::string_view name;
+  std::vector<std::string_view> handlers;
+  double homeX = 0;
+};
+
+std::vector<Control> stepControls() {
+  std::vector<Control> out;
+  auto add = [&out](std::string_view name, std::string_view handler) {
+    for (Control& c : out)
+      if (c.name == name) {
+        c.handlers.push_back(handler);
+        return;
+      }
+    out.push_back({name, {handler}});
+  };
+  for (const Step& s : kSteps) {
+    if (s.pass >= 0) {
+      const Pass& p = kPasses[static_cast<size_t>(s.pass)];
+      add(p.button, p.pickUp);
+    } else {
+      add(s.prop.button, s.prop.click);
+    }
+  }
+  return out;
+}
+
+bool armed(const StageVisit& level, const Control& c) {
+  rt::DisplayObject* o = level.element(c.name);
+  if (!o || !o->visible()) return false;
+  for (std::string_view h : c.handlers)
+    if (o->hasListener(rt::events::click, h)) return true;
+  return false;
+}
+
+// A touch on a control that does nothing yet (its step is still to come, or a prop is
+// playing): the hint pulses and the control that is armed, if any, wiggles. Wired before the
+// steps, so it sees a control as it was before the touch.
+void answerIdleTouches(const std::shared_ptr<Visit>& v) {
+  auto controls = std::make_shared<std::vector<Control>>(stepControls());
+  for (Control& c : *controls)
+    if (rt::DisplayObject* o = v->level.element(c.name)) c.homeX = o->x();
+  for (const Control& c : *controls) {
+    rt::DisplayObject* o = v->level.element(c.name);
+    v->level.listen(o, rt::events::click, "nudge", [v, controls, &c](rt::Event&) {
+      if (armed(v->level, c)) return;
+      v->level.playEffect("tap");
+      pulse(v->level, v->level.element("hint_mc"), v->hintAlpha);
+      for (const Control& other : *controls)
+        if (armed(v->level, other)) wiggle(v->level, v->level.element(other.name), other.homeX);
+    });
+  }
+}
 
 void arm(const std::shared_ptr<Visit>& v, size_t step);
 
@@ -66,6 +157,7 @@ void startProp(const std::shared_ptr<Visit>& v, size_t step) {
   rt::Clip* button = level.clip(p.button);
   level.unlisten(button, rt::events::click, p.click);
   level.hint(1);
+  level.playEffect(p.sound);
   rt::Clip* prop = button;
   bool cucumbers = p.prop == "cucumbers";
   if (cucumbers) {
@@ -89,6 +181,7 @@ void startProp(const std::shared_ptr<Visit>& v, size_t step) {
     v->level.unlisten(prop, p.signal, p.signalHandler);
     if (p.doneHint) v->level.hint(p.doneHint);
     v->level.sparkle();
+    v->level.playEffect("chime");
     stepDone(v, step);
   });
 }
@@ -122,6 +215,8 @@ void setUp(StageVisit& level, const Stage& stage) {
       spot->setVisible(false);
     }
   }
+  if (rt::DisplayObject* hint = level.element("hint_mc")) v->hintAlpha = hint->alpha();
+  answerIdleTouches(v);
   arm(v, 0);
   level.hint(2);
 }

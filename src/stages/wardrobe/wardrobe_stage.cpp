@@ -5,6 +5,8 @@
 #include <string>
 
 #include "platform/runtime.hpp"
+#include "platform/weak_ref.hpp"
+#include "stages/carry.hpp"
 
 namespace stages::wardrobe {
 
@@ -18,10 +20,14 @@ struct Visit {
   // Where items 1 to 10 stood at set-up, in the level's units (startX_rK, startY_rK).
   std::array<double, kFlyingItems + 1> startX_r{}, startY_r{};
   rt::Clip* holder = nullptr;
+  // Where each item glides back to when it is carried and let go away from the model; item
+  // 11, which never flies, included.
+  std::array<rt::Point, kItems + 1> home{};
 };
 
 // What Next does once it is pressed.
 void stageEnd(const std::shared_ptr<Visit>& v) {
+  v->level.playEffect("tap");
   if (v->level.endsInBreak()) {
     // The break covers the stage; the items stay as they are beneath it.
     v->level.finish();
@@ -42,11 +48,16 @@ void pick(const std::shared_ptr<Visit>& v, int k) {
   rt::Clip* holder = v->holder;
   if (k == kItems) {
     if (holder) holder->gotoAndStop(kItems + 1);
+    v->level.playEffect("land");
   } else {
+    v->level.playEffect("whoosh");
     if (holder) {
       // arata_<word>K: the holder shows the item as its flight ends.
-      v->level.after(kHolderDelayMs, [holder, alive = holder->lifeToken(), k] {
-        if (!alive.expired()) holder->gotoAndStop(k + 1);
+      v->level.after(kHolderDelayMs, [v, holder = rt::WeakRef<rt::Clip>(holder), k] {
+        rt::Clip* h = holder.get();
+        if (!h) return;
+        h->gotoAndStop(k + 1);
+        v->level.playEffect("land");
       });
       // The item flies to the holder and fades into it; the others glide home.
       v->level.tween(v->items[static_cast<size_t>(k)], kFlightSeconds,
@@ -85,6 +96,7 @@ void setUp(StageVisit& level, const Stage& stage) {
       v->startX_r[static_cast<size_t>(k)] = item->x();
       v->startY_r[static_cast<size_t>(k)] = item->y();
     }
+    if (item) v->home[static_cast<size_t>(k)] = {item->x(), item->y()};
   }
   if (v->holder) level.anticipate(*v->holder, 2, kItems + 1);
   level.hideCoverAndBanner();
@@ -92,6 +104,15 @@ void setUp(StageVisit& level, const Stage& stage) {
   for (int k = 1; k <= kItems; ++k)
     level.listen(v->items[static_cast<size_t>(k)], rt::events::click, v->pickHandler,
                  [v, k](rt::Event&) { pick(v, k); });
+  // Carried onto the model, an item is picked as a tap picks it, its flight starting where it
+  // was let go; item 11, put on at once, goes back to its place.
+  for (int k = 1; k <= kItems; ++k) {
+    rt::Clip* item = v->items[static_cast<size_t>(k)];
+    carryable(level, item, v->pickHandler, v->home[static_cast<size_t>(k)], [v, k, item] {
+      pick(v, k);
+      if (k == kItems) glideHome(v->level, item, v->home[static_cast<size_t>(k)]);
+    });
+  }
 }
 
 }  // namespace stages::wardrobe
