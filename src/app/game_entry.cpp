@@ -6,13 +6,23 @@
 #include "app/game_classes.hpp"
 #include "game_settings.hpp"
 #include "services/background_decoder.hpp"
-#include "services/curl_fetcher.hpp"
 #include "services/house_ads.hpp"
 #include "services/sdl/sdl_image_decoder.hpp"
 #include "shell/game.hpp"
+#if SS_PLATFORM_WEB
+#include "services/web/web_fetcher.hpp"
+#else
+#include "services/curl_fetcher.hpp"
+#endif
 
 namespace app {
 namespace {
+
+#if SS_PLATFORM_WEB
+using Fetcher = services::WebFetcher;
+#else
+using Fetcher = services::CurlFetcher;
+#endif
 
 class SalonGame final : public Game {
  public:
@@ -47,7 +57,7 @@ class SalonGame final : public Game {
 
  private:
   rt::Runtime& runtime_;
-  services::CurlFetcher fetcher_;
+  Fetcher fetcher_;
   // Pictures are decoded off the loop: a costly one must not hold up a frame.
   services::BackgroundDecoder background_{std::make_shared<services::SdlImageDecoder>()};
   services::HouseAds ads_;

@@ -15,8 +15,21 @@
 #include "platform/sdl/heap_tuning.hpp"
 #include "platform/sdl/host.hpp"
 #include "platform/sdl/png_file.hpp"
+#if SS_PLATFORM_WEB
+#include "platform/web/browser_run.hpp"
+#endif
 
 namespace {
+
+// Runs the host until the game ends. In the browser (not headless) the browser's frames drive
+// it and this does not return.
+int run(ssdl::Host& host, bool headless) {
+#if SS_PLATFORM_WEB
+  if (!headless) ssweb::runInBrowser(host);
+#endif
+  (void)headless;
+  return host.run();
+}
 
 // The build's asset folder when it is there (a run from the build tree), else assets/ beside
 // the binary, else ./assets.
@@ -48,7 +61,7 @@ int main(int argc, char* argv[]) {
                             [&host](app::Poller poller) { host.addPoller(std::move(poller)); }};
     // Declared after the host, so the game and its services go before the runtime does.
     std::unique_ptr<app::Game> game = app::startGame(context);
-    if (!options.autoplaySeed) return host.run();
+    if (!options.autoplaySeed) return run(host, options.host.headless);
 
     app::Storyboard storyboard(std::filesystem::path(options.host.assetDir) / "fonts" /
                                "Quicksand-Bold.ttf");
@@ -83,7 +96,7 @@ int main(int argc, char* argv[]) {
     };
     app::Autoplayer player(host.runtime(), *options.autoplaySeed, options.rounds, std::move(hooks));
     host.setInputSource(&player);
-    int status = host.run();
+    int status = run(host, options.host.headless);
     std::string why;
     if (!options.storyboardPath.empty() && !storyboard.save(options.storyboardPath, why)) {
       std::fprintf(stderr, "starlight-salon: %s: cannot write the storyboard: %s\n",

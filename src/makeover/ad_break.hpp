@@ -14,7 +14,10 @@ class Level_1;
 
 // The interstitial advertisement between two groups of stages: cover the level, wait, ask
 // for the advertisement, and when it is closed or cannot be shown, uncover the level and send
-// it to the target stage. One piece, used after stages 1, 10 and 20.
+// it to the target stage. One piece, used after stages 1, 10 and 20. The cover comes with the
+// root's MuteSound, which hides the sound toggle and the banner and does not mute: the music
+// plays on under the cover and the advertisement; ResumeSound brings the toggle and the banner
+// back.
 //
 // Each break answers only while it runs; duplicate and late events change nothing. A service
 // that never answers the show request does not leave the player under the cover: after

@@ -14,12 +14,13 @@ namespace makeover::finale {
 namespace {
 
 // What a photo of the finished look leaves out: the controls and the advertising.
-constexpr std::array<std::string_view, 8> kNotInPhoto{
-    "foto_btn",    "Next_btn",     "Restart_btn", "Morebtn",
-    "yourLogoSmll", "rate_us_btn", "finale_promo", "photo_note"};
+constexpr std::array<std::string_view, 8> kNotInPhoto{"foto_btn",     "Next_btn",     "Restart_btn",
+                                                      "Morebtn",      "yourLogoSmll", "rate_us_btn",
+                                                      "finale_promo", "photo_note"};
 
-// The note that says where the photo went: for a few seconds, under the top controls.
-constexpr double kNoteY = 66, kNoteMargin = 40, kNoteHeight = 48;
+// The note that says where the photo went: for a few seconds, over the floor, above the
+// banner, where it covers the least of the looks.
+constexpr double kNoteY = 384, kNoteMargin = 40, kNoteHeight = 40;
 constexpr int64_t kNoteShownMs = 4000;
 constexpr double kNoteFadeSeconds = 0.5;
 
@@ -73,8 +74,8 @@ void foto_btn_fun(stages::StageVisit& visit, rt::DisplayObject& level) {
         if (alive.expired()) return;  // the player has left the finale
         visit.runtime().log().line(r.kept ? "photo: saved " + r.where
                                           : "photo: not saved: " + r.error);
-        showNote(visit, level, r.kept ? "Photo saved: " + shortPath(r.where)
-                               : "The photo could not be saved");
+        showNote(visit, level,
+                 r.kept ? "Photo saved: " + shortPath(r.where) : "The photo could not be saved");
       });
 }
 
@@ -94,8 +95,8 @@ void setUp(stages::StageVisit& visit, const Stage& stage) {
   visit.listen(visit.element("Restart_btn"), rt::events::click, "OnCarGame", OnCarGame);
   rt::DisplayObject* foto = visit.element("foto_btn");
   if (rt::DisplayObject* level = foto ? foto->parent() : nullptr)
-    shell::wireControl(foto, "foto_btn_fun",
-                       [&visit, level](rt::Event&) { foto_btn_fun(visit, *level); }, true);
+    shell::wireControl(
+        foto, "foto_btn_fun", [&visit, level](rt::Event&) { foto_btn_fun(visit, *level); }, true);
 }
 
 }  // namespace makeover::finale

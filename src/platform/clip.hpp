@@ -17,6 +17,11 @@ namespace rt {
 //   "stop" action) or its code stops it. A playing clip moves one frame per tick, from the
 //   tick after play() on, and wraps from the last frame to the first. gotoAndPlay(N) shows
 //   frame N on the next drawn frame: the clip moves on from the tick after that one.
+// - A hidden clip, or one under a hidden parent, is paused: ticks do not move it (so its
+//   frames' actions and scripts do not run) and it does not keep the loop awake. It still
+//   plays: shown again, it moves on from the frame it was on at the next tick. Going to a
+//   frame from code enters it at once, hidden or not. Only visibility pauses: a clip at
+//   alpha 0 moves on (it may be fading in).
 // - Entering a frame runs the art's actions for it (stop, send a signal), then the game's
 //   script for it.
 // - A new clip's first-frame script runs once its construction is complete (see

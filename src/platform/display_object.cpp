@@ -95,6 +95,13 @@ Rect DisplayObject::stageBounds() const {
   return r;
 }
 
+bool DisplayObject::shownOnStage() const {
+  const DisplayObject* o = this;
+  for (; o->parent_; o = o->parent_)
+    if (!o->visible_) return false;
+  return o == &runtime_->stage() && o->visible_;
+}
+
 bool DisplayObject::onStage() const {
   const DisplayObject* top = this;
   while (top->parent_) top = top->parent_;

@@ -95,6 +95,8 @@ class DisplayObject {
   // Box of everything visible in the object, in stage units; empty when nothing is.
   Rect stageBounds() const;
   bool onStage() const;
+  // On the stage, with the object and every one of its parents visible (alpha aside).
+  bool shownOnStage() const;
   bool retired() const { return retired_; }
 
   // Listeners are keyed by event and handler name: adding a key twice keeps the first, and

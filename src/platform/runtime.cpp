@@ -144,7 +144,7 @@ void Runtime::tick() {
       forgetClip(*clip);
       continue;
     }
-    if (!clip->retired() && clip->onStage()) clip->advance(tickCount_);
+    if (!clip->retired() && clip->shownOnStage()) clip->advance(tickCount_);
   }
   timers_.fireDue(now());
   tweens_.step(now());
@@ -173,7 +173,7 @@ void Runtime::deactivate() {
 bool Runtime::animating() const {
   if (tweens_.size() > 0) return true;
   return std::any_of(playing_.begin(), playing_.end(), [](const Clip* c) {
-    return c->isPlaying() && c->totalFrames() > 1 && !c->retired() && c->onStage();
+    return c->isPlaying() && c->totalFrames() > 1 && !c->retired() && c->shownOnStage();
   });
 }
 

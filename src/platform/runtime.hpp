@@ -30,8 +30,9 @@ class Clip;
 // library, timers, tweens, the pointer, keys and the app's activation. It knows nothing of
 // any game and nothing of SDL; a backend feeds it input and time and draws its draw list.
 //
-// One tick, in this order: playing clips move one frame (running the scripts of the frames
-// they enter), due timers fire, tweens step; objects retired meanwhile are destroyed last.
+// One tick, in this order: playing clips that are shown (see Clip: a hidden one is paused)
+// move one frame, running the scripts of the frames they enter; due timers fire, tweens step;
+// objects retired meanwhile are destroyed last.
 class Runtime {
  public:
   static constexpr double kStageWidth = 800;
@@ -106,7 +107,8 @@ class Runtime {
   void activate();
   void deactivate();
 
-  // Whether the next tick has work: a clip playing or a tween running.
+  // Whether the next tick has work: a shown clip playing or a tween running. A still screen
+  // with a looping clip hidden on it sleeps.
   bool animating() const;
   // Due time of the next timer, or -1.
   int64_t nextTimerDue() const { return timers_.nextDue(); }

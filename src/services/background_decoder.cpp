@@ -50,6 +50,9 @@ class BackgroundDecoder::Handle final : public FetchHandle {
 
 BackgroundDecoder::BackgroundDecoder(std::shared_ptr<ImageDecoder> inner)
     : inner_(std::move(inner)), shared_(std::make_shared<Shared>()) {
+#if SS_NO_THREADS
+  return;  // without threads (the browser), poll() decodes on the loop, one picture a turn
+#endif
   // The thread owns a share of what it uses, so that it may outlive this object.
   shared_->worker = std::thread([s = shared_, inner = inner_] {
     std::unique_lock lock(s->mutex);
@@ -79,6 +82,7 @@ BackgroundDecoder::~BackgroundDecoder() {
     decoding = shared_->decoding;
   }
   shared_->wake.notify_all();
+  if (!shared_->worker.joinable()) return;
   // Idle, the worker sees `stopping` before it could begin another decode.
   if (decoding)
     shared_->worker.detach();
@@ -105,6 +109,7 @@ std::unique_ptr<FetchHandle> BackgroundDecoder::decodeThen(std::string bytes,
 }
 
 void BackgroundDecoder::poll() {
+  if (!shared_->worker.joinable()) decodeOneHere();
   std::vector<std::shared_ptr<Job>> finished;
   {
     std::lock_guard lock(shared_->mutex);
@@ -122,9 +127,26 @@ void BackgroundDecoder::poll() {
   }
 }
 
+void BackgroundDecoder::decodeOneHere() {
+  std::shared_ptr<Job> job;
+  {
+    std::lock_guard lock(shared_->mutex);
+    if (shared_->queued.empty()) return;
+    job = std::move(shared_->queued.front());
+    shared_->queued.pop_front();
+  }
+  if (!job->cancelled) {
+    job->result.image = inner_->decode(job->bytes, job->result.error);
+    job->bytes.clear();
+  }
+  std::lock_guard lock(shared_->mutex);
+  shared_->finished.push_back(std::move(job));
+}
+
 int64_t BackgroundDecoder::msUntilPoll() const {
   std::lock_guard lock(shared_->mutex);
   if (!shared_->finished.empty()) return 0;
+  if (!shared_->queued.empty() && !shared_->worker.joinable()) return 0;
   return shared_->pending > 0 ? kCheckMs : -1;
 }
 

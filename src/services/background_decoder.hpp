@@ -14,7 +14,8 @@ namespace services {
 // Decodes on a thread of its own with another decoder, one picture at a time, so that a
 // picture that takes long to decode never holds up the loop. Results are handed over on the
 // loop: call poll() whenever msUntilPoll() has elapsed; callbacks run inside poll(). The
-// inner decoder must be safe to use from that thread; the thread shares it.
+// inner decoder must be safe to use from that thread; the thread shares it. A build without
+// threads (SS_NO_THREADS, the browser) decodes one picture in each poll() instead.
 class BackgroundDecoder final : public ImageDecoder {
  public:
   explicit BackgroundDecoder(std::shared_ptr<ImageDecoder> inner);
@@ -40,6 +41,8 @@ class BackgroundDecoder final : public ImageDecoder {
   struct Shared;
   struct Job;
   class Handle;
+  // Without a thread of its own: decodes the next picture queued, on the loop.
+  void decodeOneHere();
   std::shared_ptr<ImageDecoder> inner_;
   std::shared_ptr<Shared> shared_;
 };

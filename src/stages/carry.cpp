@@ -17,8 +17,9 @@ std::string named(std::string_view handler, std::string_view suffix) {
 }  // namespace
 
 void glideHome(StageVisit& visit, rt::Clip* choice, rt::Point home) {
-  visit.tween(choice, kGlideHomeSeconds,
-              {.x = home.x, .y = home.y, .alpha = 1, .visibleAtEnd = true, .ease = rt::Ease::QuadOut});
+  visit.tween(
+      choice, kGlideHomeSeconds,
+      {.x = home.x, .y = home.y, .alpha = 1, .visibleAtEnd = true, .ease = rt::Ease::QuadOut});
 }
 
 bool overModel(const StageVisit& visit, rt::Point stagePoint) {
@@ -26,8 +27,8 @@ bool overModel(const StageVisit& visit, rt::Point stagePoint) {
   return body && body->visible() && body->stageBounds().contains(stagePoint);
 }
 
-void carryable(StageVisit& visit, rt::Clip* choice, std::string_view handler,
-               rt::Point home, std::function<void()> drop) {
+void carryable(StageVisit& visit, rt::Clip* choice, std::string_view handler, rt::Point home,
+               std::function<void()> drop) {
   if (!choice) return;
   visit.listen(choice, rt::events::dragStart, named(handler, "_carry"),
                [&visit, choice](rt::Event&) {
@@ -48,9 +49,9 @@ void carryable(StageVisit& visit, rt::Clip* choice, std::string_view handler,
 }
 
 void notCarryable(StageVisit& visit, rt::Clip* choice, std::string_view handler) {
-  for (auto [event, suffix] : {std::pair{rt::events::dragStart, "_carry"},
-                               std::pair{rt::events::drop, "_drop"},
-                               std::pair{rt::events::dragCancel, "_lost"}})
+  for (auto [event, suffix] :
+       {std::pair{rt::events::dragStart, "_carry"}, std::pair{rt::events::drop, "_drop"},
+        std::pair{rt::events::dragCancel, "_lost"}})
     visit.unlisten(choice, event, named(handler, suffix));
 }
 

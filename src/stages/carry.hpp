@@ -12,8 +12,8 @@ namespace stages {
 // (the runtime's pointer tells a slide from a tap). Let go over the stage's model, `drop`
 // runs at once; let go elsewhere, or lost when the pointer leaves, the choice glides back to
 // `home` (its place in the level's units). The handler names are `handler` with a suffix.
-void carryable(StageVisit& visit, rt::Clip* choice, std::string_view handler,
-               rt::Point home, std::function<void()> drop);
+void carryable(StageVisit& visit, rt::Clip* choice, std::string_view handler, rt::Point home,
+               std::function<void()> drop);
 // Takes the carrying away again (a choice that stays on screen but answers no more).
 void notCarryable(StageVisit& visit, rt::Clip* choice, std::string_view handler);
 // Sends the choice back to `home`, shown and opaque.

@@ -72,8 +72,7 @@ class ShippedLevel : public testing_support::GameTest {
     rt::Rect b = body->stageBounds();
     rt::Point q{b.x + b.w / 2, b.y + b.h / 2};
     h.down(p.x, p.y);
-    for (double t : {0.2, 0.4, 0.6, 0.8, 1.0})
-      h.move(p.x + (q.x - p.x) * t, p.y + (q.y - p.y) * t);
+    for (double t : {0.2, 0.4, 0.6, 0.8, 1.0}) h.move(p.x + (q.x - p.x) * t, p.y + (q.y - p.y) * t);
     h.up(q.x, q.y);
     h.rt().pointer().leave();
   }

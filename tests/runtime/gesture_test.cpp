@@ -43,8 +43,8 @@ class Gestures : public testing::TestWithParam<std::tuple<Case, Hand>> {
     item->on(event, "note", [this, event](rt::Event& e) {
       std::string what(event);
       if (event == rt::events::drop)
-        what += " " + testing_support::num(e.stagePoint.x) + "," +
-                testing_support::num(e.stagePoint.y);
+        what +=
+            " " + testing_support::num(e.stagePoint.x) + "," + testing_support::num(e.stagePoint.y);
       seen.push_back(what);
     });
   }
@@ -56,8 +56,8 @@ class Gestures : public testing::TestWithParam<std::tuple<Case, Hand>> {
 
 TEST_P(Gestures, PressAndSlide) {
   const auto& [c, hand] = GetParam();
-  for (auto e : {rt::events::dragStart, rt::events::drop, rt::events::dragCancel,
-                 rt::events::click})
+  for (auto e :
+       {rt::events::dragStart, rt::events::drop, rt::events::dragCancel, rt::events::click})
     note(e);
   rt::Pointer& pointer = h.rt().pointer();
   item->on(rt::events::dragStart, "take", [&, take = c.take](rt::Event&) {

@@ -247,6 +247,10 @@ class LibraryFolder : public testing::TestWithParam<SpecialFile> {
 // shape Odd's picture.
 TEST_P(LibraryFolder, ReadsRegularFilesOnlyAndLoadsTheRest) {
   const SpecialFile& c = GetParam();
+#ifdef __EMSCRIPTEN__
+  if (std::string_view(c.what).starts_with("a pipe"))
+    GTEST_SKIP() << "node's file system as the browser build sees it makes no pipes";
+#endif
   c.make(dir_);
   auto r = rt::Library::loadFolder(dir_);
   EXPECT_NE(r.library.find("Box"), nullptr);

@@ -161,4 +161,46 @@ TEST(Loop, AStillScreenWaitsForInputOrTheNextTimer) {
   EXPECT_LE(loop.msUntilWork(), 34);
 }
 
+// A looping clip keeps the loop awake only while it can be seen to move: hidden (itself or
+// under a hidden parent) it is paused, signals and all, and shown again it goes on.
+TEST(Loop, AHiddenLoopingClipIsPausedAndLetsAStillScreenSleep) {
+  enum class Hide { None, Itself, Parent, AlphaZero };
+  struct Case {
+    const char* what;
+    Hide hide;
+  };
+  for (const Case& c : {Case{"shown", Hide::None}, Case{"hidden itself", Hide::Itself},
+                        Case{"under a hidden parent", Hide::Parent},
+                        Case{"at alpha 0", Hide::AlphaZero}}) {
+    SCOPED_TRACE(c.what);
+    Harness h(fixtureLibrary(R"(
+      "Frame": {"layers": [{"keyframes": [{"frame": 1, "symbol": "Loop", "name": "loop"}]}]},
+      "Loop": {"frames": 4, "actions": {"3": "signal looped"},
+               "layers": [{"keyframes": [{"frame": 1, "symbol": "Dot"}]}]})"));
+    rt::Loop loop(h.rt(), h.clock);
+    auto* frame = h.addAs<rt::Clip>("Frame");
+    auto* clip = frame->childAs<rt::Clip>("loop");
+    int signals = 0;
+    clip->on("looped", "count", [&](rt::Event&) { ++signals; });
+    if (c.hide == Hide::Itself) clip->setVisible(false);
+    if (c.hide == Hide::Parent) frame->setVisible(false);
+    if (c.hide == Hide::AlphaZero) clip->setAlpha(0);
+    bool paused = c.hide == Hide::Itself || c.hide == Hide::Parent;
+
+    EXPECT_EQ(h.rt().animating(), !paused);
+    EXPECT_EQ(loop.msUntilWork() < 0, paused);
+    h.tick(2);
+    EXPECT_EQ(clip->currentFrame(), paused ? 1 : 3);
+    EXPECT_EQ(signals, paused ? 0 : 1);
+    EXPECT_TRUE(clip->isPlaying());  // paused, not stopped
+
+    frame->setVisible(true);
+    clip->setVisible(true);
+    EXPECT_TRUE(h.rt().animating());
+    h.tick(2);
+    EXPECT_EQ(clip->currentFrame(), paused ? 3 : 1);  // on from where it was
+    EXPECT_EQ(signals, 1);
+  }
+}
+
 }  // namespace

@@ -75,8 +75,7 @@ TEST(PhotoFile, ANewNameEachTimeAndNeverOverAFile) {
 TEST(Photo, DrawsTheSubjectWithoutWhatItLeavesOutAt1600By960) {
   TempFolder tmp;
   sdl_test::TtfSession ttf;
-  testing_support::Harness h(
-      std::map<std::string, std::string>{{"scene.json", R"({"symbols": {
+  testing_support::Harness h(std::map<std::string, std::string>{{"scene.json", R"({"symbols": {
         "backdrop": {"svg": "svg/backdrop.svg"},
         "orb": {"svg": "svg/orb.svg"},
         "Dot": {"layers": [{"keyframes": [{"frame": 1, "symbol": "orb"}]}]},
@@ -84,12 +83,16 @@ TEST(Photo, DrawsTheSubjectWithoutWhatItLeavesOutAt1600By960) {
           {"keyframes": [{"frame": 1, "symbol": "backdrop"}]},
           {"keyframes": [{"frame": 1, "symbol": "Dot", "name": "kept", "x": 100, "y": 100}]},
           {"keyframes": [{"frame": 1, "symbol": "Dot", "name": "control", "x": 500, "y": 300}]}]}}})"}},
-      sdl_test::fixtureDir() + "/art");
+                             sdl_test::fixtureDir() + "/art");
   ASSERT_TRUE(h.loadErrors().empty()) << h.loadErrors().front();
   rt::DisplayObject* scene = h.addToStage("Scene");
   rt::MemoryLog log;
-  ssdl::PhotoCamera camera(h.library(), log, [] { return std::pair<int, int>{800, 480}; },
-                           tmp.path);
+  ssdl::PhotoCamera camera(
+      h.library(), log,
+      [] {
+        return std::pair<int, int>{800, 480};
+      },
+      tmp.path);
   std::optional<rt::Camera::Result> got;
   camera.takePhoto(*scene, {scene->childByName("control")},
                    [&](const rt::Camera::Result& r) { got = r; });

@@ -50,8 +50,9 @@ TEST_F(SoundTest, OtherSoundsAreChunksOnChannels) {
 }
 
 TEST_F(SoundTest, EffectsAreDecodedWhenTheDeviceOpensAndPlayOverTheMusicWhateverTheirFormat) {
-  EXPECT_NE(std::find_if(log.lines().begin(), log.lines().end(),
-                         [](const std::string& l) { return l.rfind("sound: 1 effects decoded", 0) == 0; }),
+  EXPECT_NE(std::find_if(
+                log.lines().begin(), log.lines().end(),
+                [](const std::string& l) { return l.rfind("sound: 1 effects decoded", 0) == 0; }),
             log.lines().end());
   auto music = sound->play("Loop", 0, 9999);
   auto chime = sound->play("Chime", 0, 1);  // the same .ogg, as an effect

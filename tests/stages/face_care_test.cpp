@@ -281,11 +281,11 @@ TEST_F(FaceCare, EveryStepIsHeardAndTheEffectsFollowTheMusic) {
   enterLevel();
   h.journal.clear();
   playAllSteps();
-  EXPECT_EQ(effectsHeard(h.journal),
-            (std::vector<std::string>{"squish", "brush",  "chime", "water",     "chime",
-                                      "towel",  "chime",  "squish", "chime",    "cucumbers",
-                                      "chime",  "squish", "brush",  "chime",    "water",
-                                      "chime",  "towel",  "chime",  "steam",    "chime"}));
+  EXPECT_EQ(
+      effectsHeard(h.journal),
+      (std::vector<std::string>{"squish", "brush", "chime",     "water", "chime",  "towel", "chime",
+                                "squish", "chime", "cucumbers", "chime", "squish", "brush", "chime",
+                                "water",  "chime", "towel",     "chime", "steam",  "chime"}));
   // With the music off the stage is silent, and goes on as before.
   ASSERT_NO_FATAL_FAILURE(toStage11());
   h.clickOn(*root->soundToggle());

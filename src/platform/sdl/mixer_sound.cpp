@@ -90,7 +90,11 @@ void MixerSound::openDevice() {
     // still screen too). It is shut down beside the loop, whose frames its wait would hold
     // up; nothing else touches audio from now on.
     audioStarted_ = false;
+#if SS_NO_THREADS
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);  // no device-watching thread there either
+#else
     audioShutdown_ = std::thread([] { SDL_QuitSubSystem(SDL_INIT_AUDIO); });
+#endif
     return;
   }
   Mix_QuerySpec(&frequency_, &format_, &channels_);

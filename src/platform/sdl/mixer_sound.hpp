@@ -18,8 +18,8 @@ namespace ssdl {
 // The library's sounds on SDL2_mixer. An .ogg of the sound table is music: streamed, one at
 // a time (a new one replaces the old). Anything else is a chunk, decoded once, on one of a
 // few mixing channels; the effects table's sounds are chunks whatever their format, all
-// decoded when the device opens. Without an audio device every sound is silent and one log line says
-// so; the game goes on.
+// decoded when the device opens. Without an audio device every sound is silent and one log line
+// says so; the game goes on.
 class MixerSound final : public rt::Sound {
  public:
   enum class Start {

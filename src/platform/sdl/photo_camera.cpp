@@ -12,6 +12,19 @@
 #include "platform/sdl/png_file.hpp"
 #include "platform/sdl/sdl_handles.hpp"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+// The page offers the picture as a download (Module.ssSavePhoto); 0 when it has no way to.
+// clang-format off
+EM_JS(int, ss_web_offer_photo, (const char* bytes, int size, const char* name), {
+  if (typeof Module.ssSavePhoto !== "function") return 0;
+  Module.ssSavePhoto(bytes, size, name);
+  return 1;
+});
+// clang-format on
+#endif
+
 namespace ssdl {
 
 namespace {
@@ -46,7 +59,8 @@ PhotoCamera::PhotoCamera(const rt::Library& library, rt::Log& log, ScreenSize sc
     : library_(library),
       log_(log),
       screen_(std::move(screen)),
-      folder_(folder ? folder : picturesFolder([](const char* name) { return std::getenv(name); })) {}
+      folder_(folder ? folder
+                     : picturesFolder([](const char* name) { return std::getenv(name); })) {}
 
 PhotoCamera::~PhotoCamera() {
   for (auto& job : jobs_)
@@ -109,6 +123,19 @@ void PhotoCamera::takePhoto(const rt::DisplayObject& subject,
     drawer.render(subject.runtime().drawListOf(subject, leaveOut), Letterbox::fit(w, h), true);
   }
   Job* j = job.get();
+#ifdef __EMSCRIPTEN__
+  // In the browser there are no threads and no folder of the player's: encoded here, then
+  // offered as a download.
+  std::string bytes, error;
+  if (!encodePng(*picture, bytes, error)) return fail(error);
+  std::string name = datedStem() + ".png";
+  if (!ss_web_offer_photo(bytes.data(), static_cast<int>(bytes.size()), name.c_str()))
+    return fail("the page offers no downloads");
+  j->result = {true, name, ""};
+  j->finished = true;
+  jobs_.push_back(std::move(job));
+  return;
+#endif
   std::filesystem::path folder = *folder_;
   j->thread = std::thread([j, folder, stem = datedStem(), shot = std::move(picture)]() mutable {
     std::string bytes, error;
