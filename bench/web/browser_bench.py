@@ -138,12 +138,22 @@ def web_round(base, seed):
     with bd.Browser(*WINDOW, phone=False) as b:
         pid = b.driver.service.process.pid
         memory = Sampler(lambda: renderer_rss_mb(pid))
-        b.driver.get(base + f"?autoplay={seed}&rounds=1")
-        line = b.wait_for(FRAMES_LINE.pattern, 400)
-        heap = b.js("return Module.HEAPU8 ? Module.HEAPU8.length : 0") / 2**20
         b.cdp("Performance.enable")
-        metrics = {m["name"]: m["value"] for m in b.cdp("Performance.getMetrics")["metrics"]}
-        return FRAMES_LINE.search(line).group(1), memory.stop(), heap, metrics.get("JSHeapUsedSize", 0) / 2**20
+        b.driver.get(base + f"?autoplay={seed}&rounds=1")
+        b.wait_for(r"^autoplay: round 1$", 120)
+        heap = js_heap = 0.0
+        deadline = time.monotonic() + 400
+        # The run leaves the page when it ends: its last lines are read from the console.
+        while not any(FRAMES_LINE.search(x) for x in b.console_lines()) and time.monotonic() < deadline:
+            try:
+                heap = max(heap, b.js("return Module.HEAPU8 ? Module.HEAPU8.length : 0") / 2**20)
+                metrics = {m["name"]: m["value"] for m in b.cdp("Performance.getMetrics")["metrics"]}
+                js_heap = max(js_heap, metrics.get("JSHeapUsedSize", 0) / 2**20)
+            except Exception:  # noqa: BLE001  (the page is gone once the run ends)
+                pass
+            time.sleep(1)
+        line = next(x for x in b.console_lines() if FRAMES_LINE.search(x))
+        return FRAMES_LINE.search(line).group(1), memory.stop(), heap, js_heap
 
 
 def native_round(binary, seed):

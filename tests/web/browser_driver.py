@@ -6,6 +6,7 @@ chromium-driver and python3-selenium (tools/setup-deps.sh test).
 """
 import base64
 import io
+import json
 import os
 import re
 import shutil
@@ -14,6 +15,7 @@ import tempfile
 import time
 
 from selenium import webdriver
+from selenium.common.exceptions import WebDriverException
 from selenium.webdriver.chrome.service import Service
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools", "web"))
@@ -22,6 +24,8 @@ import serve  # noqa: E402  (tools/web/serve.py)
 CHROMIUM = os.environ.get("SS_CHROMIUM", "/usr/bin/chromium")
 CHROMEDRIVER = os.environ.get("SS_CHROMEDRIVER", "/usr/bin/chromedriver")
 STAGE_W, STAGE_H = 800, 480
+# SDL's log in a browser starts each line with its priority.
+LOG_PREFIX = re.compile(r"^(VERBOSE|DEBUG|INFO|WARN|ERROR|CRITICAL): ")
 
 # WebGL without a GPU needs SwiftShader, which recent Chromium asks to be allowed by name.
 FLAGS = [
@@ -67,13 +71,17 @@ class Browser:
             options.add_argument("--no-sandbox")
         options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
         self.driver = webdriver.Chrome(service=Service(CHROMEDRIVER), options=options)
-        self.phone = phone
-        # The viewport itself is width x height (a desktop window's frame would take some).
-        self.cdp("Emulation.setDeviceMetricsOverride",
-                 {"width": width, "height": height, "deviceScaleFactor": scale if phone else 1, "mobile": phone})
-        if phone:
-            self.cdp("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
-        self.seen = 0
+        self.phone, self.size, self.scale = phone, (width, height), scale
+        self.emulate()
+        self.console = []
+
+    def open_tab(self, url):
+        """A new tab that opens on `url`, with no page before it in its history; it becomes
+        the one the driver talks to, with the same viewport."""
+        target = self.cdp("Target.createTarget", {"url": url})["targetId"]
+        self.driver.switch_to.window(target)
+        self.emulate()
+        return target
 
     def close(self):
         try:
@@ -87,6 +95,15 @@ class Browser:
     def __exit__(self, *exc):
         self.close()
 
+    def emulate(self):
+        # The viewport itself is width x height (a desktop window's frame would take some).
+        width, height = self.size
+        self.cdp("Emulation.setDeviceMetricsOverride",
+                 {"width": width, "height": height, "deviceScaleFactor": self.scale if self.phone else 1,
+                  "mobile": self.phone})
+        if self.phone:
+            self.cdp("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
+
     def cdp(self, command, params=None):
         return self.driver.execute_cdp_cmd(command, params or {})
 
@@ -95,7 +112,27 @@ class Browser:
 
     # ---- The page's log: every line the game printed, in order.
     def lines(self):
-        return self.js("return window.ssPage ? window.ssPage.lines.slice() : []") or []
+        """The game's lines so far; once the page is gone (a run that ended leaves it), those
+        the console kept."""
+        try:
+            got = self.js("return window.ssPage ? window.ssPage.lines.slice() : null")
+        except WebDriverException:
+            got = None
+        if got is None:
+            return self.console_lines()
+        return [LOG_PREFIX.sub("", line) for line in got]
+
+    def console_lines(self):
+        """The game's lines as the browser's console kept them: these outlast the page (a run
+        that ends leaves it)."""
+        for entry in self.driver.get_log("browser"):
+            m = re.match(r'\S+ \d+:\d+ (".*")$', entry.get("message", ""))
+            if m:
+                try:
+                    self.console.append(LOG_PREFIX.sub("", json.loads(m.group(1))))
+                except ValueError:
+                    pass
+        return self.console
 
     def wait_for(self, pattern, timeout, after=0):
         """The first log line from index `after` on that matches; fails after `timeout` s."""

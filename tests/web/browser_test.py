@@ -6,7 +6,7 @@ Usage: tests/web/browser_test.py DIST NATIVE [--shots DIR] [--only NAME,...]
 DIST is the folder of static files the web build makes; NATIVE is the game built for this
 machine: the same game run headless tells where its controls are, how the title and the exit
 dialog look, and what a seed picks, and its autoplay's finger is replayed on the page as real
-touches. Every case runs in a Chromium of its own, side by side; the pictures each takes are
+touches. Every case runs in a Chromium of its own, as many side by side as a quarter of the cores; the pictures each takes are
 written to --shots (default: a temporary folder) for a person to look at.
 """
 import argparse
@@ -132,8 +132,11 @@ class Case:
     def shot(self, b, what):
         return b.stage_picture(os.path.join(self.ctx.shots, f"{self.name}-{what}.png"))
 
-    def open(self, b, query=""):
-        b.driver.get(self.ctx.base + query)
+    def open(self, b, query="", new_tab=False):
+        if new_tab:
+            b.open_tab(self.ctx.base + query)
+        else:
+            b.driver.get(self.ctx.base + query)
         b.wait_for(r".", LOAD_S)
 
     def to_title(self, b):
@@ -157,7 +160,7 @@ def case_title_links_sound(ctx):
         expect(layout["sw"] <= layout["iw"] and layout["sh"] <= layout["ih"], f"the page scrolls: {layout}")
         expect(abs(layout["h"] - PHONE[1]) <= 1 and abs(layout["w"] - PHONE[1] * 800 / 480) <= 2,
                f"the stage does not fill the screen's height: {layout}")
-        expect(layout["loading"] and layout["fill"] == "100.0%", f"the loading card: {layout}")
+        expect(layout["loading"] and re.fullmatch(r"100(\.0)?%", layout["fill"]), f"the loading card: {layout}")
         shot = b.screenshot(os.path.join(ctx.shots, "title-page.png"))
         bar = shot.getpixel((int(layout["x"] / 2 * shot.width / layout["iw"]), shot.height // 2))
         expect(max(abs(p - q) for p, q in zip(bar, PAGE_COLOUR)) <= 3, f"the letterbox is {bar}, not the page's colour")
@@ -171,6 +174,17 @@ def case_title_links_sound(ctx):
             time.sleep(0.2)
         expect(b.js(state) == "suspended", f"before any touch the sound is {b.js(state)}")
 
+        # A double tap, on the stage and on the bar beside it, zooms and selects nothing.
+        for i, (x, y) in enumerate(((400, 60), (-40, 240))):
+            b.tap(x, y)
+            time.sleep(0.12)
+            b.tap(x, y)
+            time.sleep(0.5)
+            view = b.js("return [visualViewport.scale, String(getSelection()), scrollX, scrollY]")
+            expect(view == [1, "", 0, 0], f"a double tap at {x},{y} left zoom, selection, scroll: {view}")
+            if i == 0:
+                expect(b.js("return !!document.fullscreenElement"), "the first touch asked for no full screen")
+
         game = b.driver.current_window_handle
         b.tap(*centre(ctx.native.title_tree, "privacy_policy"))
         time.sleep(1.5)
@@ -178,7 +192,6 @@ def case_title_links_sound(ctx):
         expect(len(tabs) == 2, f"one tap on the privacy link opened {len(tabs) - 1} tabs")
         pages = [t["url"] for t in b.cdp("Target.getTargets")["targetInfos"] if t["type"] == "page"]
         expect(any(u.startswith("https://") for u in pages), f"no https page among the tabs: {pages}")
-        expect(b.js("return !!document.fullscreenElement"), "the first touch asked for no full screen")
         # The new tab hides the game's: its sound stops; back on the game, it plays on.
         expect(b.js("return document.visibilityState") == "hidden", "the game's tab is still visible")
         expect(b.js(state) == "suspended", f"in a hidden tab the sound is {b.js(state)}")
@@ -202,7 +215,7 @@ def case_back_and_leave(ctx, name, before, _):
     with bd.Browser(*PHONE) as b:
         if before:
             b.driver.get(before)
-        c.open(b)
+        c.open(b, new_tab=not before)
         c.to_title(b)
         tree = ctx.native.title_tree
         b.tap(560, 110)  # the sky: no control, but the page's first touch
@@ -252,8 +265,8 @@ def case_stage1_by_touch(ctx):
         finger = None
         for i, (ms, kind, x, y) in enumerate(events):
             gap = ms - last
-            # Waits for an animation are given a quarter more; a slide keeps its pace.
-            delay += gap * (1.25 if gap >= 250 else 1.0)
+            # Waits for an animation are given half again; a slide keeps its pace.
+            delay += gap * (1.5 if gap >= 250 else 1.0)
             last = ms
             pause = start + delay / 1000 - time.monotonic()
             if pause > 0:
@@ -271,6 +284,7 @@ def case_stage1_by_touch(ctx):
         while sum(line == "Level 1 tracing..." for line in b.lines()) < 2 and time.monotonic() < deadline:
             time.sleep(0.25)
         lines = b.lines()
+        c.shot(b, "end")
         expect("restart" not in lines, "the second finger pressed Restart")
         expect(sum(line == "Level 1 tracing..." for line in lines) >= 2,
                "stage 1 played by touch did not lead to stage 2; the last lines:\n  " + "\n  ".join(lines[-12:]))
@@ -298,9 +312,10 @@ def case_autoplay(ctx):
     want = [line for line in ctx.native.log if re.match(r"autoplay: (stage \d+: picked|the crown)", line)]
     expect(any("crown" in line for line in want), "the native autoplay crowned nobody")
     with bd.Browser(*PHONE) as b:
-        c.open(b, f"?autoplay={SEED}&rounds=1")
+        # Two rounds, so that the run (and the page) goes on past the first crown.
+        c.open(b, f"?autoplay={SEED}&rounds=2")
         b.wait_for(r"^autoplay: the crown is on model", 400)
-        time.sleep(2)
+        time.sleep(1.5)
         shows_game(c.shot(b, "crown"), "the crown")
         got = [line for line in b.lines() if re.match(r"autoplay: (stage \d+: picked|the crown)", line)]
         expect(got == want, "the web play differs from the native one:\n  web:    "
@@ -313,7 +328,10 @@ def case_upright(ctx):
     """Held upright: the turn-your-phone picture; turned, the game's stage fills the screen."""
     c = Case(ctx, "upright")
     with bd.Browser(*UPRIGHT) as b:
-        c.open(b)
+        # Only whole numbers for the flags the page knows reach the game from the address.
+        c.open(b, "?seed=2&quit-after=1&autoplay=1;x&rounds=-1&args=--input")
+        args = b.js("return ssPage.args")
+        expect(args == ["--seed", "2"], f"the address gave the game {args}")
         turn = "return getComputedStyle(document.getElementById('turn')).display"
         expect(b.js(turn) != "none", "no turn-your-phone picture upright")
         shot = b.screenshot(os.path.join(ctx.shots, "upright.png"))
@@ -365,7 +383,10 @@ def main():
     server, ctx.base = bd.served(args.dist)
     chosen = [(n, f) for n, f in cases() if not args.only or n in args.only.split(",")]
     failed = 0
-    with concurrent.futures.ThreadPoolExecutor(max_workers=len(chosen)) as pool:
+    # A game drawing through SwiftShader keeps about four cores busy: under more load than the
+    # machine has, its animations fall behind the touches replayed at their pace.
+    workers = max(1, min(len(chosen), (os.cpu_count() or 2) // 4))
+    with concurrent.futures.ThreadPoolExecutor(max_workers=workers) as pool:
         runs = {pool.submit(f, ctx): n for n, f in chosen}
         for run in concurrent.futures.as_completed(runs):
             name = runs[run]

@@ -164,7 +164,11 @@
     ssLeave: leave,
     ssOpenLink: openLink,
     ssSavePhoto: savePhoto,
-    onExit: leave,
+    // The run's end: a normal one leaves as Yes does; any other says the game stopped.
+    onExit(status) {
+      if (status === 0 || status === undefined) leave();
+      else problem('The game stopped (status ' + status + '). Reload the page to play again.');
+    },
   };
   window.Module = Module;
   window.ssPage.args = Module.arguments;
