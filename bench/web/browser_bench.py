@@ -75,10 +75,12 @@ def chromium_rss_mb(driver_pid):
         if not pid.isdigit():
             continue
         try:
+            # Chromium's child processes rewrite their command line as one string.
             with open(f"/proc/{pid}/cmdline", "rb") as f:
-                cmd = f.read().split(b"\0")
-            kind = next((a for a in cmd if a.startswith(b"--type=")), b"")
-            if kind not in (b"--type=renderer", b"--type=gpu-process") or not descends(int(pid), driver_pid):
+                cmd = f.read()
+            kind = b"--type=renderer" if b"--type=renderer" in cmd else b"--type=gpu-process" if \
+                b"--type=gpu-process" in cmd else b""
+            if not kind or not descends(int(pid), driver_pid):
                 continue
             with open(f"/proc/{pid}/status") as f:
                 rss = next(int(line.split()[1]) for line in f if line.startswith("VmRSS:")) / 1024
