@@ -36,8 +36,7 @@ std::optional<double> parseDecimal(std::string_view text) {
   std::string_view s = text;
   bool negative = !s.empty() && s.front() == '-';
   if (negative) s.remove_prefix(1);
-  if (sameLetters(s, "inf") || sameLetters(s, "infinity"))
-    return negative ? -HUGE_VAL : HUGE_VAL;
+  if (sameLetters(s, "inf") || sameLetters(s, "infinity")) return negative ? -HUGE_VAL : HUGE_VAL;
   if (isNan(s)) return negative ? -std::nan("") : std::nan("");
 
   size_t i = 0, digits = 0;

@@ -215,6 +215,25 @@ TEST_P(RendererTest, WithDeferralStandInsAreDrawnAndTheExactArtIsMadeInIdleTime)
 // A large picture the timelines will show soon is made ahead once it has been asked for at
 // the same scale twice; its first frame then rasterises nothing. Small art is left to its
 // frame.
+// With deferral, a large new picture with nothing to stand in for it is first made small
+// and drawn scaled, so the frame that first shows it does not wait; idle time makes it exact.
+TEST_P(RendererTest, ALargeNewPictureIsFirstDrawnFromASmallOneUntilMadeExact) {
+  drawer->setDeferred(true);
+  rt::DrawList list{shape("f_quad", rt::Affine::fromParts(-200, -200, 30, 30, 0))};  // 1200 px
+  auto first = draw(list);
+  EXPECT_EQ(first.rasterised, 1);
+  EXPECT_TRUE(first.approximate);
+  EXPECT_LT(drawer->cache().bytes(), 1200u * 1200 * 4 / 16);
+  EXPECT_TRUE(near(at(100, 100), kRed));
+  EXPECT_TRUE(near(at(500, 100), kGreen));
+  EXPECT_EQ(prepareAll(), 1);
+  auto exact = draw(list);
+  EXPECT_EQ(exact.rasterised, 0);
+  EXPECT_FALSE(exact.approximate);
+  EXPECT_GE(drawer->cache().bytes(), 1200u * 1200 * 4);
+  EXPECT_TRUE(near(at(500, 400), kYellow));
+}
+
 TEST_P(RendererTest, ALargePictureComingSoonIsMadeAheadOnceItsScaleHolds) {
   draw({});
   const auto box = ssdl::Letterbox::fit(surface->w, surface->h);

@@ -498,4 +498,28 @@ TEST_F(LevelArt, ControlsLeaveTheBannerAndTheToggleFreeAndAreBigEnough) {
   }
 }
 
+// The break's banner waits on the cover for seconds, so it keeps moving while it is shown:
+// the code only shows and hides it, a still clip with its loop inside. Hidden, as it is
+// whenever no break runs, it leaves every stage at rest still, so the game sleeps there.
+TEST_F(LevelArt, TheBreakBannerMovesOnlyWhileShownAndEveryStageRestsStill) {
+  for (int f = 1; f <= kFrames; ++f) {
+    SCOPED_TRACE("frame " + std::to_string(f));
+    rt::Clip& banner = clip(f, "level_complete_mc");
+    EXPECT_FALSE(banner.isPlaying());
+    ASSERT_EQ(banner.numChildren(), 1u);
+    auto* loop = dynamic_cast<rt::Clip*>(banner.childAt(0));
+    ASSERT_NE(loop, nullptr);
+    banner.setVisible(false);
+    h.tick(90);  // long enough for anything brought on to come to rest
+    EXPECT_FALSE(h.rt().animating());
+    banner.setVisible(true);
+    int from = loop->currentFrame();
+    h.tick(1);
+    EXPECT_TRUE(h.rt().animating());
+    EXPECT_NE(loop->currentFrame(), from);
+    h.tick(loop->totalFrames() - 1);
+    EXPECT_EQ(loop->currentFrame(), from);  // round and round
+  }
+}
+
 }  // namespace

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Long runs against the sanitizer build (address and undefined behaviour), the ones ./test
 # runs a few seconds of: the level monkey for millions of random events, then the autoplayer
-# for hundreds of seeds. Builds build-sanitize first if needed. Stops by itself (about ten
+# for hundreds of seeds. Builds build-sanitize first if needed. Stops by itself (about five
 # minutes with the defaults on eight cores); the status is 0 only when nothing was found, and
 # every fault names the seed that replays it.
 # Usage: tools/soak/soak.sh [MONKEY_EVENTS_PER_SEED [MONKEY_SEEDS [AUTOPLAY_SEEDS]]]

@@ -20,13 +20,19 @@ AheadRasteriser::~AheadRasteriser() {
 
 void AheadRasteriser::submit(const Job& job) {
   if (!pending_.insert({job.symbol, job.key, job.angle}).second) return;
-  {
-    std::lock_guard lock(shared_->mutex);
-    shared_->queue.push_back(job);
+  std::lock_guard lock(shared_->mutex);
+  shared_->queue.push_back(job);
+  if (!shared_->scheduled) {
+    shared_->scheduled = true;
+    schedule(shared_, pool_, priority_, bandThreads_);
   }
-  // Each posting makes the oldest job still queued: jobs dropped meanwhile leave nothing to do.
-  pool_.post(priority_, [shared = shared_, &pool = pool_, priority = priority_,
-                         bands = bandThreads_] { runOne(*shared, pool, priority, bands); });
+}
+
+void AheadRasteriser::schedule(const std::shared_ptr<Shared>& shared, WorkerPool& pool,
+                               WorkerPool::Priority priority, unsigned bandThreads) {
+  pool.post(priority, [shared, &pool, priority, bandThreads] {
+    runOne(shared, pool, priority, bandThreads);
+  });
 }
 
 bool AheadRasteriser::pending(const rt::Symbol* symbol, int key, int angle) const {
@@ -58,12 +64,16 @@ std::vector<AheadRasteriser::Done> AheadRasteriser::takeFinished() {
   return out;
 }
 
-void AheadRasteriser::runOne(Shared& shared, WorkerPool& pool, WorkerPool::Priority priority,
-                             unsigned bandThreads) {
+void AheadRasteriser::runOne(const std::shared_ptr<Shared>& self, WorkerPool& pool,
+                             WorkerPool::Priority priority, unsigned bandThreads) {
+  Shared& shared = *self;
   Job job{};
   {
     std::lock_guard lock(shared.mutex);
-    if (shared.gone || shared.queue.empty()) return;
+    if (shared.gone || shared.queue.empty()) {
+      shared.scheduled = false;
+      return;
+    }
     job = shared.queue.front();
     shared.queue.pop_front();
   }
@@ -73,6 +83,12 @@ void AheadRasteriser::runOne(Shared& shared, WorkerPool& pool, WorkerPool::Prior
   {
     std::lock_guard lock(shared.mutex);
     if (!shared.gone) shared.done.push_back({job, std::move(made[0]), std::move(errors[0])});
+    // One picture at a time, as each holds its whole surface: the next is posted anew, so
+    // that more urgent work waiting goes first.
+    if (!shared.gone && !shared.queue.empty())
+      schedule(self, pool, priority, bandThreads);
+    else
+      shared.scheduled = false;
   }
 #ifdef __GLIBC__
   // Textures, tiles and texts under 256 KB, the SVG parser's nodes and the fonts' glyphs

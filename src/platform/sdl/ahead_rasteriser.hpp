@@ -58,10 +58,13 @@ class AheadRasteriser {
     std::mutex mutex;
     std::deque<Job> queue;
     std::vector<Done> done;
-    bool gone = false;  // the rasteriser is destroyed: nothing more is begun or kept
+    bool gone = false;       // the rasteriser is destroyed: nothing more is begun or kept
+    bool scheduled = false;  // a job of its own is on the pool: one picture at a time
   };
-  static void runOne(Shared& shared, WorkerPool& pool, WorkerPool::Priority priority,
-                     unsigned bandThreads);
+  static void schedule(const std::shared_ptr<Shared>& shared, WorkerPool& pool,
+                       WorkerPool::Priority priority, unsigned bandThreads);
+  static void runOne(const std::shared_ptr<Shared>& self, WorkerPool& pool,
+                     WorkerPool::Priority priority, unsigned bandThreads);
 
   WorkerPool& pool_;
   WorkerPool::Priority priority_;

@@ -154,15 +154,22 @@ CachedTexture* DrawListRenderer::artTexture(const rt::DrawItem& item, const rt::
   }
   ScaleHistory& hist = history_[&symbol];
   if (hist.frame != frame_) {
-    hist.streak = hist.frame + 1 == frame_ ? hist.streak + 1 : 1;
+    // A scale other than the last frame's counts; the same one still missing (its exact
+    // picture under way) neither counts nor breaks the streak.
+    bool next = hist.frame + 1 == frame_;
+    hist.streak = !next ? 1 : hist.streak + (hist.key != key ? 1 : 0);
     hist.frame = frame_;
+    hist.key = key;
   }
+  // A large picture: any stand-in beats waiting for it.
+  bool large = picturePixels(w, h, wanted) > kQuickMinPixels;
   if (deferred_ && !exact && hist.streak < 2) {
     // First asked for at this scale but made at one near it (ahead, at the scale a screen's
-    // art comes to rest at): that one stands in until idle time has made this one, so that a
-    // screen opening with its art in motion costs its first frame no rasterising.
+    // art comes to rest at; small, at first sight of a large picture): that one stands in
+    // until idle time has made this one, so that a screen opening with its art in motion
+    // costs its first frame no rasterising.
     if (CachedTexture* near = cache_.nearestArt(&symbol, key, frame_, angle);
-        near && near->scale >= wanted / 2 && near->scale <= wanted * 2) {
+        near && (large || near->scale >= wanted / 2) && near->scale <= wanted * 2) {
       want(symbol, key, wanted, angle);
       stats.approximate = true;
       return near;
@@ -182,6 +189,15 @@ CachedTexture* DrawListRenderer::artTexture(const rt::DrawItem& item, const rt::
         return near;
       }
     }
+  }
+  if (deferred_ && !exact && large && hist.streak < 2) {
+    // A large picture that nothing stands in for (a screen the look-ahead could not make in
+    // time) is first made small, at a sixteenth of its pixels or less, and drawn scaled up
+    // while the pool makes it exact: the frame that first shows it does not wait for it.
+    want(symbol, key, wanted, angle);
+    stats.approximate = true;
+    wanted *= std::sqrt(kQuickMinPixels / 16 / picturePixels(w, h, wanted));
+    key = TextureCache::scaleKey(wanted);
   }
   ++stats.rasterised;
   if (double pixels = w * h * wanted * wanted; pixels > stats.largestPixels) {

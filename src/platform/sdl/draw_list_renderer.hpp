@@ -73,6 +73,9 @@ class DrawListRenderer {
   // other new shapes, side by side, and holding them all ahead would take the room of what
   // the game names.
   static constexpr double kUpcomingMinPixels = 256.0 * 1024;
+  // With deferral, a new picture of more pixels than this with nothing to stand in for it is
+  // first made at a sixteenth of this, drawn scaled, and made exact in idle time.
+  static constexpr double kQuickMinPixels = 1024.0 * 1024;
   // Makes `art` (what the game anticipates, the most wanted first) at the scale it will be
   // shown at, as far as the texture budget goes: shapes on a thread of its own, one text a
   // call here. Takes in what that thread has finished. Returns 1 while there is work under
@@ -103,7 +106,8 @@ class DrawListRenderer {
 
   struct ScaleHistory {
     uint64_t frame = 0;  // last frame that needed a new scale of this art
-    int streak = 0;      // frames in a row that did
+    int streak = 0;      // frames in a row that did, each at another scale
+    int key = 0;         // the scale it last needed
   };
   CachedTexture* artTexture(const rt::DrawItem& item, const rt::Affine& m, bool exact,
                             Stats& stats);

@@ -1,5 +1,7 @@
 #include "platform/sdl/heap_tuning.hpp"
 
+#include <cstdlib>  // defines __GLIBC__ where the C library is glibc
+
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif

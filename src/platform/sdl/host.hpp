@@ -39,6 +39,7 @@ class Host {
   const rt::Library& library() const { return library_; }
   rt::Log& log() { return log_; }
   Scheduler& scheduler() { return *scheduler_; }
+  MixerSound& sound() { return sound_; }
 
   // Turns on the loop for work outside the runtime (network fetches); see Scheduler::Poller.
   void addPoller(Scheduler::Poller poller) { scheduler_->addPoller(std::move(poller)); }

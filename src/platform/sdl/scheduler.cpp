@@ -6,6 +6,13 @@ namespace ssdl {
 
 namespace {
 
+#if SS_PLATFORM_WEB
+// The browser's run mode opens the audio device once the music has arrived.
+constexpr bool kSoundAtFirstFrame = false;
+#else
+constexpr bool kSoundAtFirstFrame = true;
+#endif
+
 // A frame drawn from approximate textures is drawn again crisply after this long at rest.
 constexpr uint64_t kSettleMs = 150;
 
@@ -95,7 +102,7 @@ void Scheduler::present() {
     uint64_t end = SDL_GetPerformanceCounter();
     lastDrawTicks_ = SDL_GetTicks64();
     // The player sees the first frame without waiting for the audio device.
-    if (++framesDrawn_ == 1) sound_.openDevice();
+    if (++framesDrawn_ == 1 && kSoundAtFirstFrame) sound_.openDevice();
     const rt::Pointer& pointer = runtime_.pointer();
     output_.showCursor(pointer.cursorHidden(), pointer.handCursor());
     // The hold before presenting is the run mode's, not the frame's work.

@@ -245,22 +245,84 @@ def _next(area):
 
 
 # -- the break's cover and banner ---------------------------------------------------------------
+# The banner waits on the black cover for a few seconds, so it keeps gently alive: the glow and
+# the ribbon breathe and sparkles twinkle on the crown and around it. Only small pieces move
+# (scale and alpha over pictures drawn once); the code shows and hides the banner as a whole,
+# and the loop inside it rests while it is hidden.
+BANNER = (460, 170)
+BREATH = 72             # frames of one breath: the banner's loop
+BREATH_SCALE = 0.96     # the ribbon at the bottom of a breath (never above its drawn size)
+BANNER_DROP = 10        # everything sits this far down the box, so the crown's top fits
+RIBBON = (70, 60 + BANNER_DROP, 320, 74)       # x, y, width, height of the ribbon's face
+CROWN = (230, 4 + BANNER_DROP, 110, 48)        # centre x, top, width, height
+GLINT_R, STAR_R = 13, 12
+# Where the crown twinkles (its top, its two side jewels) and the frame each twinkle starts.
+GLINTS = ((230, 12, 6), (192.6, 30.8, 30), (267.4, 30.8, 50))
+# The four sparkles around the ribbon and the frame each one flares.
+STARS = ((40, 50, 1), (420, 60, 19), (440, 152, 37), (20, 142, 55))
+
+
 def _break(area):
     s = Svg("cover_black", W, H)
     s.rect(0, 0, W, H, fill="#000000")
     area.shape(s)
     area.clip("cover_clip", [layer("black", kf(1, "cover_black"))], size=(W, H))
-    s = Svg("done_ribbon", 460, 170)
-    paint.glow(s, 230, 90, 230, 85, "#ff3fa6", 0.5)
-    paint.ribbon(s, 70, 60, 320, 74, P.PINK, tail=40)
-    paint.tiara(s, 230, 4, 110, 48)
-    for x, y, r in ((40, 40, 10), (420, 50, 12), (60, 140, 7), (400, 140, 8)):
-        paint.sparkle(s, x, y, r, "#fff0b8")
+    bw, bh = BANNER
+    s = Svg("done_glow", bw, bh)
+    paint.glow(s, bw / 2, 90 + BANNER_DROP, bw / 2, 72, "#ff3fa6", 0.5)
     area.shape(s)
+    s = Svg("done_ribbon", bw, bh)
+    paint.ribbon(s, *RIBBON, P.PINK, tail=40)
+    area.shape(s)
+    cx, top, cw, ch = CROWN
+    s = Svg("done_crown", cw + 20, ch + 20)  # room for the sparkle on its top
+    paint.tiara(s, cw / 2 + 10, 16, cw, ch)
+    area.shape(s)
+    for name, r in (("done_glint", GLINT_R), ("done_star", STAR_R)):
+        s = Svg(name, 2 * r, 2 * r)
+        paint.sparkle(s, r, r, r - 0.5, "#fff6d0")
+        area.shape(s)
     area.text("done_label", "Well done!", 40, 300, 64, font="logo", color="#ffffff",
               outline=3, outline_color="#8e0c52")
-    area.clip("done_banner", [layer("ribbon", kf(1, "done_ribbon")),
-                              layer("label", kf(1, "done_label", x=80, y=58))], size=(460, 170))
+    # The ribbon, its label and the crown on it breathe as one.
+    area.clip("done_face", [layer("ribbon", kf(1, "done_ribbon")),
+                            layer("crown", kf(1, "done_crown", x=cx - cw / 2 - 10, y=top - 16)),
+                            layer("label", kf(1, "done_label", x=80, y=58 + BANNER_DROP))],
+              size=BANNER)
+    mid = BREATH // 2 + 1
+    fx, fy = bw / 2, RIBBON[1] + RIBBON[3] / 2  # the ribbon breathes about its middle
+
+    def about(symbol, x, y, r, sc, **kw):
+        """A keyframe of `symbol` (2r square) scaled `sc` about the point (x, y)."""
+        return kf(kw.pop("frame"), symbol, x=x - r * sc, y=y - r * sc, sx=sc, sy=sc, **kw)
+
+    layers = [
+        layer("glow", kf(1, "done_glow", tween="inout"),
+              kf(mid, "done_glow", alpha=0.6, tween="inout"), kf(BREATH, "done_glow")),
+        layer("face", *(kf(f, "done_face", x=fx - fx * sc, y=fy - fy * sc, sx=sc, sy=sc,
+                           tween=tw)
+                        for f, sc, tw in ((1, 1, "inout"), (mid, BREATH_SCALE, "inout"),
+                                          (BREATH, 1, None)))),
+    ]
+    for i, (x, y, start) in enumerate(GLINTS, 1):
+        # Unseen but for a quick twinkle: it grows from a point and shrinks away.
+        layers.append(layer(f"glint{i}", kf(1),
+                            about("done_glint", x, y, GLINT_R, 0.1, frame=start, tween="out"),
+                            about("done_glint", x, y, GLINT_R, 1.1, frame=start + 6, tween="in"),
+                            about("done_glint", x, y, GLINT_R, 0.1, frame=start + 12),
+                            kf(start + 13)))
+    for i, (x, y, start) in enumerate(STARS, 1):
+        # Always there, dim; each flares in its turn.
+        rest = dict(alpha=0.45)
+        keys = [about("done_star", x, y, STAR_R, 0.6, frame=1, **rest)] if start > 1 else []
+        keys += [about("done_star", x, y, STAR_R, 0.6, frame=start, tween="out", **rest),
+                 about("done_star", x, y, STAR_R, 1.15, frame=start + 7, tween="in"),
+                 about("done_star", x, y, STAR_R, 0.6, frame=start + 16, **rest)]
+        layers.append(layer(f"star{i}", *keys))
+    area.clip("done_banner_loop", layers, frames=BREATH, size=BANNER)
+    # The code finds the banner by name and only shows or hides it: it is a still clip of one
+    # frame, and the loop plays inside it.
+    area.clip("done_banner", [layer("loop", kf(1, "done_banner_loop"))], size=BANNER)
 
 
 # -- sparkles -----------------------------------------------------------------------------------
