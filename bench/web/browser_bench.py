@@ -138,8 +138,11 @@ def web_load(base, network=None):
         deadline = time.monotonic() + 30
         while not b.js("return window.ssFirstFrame || 0") and time.monotonic() < deadline:
             time.sleep(0.05)
-        t = b.js("""return {files: ssPage.times.files, runtime: ssPage.times.runtime,
-                            first: window.ssFirstFrame || null};""")
+        t = b.js("""const first = window.ssFirstFrame || null;
+                    const before = performance.getEntriesByType('resource')
+                      .filter(e => first && e.responseEnd <= first)
+                      .map(e => new URL(e.name).pathname.split('/').pop());
+                    return {files: ssPage.times.files, runtime: ssPage.times.runtime, first, before};""")
         return t
 
 
@@ -209,10 +212,16 @@ def main():
     print("| file | bytes | gzip -9 |\n|---|---|---|")
     for name, raw, gz in files:
         print(f"| {name} | {raw / 1e6:.2f} MB | {gz / 1e6:.2f} MB |")
-    print(f"| all (the first frame needs them all) | {total_raw / 1e6:.2f} MB | {total_gz / 1e6:.2f} MB |\n")
+    print(f"| all | {total_raw / 1e6:.2f} MB | {total_gz / 1e6:.2f} MB |")
 
     server, base = bd.served(args.dist)
     loads = [web_load(base) for _ in range(args.loads)]
+    # What the page had fetched when the first frame was shown (the page itself included).
+    before = set(loads[0]["before"]) | {"index.html"}
+    first_raw = sum(f[1] for f in files if f[0] in before)
+    first_gz = sum(f[2] for f in files if f[0] in before)
+    print(f"| fetched before the first frame: {', '.join(sorted(before))} | {first_raw / 1e6:.2f} MB | "
+          f"{first_gz / 1e6:.2f} MB |\n")
     med = {k: statistics.median(x[k] for x in loads if x[k]) for k in ("files", "runtime", "first")}
     slow = web_load(base, PHONE_NETWORK)
     native_start = native_first_frame(args.native)
