@@ -190,6 +190,14 @@ void Pointer::leave() {
   send(carried.get(), events::dragCancel);
 }
 
+void Pointer::cancelCarry() {
+  if (!carrying()) return;
+  auto guard = runtime_.dispatchGuard();
+  Ref carried;
+  carried.set(endCarry());
+  send(carried.get(), events::dragCancel);
+}
+
 void Pointer::startDrag(DisplayObject& object, bool hideCursor) {
   endCarry();
   drag_.set(&object);

@@ -54,6 +54,9 @@ class Pointer {
   static constexpr double kDragSlop = 10;
   void carry(DisplayObject& object);
   bool carrying() const { return carrying_ && drag_.get(); }
+  // Something opened over the game (a dialog): what is carried gets `dragCancel` where it
+  // stands, and the rest of the press neither moves it nor drops it.
+  void cancelCarry();
 
   DisplayObject* hovered() const { return hover_.get(); }
   Point position() const { return position_; }

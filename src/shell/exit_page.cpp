@@ -44,6 +44,8 @@ void Exit_page::wire(Main& root) {
 
 void Exit_page::open() {
   if (isOpen()) return;
+  // Nothing stays in the hand behind the dialog.
+  runtime().pointer().cancelCarry();
   setVisible(true);
   emit(kOpened);
 }

@@ -222,6 +222,31 @@ TEST_P(Carry, ASlideBackToWhereItBeganIsATap) {
   EXPECT_EQ(holder(), 3);
 }
 
+// The exit dialog lies over everything: an item in the hand when it opens goes home, is not
+// drawn above the dialog, and the rest of the slide neither moves nor picks it.
+TEST_P(Carry, TheExitDialogOpeningMidSlideSendsTheItemHome) {
+  enter(6);
+  rt::Rect b = el(item(4))->stageBounds();
+  rt::Point from{b.x + b.w / 2, b.y + b.h / 2};
+  rt::Point model = art.centre("model 1", 6);
+  bool finger = GetParam();
+  if (!finger) h.move(from.x, from.y);
+  h.down(from.x, from.y);
+  h.move((from.x + model.x) / 2, (from.y + model.y) / 2);
+  ASSERT_TRUE(h.rt().pointer().carrying());
+  h.key(rt::Key::Back);
+  ASSERT_TRUE(root->exitDialog()->isOpen());
+  EXPECT_FALSE(h.rt().pointer().carrying());
+  EXPECT_FALSE(el(item(4))->raised());
+  h.move(model.x, model.y);
+  h.up(model.x, model.y);
+  if (finger) h.rt().pointer().leave();
+  h.advanceMs(kHolderDelayMs + 100);
+  EXPECT_TRUE(home(4));
+  EXPECT_EQ(holder(), 1);
+  EXPECT_FALSE(el("next1")->visible());
+}
+
 INSTANTIATE_TEST_SUITE_P(FingerAndMouse, Carry, testing::Bool(),
                          [](const auto& info) { return info.param ? "Finger" : "Mouse"; });
 
