@@ -78,13 +78,19 @@ void AdBreak::start() {
                           [this](rt::Event&) { holdCover(); });
     level_.scope().listen(*dialog, shell::Exit_page::kClosed, handler,
                           [this](rt::Event&) { runCover(); });
-    if (dialog->isOpen()) return;
+    if (dialog->isOpen()) {
+      setShown(level_, "level_complete_mc", false);
+      return;
+    }
   }
   runCover();
 }
 
+// The banner moves while it waits; under the dialog it is put away, so that a player who
+// leaves the dialog open leaves a still screen.
 void AdBreak::runCover() {
   if (state_ != State::Covered || coverTimer_) return;
+  setShown(level_, "level_complete_mc", true);
   coverFrom_ = level_.runtime().now();
   coverTimer_ = level_.scope().after(coverLeftMs_, [this] { haida(); });
 }
@@ -93,6 +99,7 @@ void AdBreak::holdCover() {
   if (state_ != State::Covered || !coverTimer_) return;
   level_.runtime().timers().cancel(coverTimer_);
   coverTimer_ = 0;
+  setShown(level_, "level_complete_mc", false);
   coverLeftMs_ = std::max<int64_t>(0, coverLeftMs_ - (level_.runtime().now() - coverFrom_));
 }
 

@@ -26,7 +26,8 @@ class Level_1;
 //
 // The exit dialog lies over everything: while it is open the cover's count stands still, so
 // the advertisement is never asked for over it (a tap meant for the dialog would count as a
-// click on the advertisement); the count goes on when the dialog closes. A level left (the
+// click on the advertisement), and the level-complete banner, which moves, is put away under
+// it; the count and the banner go on when the dialog closes. A level left (the
 // player's restart) in the middle of a break gives back the sound toggle and the banner
 // that the break's start took away.
 class AdBreak {

@@ -181,7 +181,8 @@ TEST_F(Level, AFailedFirstBreakStillAsksToShowAtTheNext) {
 
 // The exit dialog lies over everything: a break never asks for its advertisement while the
 // dialog is open (the advertisement would come over it and take a tap meant for No as a
-// click). The cover's count stands still and goes on when the dialog closes.
+// click). The cover's count stands still and goes on when the dialog closes; the banner is
+// put away under it meanwhile.
 struct DialogOverCover {
   const char* name;
   int64_t openedAtMs;  // into the cover; -1: before the break starts
@@ -208,7 +209,10 @@ TEST_P(DialogOverACover, HoldsTheCountUntilItCloses) {
   ASSERT_TRUE(root->exitDialog()->isOpen());
   h.advanceMs(10 * makeover::AdBreak::kCoverMs);
   EXPECT_EQ(count("ads.showInterstitial"), 0u) << "never while the dialog is open";
+  EXPECT_TRUE(shown("ecran_negru"));
+  EXPECT_FALSE(shown("level_complete_mc")) << "its moving would keep the screen busy";
   closeDialog(c.closedWith);
+  EXPECT_TRUE(shown("level_complete_mc"));
   int64_t left = makeover::AdBreak::kCoverMs - std::max<int64_t>(c.openedAtMs, 0);
   h.advanceMs(left - 30);
   EXPECT_EQ(count("ads.showInterstitial"), 0u) << "the count goes on where it stood";
