@@ -13,7 +13,7 @@
 set -euo pipefail
 
 sources=(libsdl2 freetype libsdl2-image libsdl2-ttf libsdl2-mixer)
-cache="${SS_WEB_DEPS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/starlight-salon/web-deps}"
+cache="${SS_WEB_DEPS_CACHE:-${XDG_CACHE_HOME:-${HOME:-/tmp}/.cache}/starlight-salon/web-deps}"
 jobs="${SS_WEB_JOBS:-8}"
 say() { echo "build-deps: $*" >&2; }
 

@@ -5,6 +5,18 @@
 
 #include <cstdlib>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+// The page's way to open a link (Module.ssOpenLink): 1 opened, 0 refused, -1 none there.
+// clang-format off
+EM_JS(int, ss_web_open_link, (const char* url), {
+  if (typeof Module.ssOpenLink !== "function") return -1;
+  return Module.ssOpenLink(UTF8ToString(url)) ? 1 : 0;
+});
+// clang-format on
+#endif
+
 namespace ssdl {
 
 namespace {
@@ -80,6 +92,15 @@ void SdlLinkOpener::open(std::string_view url) {
     return;
   }
   log_.line("link: opening " + address);
+#ifdef __EMSCRIPTEN__
+  // In the browser the page opens it in a new tab that cannot reach back into the game's.
+  int opened = ss_web_open_link(address.c_str());
+  if (opened == 1) return;
+  if (opened == 0) {
+    log_.line("link: the page did not open " + address);
+    return;
+  }
+#endif
   if (SDL_OpenURL(address.c_str()) != 0)
     log_.line("link: could not open " + address + ": " + SDL_GetError());
 }
