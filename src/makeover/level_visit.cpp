@@ -9,7 +9,9 @@
 namespace makeover {
 
 LevelVisit::LevelVisit(Level_1& level, const StageRow& row)
-    : level_(level), row_(row), listeners_(level) {}
+    // Not a scope of the level's object: retiring the level leaves the handlers of the
+    // event being dispatched to run (Restart's two on the finale); they go with the level.
+    : level_(level), row_(row), listeners_(level.runtime()) {}
 
 void LevelVisit::end() {
   listeners_.end();
