@@ -75,7 +75,14 @@ TEST_P(JpegScansDisguised, AreCountedAsTheDecoderReadsThem) {
   EXPECT_EQ(services::jpegScanCount(progressive), 10);
   services::SdlImageDecoder decoder;
   std::string error;
+#ifdef __EMSCRIPTEN__
+  // The browser build decodes with SDL_image's own JPEG decoder (stb), which refuses these
+  // stray bytes outright instead of passing over them: a refusal, never more scans.
+  auto image = decoder.decode(progressive, error);
+  EXPECT_TRUE(image || error.find("Corrupt JPEG") != std::string::npos) << error;
+#else
   EXPECT_TRUE(decoder.decode(progressive, error)) << "the decoder reads it all: " << error;
+#endif
   std::string many = d.apply(serviceFixture("many-scans.jpg"));
   EXPECT_FALSE(decoder.decode(many, error));
   EXPECT_NE(error.find("97 scans"), std::string::npos) << error;
