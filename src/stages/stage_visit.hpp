@@ -14,8 +14,8 @@ namespace stages {
 // What one visit of a stage may use of the level: its elements by instance name, the level's
 // timers and tweens, and the two ways to hand on. A family's set-up routine gets one and
 // creates the handlers of the visit; the visit object lives as long as the level, so
-// handlers and timers may keep a pointer to it. The level implements the primitives; the shared steps below are
-// built on them.
+// handlers and timers may keep a pointer to it. The level implements the primitives; the
+// shared steps below are built on them.
 //
 // Lifetime: the visit's listeners sit on the level's own elements; they are the visit's own,
 // so hooking a key again within the visit is a quiet no-op, while an element that still holds
