@@ -26,30 +26,30 @@ import browser_driver as bd  # noqa: E402
 
 WINDOW = (1280, 800)
 FRAMES_LINE = re.compile(r"frames: round 1: (.*)")
-# Set before the page's scripts: the time the canvas first shows anything but one colour,
-# looked at on every animation frame through a tiny copy of it.
+# Set before the page's scripts: the time the first frame the game drew is on screen, i.e.
+# the animation frame after its first draw call (a WebGL canvas cannot be read back once
+# shown, so its draw calls are watched instead).
 FIRST_FRAME_PROBE = """
 (() => {
-  const probe = document.createElement('canvas');
-  probe.width = 16; probe.height = 10;
-  const g = probe.getContext('2d', {willReadFrequently: true});
-  function look() {
-    const c = document.getElementById('canvas');
-    if (c && c.width > 0) {
-      try {
-        g.drawImage(c, 0, 0, 16, 10);
-        const d = g.getImageData(0, 0, 16, 10).data;
-        for (let i = 4; i < d.length; i += 4) {
-          if (d[i] !== d[0] || d[i + 1] !== d[1] || d[i + 2] !== d[2]) {
-            window.ssFirstFrame = performance.now();
-            return;
+  const getContext = HTMLCanvasElement.prototype.getContext;
+  HTMLCanvasElement.prototype.getContext = function (...args) {
+    const ctx = getContext.apply(this, args);
+    if (ctx && !ctx.ssWatched) {
+      ctx.ssWatched = true;
+      for (const name of ['drawArrays', 'drawElements', 'putImageData', 'drawImage']) {
+        const draw = ctx[name];
+        if (typeof draw !== 'function') continue;
+        ctx[name] = function (...a) {
+          if (!window.ssFirstDraw && this.canvas && this.canvas.id === 'canvas') {
+            window.ssFirstDraw = performance.now();
+            requestAnimationFrame(() => { window.ssFirstFrame = performance.now(); });
           }
-        }
-      } catch (e) {}
+          return draw.apply(this, a);
+        };
+      }
     }
-    requestAnimationFrame(look);
-  }
-  requestAnimationFrame(look);
+    return ctx;
+  };
 })();
 """
 
@@ -66,26 +66,28 @@ def sizes(dist):
     return out
 
 
-def renderer_rss_mb(driver_pid):
-    """Resident memory of the Chromium renderer processes under the driver, in MB."""
-    total = 0
+def chromium_rss_mb(driver_pid):
+    """Resident memory, in MB, of the largest renderer process under the driver (the game's
+    tab; the others draw the browser's own pages) and of its GPU process (WebGL, here
+    SwiftShader on the CPU)."""
+    renderers, gpu = [0], [0]
     for pid in os.listdir("/proc"):
         if not pid.isdigit():
             continue
         try:
+            # Chromium's child processes rewrite their command line as one string.
             with open(f"/proc/{pid}/cmdline", "rb") as f:
-                cmd = f.read().split(b"\0")
-            if not any(b"--type=renderer" in a for a in cmd) or b"--extension-process" in cmd:
-                continue
-            if not descends(int(pid), driver_pid):
+                cmd = f.read()
+            kind = b"--type=renderer" if b"--type=renderer" in cmd else b"--type=gpu-process" if \
+                b"--type=gpu-process" in cmd else b""
+            if not kind or not descends(int(pid), driver_pid):
                 continue
             with open(f"/proc/{pid}/status") as f:
-                for line in f:
-                    if line.startswith("VmRSS:"):
-                        total += int(line.split()[1])
-        except OSError:
+                rss = next(int(line.split()[1]) for line in f if line.startswith("VmRSS:")) / 1024
+            (renderers if kind == b"--type=renderer" else gpu).append(rss)
+        except (OSError, StopIteration):
             continue
-    return total / 1024
+    return max(renderers), max(gpu)
 
 
 def descends(pid, ancestor):
@@ -101,17 +103,17 @@ def descends(pid, ancestor):
 
 
 class Sampler(threading.Thread):
-    """The peak of a reading taken every half second until stopped."""
+    """The peaks of readings (tuples) taken every half second until stopped."""
 
     def __init__(self, read):
         super().__init__(daemon=True)
-        self.read, self.peak, self.done = read, 0.0, threading.Event()
+        self.read, self.peak, self.done = read, (0.0, 0.0), threading.Event()
         self.start()
 
     def run(self):
         while not self.done.wait(0.5):
             try:
-                self.peak = max(self.peak, self.read())
+                self.peak = tuple(max(a, b) for a, b in zip(self.peak, self.read()))
             except Exception:  # noqa: BLE001  (a process gone between readings)
                 pass
 
@@ -121,23 +123,33 @@ class Sampler(threading.Thread):
         return self.peak
 
 
-def web_load(base):
+# A phone's network, for one more load: 9 Mbit/s down, 40 ms there and back.
+PHONE_NETWORK = {"offline": False, "latency": 40, "downloadThroughput": 9e6 / 8, "uploadThroughput": 2e6 / 8}
+
+
+def web_load(base, network=None):
     """Milliseconds from navigation to: files downloaded, runtime ready, first frame."""
     with bd.Browser(*WINDOW, phone=False) as b:
         b.cdp("Page.addScriptToEvaluateOnNewDocument", {"source": FIRST_FRAME_PROBE})
+        if network:
+            b.cdp("Network.enable")
+            b.cdp("Network.emulateNetworkConditions", network)
         b.driver.get(base)
-        deadline = time.monotonic() + 60
+        deadline = time.monotonic() + 30
         while not b.js("return window.ssFirstFrame || 0") and time.monotonic() < deadline:
             time.sleep(0.05)
-        t = b.js("""return {files: ssPage.times.files, runtime: ssPage.times.runtime,
-                            first: window.ssFirstFrame || null};""")
+        t = b.js("""const first = window.ssFirstFrame || null;
+                    const before = performance.getEntriesByType('resource')
+                      .filter(e => first && e.responseEnd <= first)
+                      .map(e => new URL(e.name).pathname.split('/').pop());
+                    return {files: ssPage.times.files, runtime: ssPage.times.runtime, first, before};""")
         return t
 
 
 def web_round(base, seed):
     with bd.Browser(*WINDOW, phone=False) as b:
         pid = b.driver.service.process.pid
-        memory = Sampler(lambda: renderer_rss_mb(pid))
+        memory = Sampler(lambda: chromium_rss_mb(pid))
         b.cdp("Performance.enable")
         b.driver.get(base + f"?autoplay={seed}&rounds=1")
         b.wait_for(r"^autoplay: round 1$", 120)
@@ -191,7 +203,7 @@ def main():
     parser.add_argument("dist", nargs="?", default=os.path.join(ROOT, "build-web", "dist"))
     parser.add_argument("native", nargs="?", default=os.path.join(ROOT, "build", "src", "app", "starlight-salon"))
     parser.add_argument("--seed", type=int, default=1)
-    parser.add_argument("--loads", type=int, default=5)
+    parser.add_argument("--loads", type=int, default=3)
     args = parser.parse_args()
 
     files = sizes(args.dist)
@@ -200,22 +212,31 @@ def main():
     print("| file | bytes | gzip -9 |\n|---|---|---|")
     for name, raw, gz in files:
         print(f"| {name} | {raw / 1e6:.2f} MB | {gz / 1e6:.2f} MB |")
-    print(f"| all (the first frame needs them all) | {total_raw / 1e6:.2f} MB | {total_gz / 1e6:.2f} MB |\n")
+    print(f"| all | {total_raw / 1e6:.2f} MB | {total_gz / 1e6:.2f} MB |")
 
     server, base = bd.served(args.dist)
     loads = [web_load(base) for _ in range(args.loads)]
+    # What the page had fetched when the first frame was shown (the page itself included).
+    before = set(loads[0]["before"]) | {"index.html"}
+    first_raw = sum(f[1] for f in files if f[0] in before)
+    first_gz = sum(f[2] for f in files if f[0] in before)
+    print(f"| fetched before the first frame: {', '.join(sorted(before))} | {first_raw / 1e6:.2f} MB | "
+          f"{first_gz / 1e6:.2f} MB |\n")
     med = {k: statistics.median(x[k] for x in loads if x[k]) for k in ("files", "runtime", "first")}
+    slow = web_load(base, PHONE_NETWORK)
     native_start = native_first_frame(args.native)
-    print(f"load, median of {args.loads} (from a local server, no throttling): files {med['files']:.0f} ms, "
-          f"runtime ready {med['runtime']:.0f} ms, first frame {med['first']:.0f} ms; "
-          f"native window's first frame (the `video:` line) {native_start:.0f} ms\n")
+    print("| load, from navigation (web) or start (native) | files in and compiled | runtime ready | first frame |\n|---|---|---|---|")
+    print(f"| web, local server, median of {args.loads} | {med['files']:.0f} ms | {med['runtime']:.0f} ms | {med['first']:.0f} ms |")
+    print(f"| web, a phone's network (9 Mbit/s, 40 ms), files uncompressed | {slow['files']:.0f} ms | "
+          f"{slow['runtime']:.0f} ms | {slow['first'] or 0:.0f} ms |")
+    print(f"| native window under Xvfb, median of 3 | — | — | window made (the `video:` line) {native_start:.0f} ms |\n")
 
     web_frames, web_rss, heap, js_heap = web_round(base, args.seed)
     native_frames, native_rss = native_round(args.native, args.seed)
     server.shutdown()
     print("| autoplay round, 1280 x 800 | work per frame | peak memory |\n|---|---|---|")
-    print(f"| web (headless Chromium) | {web_frames} | tab's renderer {web_rss:.0f} MB "
-          f"(wasm memory {heap:.0f} MB, JS heap {js_heap:.0f} MB) |")
+    print(f"| web (headless Chromium) | {web_frames} | the tab's renderer {web_rss[0]:.0f} MB "
+          f"(wasm memory {heap:.0f} MB, JS heap {js_heap:.0f} MB), its GPU process {web_rss[1]:.0f} MB |")
     print(f"| native (Xvfb, software) | {native_frames} | {native_rss:.0f} MB |")
 
 

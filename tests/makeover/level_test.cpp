@@ -241,8 +241,12 @@ TEST_P(DialogOverACover, HoldsTheCountUntilItCloses) {
   EXPECT_EQ(count("ads.showInterstitial"), 0u) << "never while the dialog is open";
   EXPECT_TRUE(shown("ecran_negru"));
   EXPECT_FALSE(shown("level_complete_mc")) << "its moving would keep the screen busy";
+  h.journal.clear();
   closeDialog(c.closedWith);
   EXPECT_TRUE(shown("level_complete_mc"));
+  // What the break put away stays away until the break ends.
+  EXPECT_FALSE(root->soundToggle()->visible());
+  EXPECT_EQ(count("ads.displayBanner"), 0u);
   int64_t left = makeover::AdBreak::kCoverMs - std::max<int64_t>(c.openedAtMs, 0);
   h.advanceMs(left - 30);
   EXPECT_EQ(count("ads.showInterstitial"), 0u) << "the count goes on where it stood";
@@ -251,6 +255,8 @@ TEST_P(DialogOverACover, HoldsTheCountUntilItCloses) {
   ads.flush();
   h.tick();
   EXPECT_EQ(stage(), 2);
+  EXPECT_TRUE(root->soundToggle()->visible());
+  EXPECT_EQ(count("ads.displayBanner"), 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(

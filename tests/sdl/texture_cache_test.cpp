@@ -61,4 +61,51 @@ TEST_F(TextureCacheTest, OnlyClaimedArtTakesTheHeadroomPastTheBudget) {
   EXPECT_LE(cache->bytes(), cache->budget());
 }
 
+// Pictures under way on the pool count against the budget until they arrive: the cache
+// makes their room when they are asked for, and made-ahead art fits only beside them.
+TEST_F(TextureCacheTest, PicturesUnderWayCountAgainstTheBudget) {
+  uint64_t frame = 1;
+  cache->addArt(&unwanted, 1, picture(2 * kMB), frame);
+  cache->addArt(&onScreen, 1, picture(kMB), ++frame);
+  cache->reserve(2 * kMB, frame);
+  cache->holdUnderWay(2 * kMB);
+  cache->beginAheadPass();
+  EXPECT_FALSE(cache->fitsAhead(kMB + kMB / 2, frame)) << "only a megabyte is left beside it";
+  EXPECT_TRUE(cache->fitsAhead(kMB, frame));
+  EXPECT_FALSE(cached(unwanted)) << "its room was made when it was asked for";
+  EXPECT_TRUE(cached(onScreen));
+  cache->addArt(&wanted, 1, picture(kMB + kMB / 2), frame);
+  cache->trim(++frame);
+  EXPECT_LE(cache->bytes() + cache->underWay(), cache->budget());
+
+  cache->releaseUnderWay(2 * kMB);
+  cache->addArt(&alsoWanted, 1, picture(2 * kMB), frame);
+  EXPECT_LE(cache->bytes(), cache->budget());
+  EXPECT_EQ(cache->underWay(), 0u);
+}
+
+// A picture handed to the compositing cache becomes its pixels, premultiplied where they
+// have alpha: as a converted copy would be.
+TEST_F(TextureCacheTest, CompositedPicturesAreTheOutputsPremultipliedPixels) {
+  ASSERT_TRUE(cache->setForCompositing());
+  ASSERT_EQ(cache->alphaFormat(), static_cast<Uint32>(SDL_PIXELFORMAT_RGBA32));  // no window
+  struct Case {
+    uint8_t r, g, b, a;
+    uint32_t pixel;  // in the cache, premultiplied (the top byte of opaque ones is not read)
+  };
+  for (Case c : {Case{200, 100, 50, 255, 0x3264C8}, Case{200, 100, 50, 128, 0x80193264},
+                 Case{0, 0, 0, 0, 0}}) {
+    ssdl::Raster r;
+    r.surface.reset(SDL_CreateRGBSurfaceWithFormat(0, 8, 4, 32, SDL_PIXELFORMAT_RGBA32));
+    SDL_FillRect(r.surface.get(), nullptr, SDL_MapRGBA(r.surface->format, c.r, c.g, c.b, c.a));
+    rt::Symbol art;
+    const ssdl::CachedTexture* t = cache->addArt(&art, 1, std::move(r), 1);
+    ASSERT_TRUE(t && t->image.pixels) << int(c.a);
+    const SDL_Surface* got = t->image.pixels.get();
+    uint32_t mask = c.a == 255 ? 0xFFFFFFu : 0xFFFFFFFFu;
+    for (int i = 0; i < got->w * got->h; ++i)
+      ASSERT_EQ(static_cast<const uint32_t*>(got->pixels)[i] & mask, c.pixel) << int(c.a);
+  }
+}
+
 }  // namespace

@@ -75,6 +75,20 @@ TEST_F(GameTest, NoReturnsToTheSameScreenWithSoundAndBannerBack) {
                                                          "ads.loadBanner", "ads.displayBanner"}));
 }
 
+// Search closes the dialog and restores nothing; the next opening's No still gives back what
+// the dialog put away.
+TEST_F(GameTest, AfterSearchClosedTheDialogTheNextNoGivesSoundAndBannerBack) {
+  ASSERT_NO_FATAL_FAILURE(startUp());
+  h.key(rt::Key::Back);
+  h.key(rt::Key::Search);
+  EXPECT_FALSE(root->soundToggle()->visible());
+  h.key(rt::Key::Back);
+  h.journal.clear();
+  h.clickOn(inDialog("No_btn"));
+  EXPECT_TRUE(root->soundToggle()->visible());
+  EXPECT_EQ(h.journal.only("ads.displayBanner").size(), 1u);
+}
+
 TEST_F(GameTest, YesExitsTheApp) {
   ASSERT_NO_FATAL_FAILURE(startUp());
   h.key(rt::Key::Back);

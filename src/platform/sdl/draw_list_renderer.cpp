@@ -234,6 +234,10 @@ double shrinkToFit(double bytes, double room) {
 
 }  // namespace
 
+size_t DrawListRenderer::refineBytes(const AheadRasteriser::Job& job) {
+  return static_cast<size_t>(pictureBytes(*job.symbol, job.scale, job.angle));
+}
+
 size_t DrawListRenderer::heldByFrame() const {
   std::set<const CachedTexture*> seen;
   size_t held = 0;
@@ -288,6 +292,7 @@ int DrawListRenderer::prepare(uint64_t untilTicks) {
   pool_.runPosted([&] { return SDL_GetTicks64() < untilTicks; });
   int made = 0;
   for (AheadRasteriser::Done& d : exact_.takeFinished()) {
+    cache_.releaseUnderWay(refineBytes(d.job));
     if (!d.raster.surface) reportOnce(*d.job.symbol, d.error);
     if (!cache_.findArt(d.job.symbol, d.job.key, frame_, d.job.angle))
       cache_.addArt(d.job.symbol, d.job.key, std::move(d.raster), frame_, d.job.angle);
@@ -303,7 +308,13 @@ int DrawListRenderer::prepare(uint64_t untilTicks) {
       // Within what the budget leaves beside the rest of the frame that asked for it.
       double room = static_cast<double>(cache_.budget()) - static_cast<double>(frameBytes_);
       double scale = w.scale * shrinkToFit(pictureBytes(*w.symbol, w.scale, w.angle), room);
-      exact_.submit({w.symbol, w.key, scale, w.angle});
+      AheadRasteriser::Job job{w.symbol, w.key, scale, w.angle};
+      if (!exact_.pending(w.symbol, w.key, w.angle)) {
+        // Its room is made now and held until it arrives: a picture under way is memory too.
+        cache_.reserve(refineBytes(job), frame_);
+        cache_.holdUnderWay(refineBytes(job));
+        exact_.submit(job);
+      }
       wanted_.erase(wanted_.begin());
       continue;
     }

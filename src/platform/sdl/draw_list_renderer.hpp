@@ -181,6 +181,8 @@ class DrawListRenderer {
   std::map<const rt::Symbol*, ScaleHistory> history_;
   std::set<std::string> reported_;
   bool deferred_ = false;
+  // What a picture made exact holds while under way (counted against the texture budget).
+  static size_t refineBytes(const AheadRasteriser::Job& job);
   struct Wanted {
     const rt::Symbol* symbol;
     int key;

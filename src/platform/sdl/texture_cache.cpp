@@ -136,9 +136,39 @@ SurfacePtr TextureCache::pixelsFor(SDL_Surface& surface, Uint32 format) {
   return s;
 }
 
-CachedPixels TextureCache::imageOf(SDL_Surface& surface, bool opaque) {
+CachedPixels TextureCache::adopt(SurfacePtr& owned, Uint32 format) {
+  SDL_Surface* s = owned.get();
+  int bpp = 0;
+  Uint32 r = 0, g = 0, b = 0, a = 0;
+  if (!s || s->format->format != SDL_PIXELFORMAT_RGBA32 || SDL_MUSTLOCK(s) || s->pitch % 4 != 0 ||
+      !SDL_PixelFormatEnumToMasks(format, &bpp, &r, &g, &b, &a) || bpp != 32)
+    return {};
+  SurfacePtr view(SDL_CreateRGBSurfaceWithFormatFrom(s->pixels, s->w, s->h, 32, s->pitch, format));
+  if (!view) return {};
+  auto shift = [](Uint32 mask) { return mask ? __builtin_ctz(mask) : 0; };
+  // Where the format has no alpha its spare byte takes it: it is never read.
+  int rs = shift(r), gs = shift(g), bs = shift(b), as = shift(a ? a : ~(r | g | b));
+  for (int y = 0; y < s->h; ++y) {
+    auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) +
+                                            static_cast<ptrdiff_t>(y) * s->pitch);
+    for (int x = 0; x < s->w; ++x) {
+      const auto* c = reinterpret_cast<const uint8_t*>(row + x);  // R, G, B, A in memory
+      row[x] = static_cast<uint32_t>(c[0]) << rs | static_cast<uint32_t>(c[1]) << gs |
+               static_cast<uint32_t>(c[2]) << bs | static_cast<uint32_t>(c[3]) << as;
+    }
+  }
+  if (format == alphaFormat_)
+    Compositor::premultiply(static_cast<uint32_t*>(s->pixels), s->pitch / 4, s->w, s->h);
+  CachedPixels out{nullptr, std::move(view), nullptr};
+  out.store = std::move(owned);
+  return out;
+}
+
+CachedPixels TextureCache::imageOf(SDL_Surface& surface, bool opaque, SurfacePtr* owned) {
   Uint32 format = opaque ? opaqueFormat_ : alphaFormat_;
-  if (compositing_) return {nullptr, pixelsFor(surface, format)};
+  if (compositing_ && owned && owned->get() == &surface)
+    if (CachedPixels adopted = adopt(*owned, format)) return adopted;
+  if (compositing_) return {nullptr, pixelsFor(surface, format), nullptr};
   TexturePtr texture = convertedInto(surface, format);
   if (!texture) {
     SurfacePtr converted;
@@ -152,7 +182,7 @@ CachedPixels TextureCache::imageOf(SDL_Surface& surface, bool opaque) {
   if (!texture) return {};
   SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
-  return {std::move(texture), nullptr};
+  return {std::move(texture), nullptr, nullptr};
 }
 
 namespace {
@@ -216,14 +246,16 @@ bool TextureCache::uploadTiles(CachedTexture& entry, SDL_Surface& surface) {
   return true;
 }
 
-bool TextureCache::upload(CachedTexture& entry, SDL_Surface& surface, bool mayTile) {
+bool TextureCache::upload(CachedTexture& entry, SDL_Surface& surface, bool mayTile,
+                          SurfacePtr* owned) {
   if (mayTile && uploadTiles(entry, surface)) return true;
   entry.opaque = allOpaque(surface);
-  entry.image = imageOf(surface, entry.opaque);
+  int w = surface.w, h = surface.h;  // `surface` may be adopted: its header then goes
+  entry.image = imageOf(surface, entry.opaque, owned);
   if (!entry.image) return false;
-  entry.w = surface.w;
-  entry.h = surface.h;
-  entry.bytes = static_cast<size_t>(surface.w) * static_cast<size_t>(surface.h) * 4;
+  entry.w = w;
+  entry.h = h;
+  entry.bytes = static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
   bytes_ += entry.bytes;
   return true;
 }
@@ -274,7 +306,8 @@ CachedTexture* TextureCache::addArt(const rt::Symbol* symbol, int key, Raster ra
     // Room first, so that old and new pictures are not all held at once.
     makeRoom(static_cast<size_t>(raster.surface->w) * static_cast<size_t>(raster.surface->h) * 4,
              frame);
-    upload(entry, *raster.surface, true);
+    // The raster is the cache's to keep: its buffer becomes the picture's pixels.
+    upload(entry, *raster.surface, true, &raster.surface);
   }
   auto it = art_.find({symbol, angle, key});
   if (it != art_.end()) {
@@ -324,6 +357,7 @@ void TextureCache::trim(uint64_t frame) {
 
 bool TextureCache::makeRoom(size_t incoming, uint64_t frame, bool keepClaimed, size_t limit) {
   if (limit == 0) limit = budget_ + headroom_;
+  incoming += underWay_;
   if (bytes_ + incoming <= budget_) return true;
   // Unclaimed art first, oldest first; what this frame drew stays.
   std::vector<std::tuple<bool, uint64_t, ArtKey>> order;
@@ -352,7 +386,7 @@ bool TextureCache::fitsAhead(size_t incoming, uint64_t frame, bool overBudget) c
   size_t kept = bytes_;
   for (const auto& [key, e] : art_)
     if (e.lastUsed < frame && !claimed(e)) kept -= e.bytes;
-  return kept + incoming <= aheadLimit(overBudget);
+  return kept + underWay_ + incoming <= aheadLimit(overBudget);
 }
 
 CachedTexture* TextureCache::addAhead(const rt::Symbol* symbol, int key, Raster raster,

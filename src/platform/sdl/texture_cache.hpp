@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <utility>
@@ -17,6 +18,7 @@ namespace ssdl {
 struct CachedPixels {
   TexturePtr texture;
   SurfacePtr pixels;
+  SurfacePtr store;  // the buffer `pixels` lies in when it was the picture's own (see adopt)
   explicit operator bool() const { return texture || pixels; }
 };
 
@@ -102,6 +104,12 @@ class TextureCache {
   void reserveAhead(size_t incoming, uint64_t frame, bool overBudget) {
     makeRoom(incoming, frame, true, aheadLimit(overBudget));
   }
+  // Pictures being made for the cache off the loop (art made exact on the pool): they count
+  // against the budget from when they are asked for until they arrive, so that the cache and
+  // what is under way together keep to it.
+  void holdUnderWay(size_t bytes) { underWay_ += bytes; }
+  void releaseUnderWay(size_t bytes) { underWay_ -= std::min(bytes, underWay_); }
+  size_t underWay() const { return underWay_; }
   // After a frame: keeps the cache within its budget.
   void trim(uint64_t frame);
   // Art nobody claims is kept within `bytes`; claimed art may take `headroom` more, so that
@@ -121,7 +129,9 @@ class TextureCache {
   size_t size() const { return art_.size() + bitmaps_.size(); }
 
  private:
-  bool upload(CachedTexture& entry, SDL_Surface& surface, bool mayTile = false);
+  // `owned`, when given, is `surface`'s own pointer: its buffer may become the cache's.
+  bool upload(CachedTexture& entry, SDL_Surface& surface, bool mayTile = false,
+              SurfacePtr* owned = nullptr);
   // Drops the least recently used art not drawn in `frame` until `incoming` more bytes fit:
   // art no pass claims first, until the budget is kept, then (unless `keepClaimed`) claimed
   // art, until the budget and headroom are. Returns whether the total with `incoming` is
@@ -131,7 +141,10 @@ class TextureCache {
   // What made-ahead art may bring the cache to: the budget, or with `overBudget` the headroom
   // past it too.
   size_t aheadLimit(bool overBudget) const { return budget_ + (overBudget ? headroom_ : 0); }
-  CachedPixels imageOf(SDL_Surface& surface, bool opaque);
+  CachedPixels imageOf(SDL_Surface& surface, bool opaque, SurfacePtr* owned = nullptr);
+  // For the compositor: the picture's own buffer turned into `format` in place (premultiplied
+  // with alpha), instead of a copy beside it; empty when its layout does not allow it.
+  CachedPixels adopt(SurfacePtr& owned, Uint32 format);
   bool uploadTiles(CachedTexture& entry, SDL_Surface& surface);
   TexturePtr convertedInto(SDL_Surface& surface, Uint32 format);
   SurfacePtr pixelsFor(SDL_Surface& surface, Uint32 format);
@@ -140,6 +153,7 @@ class TextureCache {
   size_t budget_;
   size_t headroom_ = 0;
   size_t bytes_ = 0;
+  size_t underWay_ = 0;
   uint64_t aheadPass_ = 0;
   Uint32 alphaFormat_ = SDL_PIXELFORMAT_ARGB8888;
   Uint32 opaqueFormat_ = SDL_PIXELFORMAT_RGB888;

@@ -160,16 +160,17 @@
     onAbort(what) {
       problem('The game stopped (' + what + '). Reload the page to play again.');
     },
-    // Called by the game.
-    ssLeave: leave,
+    // Called by the game at the run's end (Yes on the exit dialog, or a run that stops): a
+    // normal end leaves as Yes does; any other says the game stopped.
+    ssLeave: ended,
+    onExit: ended,
     ssOpenLink: openLink,
     ssSavePhoto: savePhoto,
-    // The run's end: a normal one leaves as Yes does; any other says the game stopped.
-    onExit(status) {
-      if (status === 0 || status === undefined) leave();
-      else problem('The game stopped (status ' + status + '). Reload the page to play again.');
-    },
   };
+  function ended(status) {
+    if (status === 0 || status === undefined) leave();
+    else problem('The game stopped (status ' + status + '). Reload the page to play again.');
+  }
   window.Module = Module;
   window.ssPage.args = Module.arguments;
 
