@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 #include <utility>
 #include <vector>
 
@@ -35,28 +34,6 @@ std::string lower(std::string s) {
   std::transform(s.begin(), s.end(), s.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return s;
-}
-
-// 127.0.0.0/8 written as four decimal numbers, the form curl's parser leaves an IPv4 host in.
-bool loopbackIpv4(std::string_view host) {
-  int parts[4];
-  const char* at = host.data();
-  const char* end = host.data() + host.size();
-  for (int i = 0; i < 4; ++i) {
-    if (i > 0) {
-      if (at == end || *at != '.') return false;
-      ++at;
-    }
-    auto [next, ec] = std::from_chars(at, end, parts[i]);
-    if (ec != std::errc() || next == at || next - at > 3 || parts[i] > 255) return false;
-    at = next;
-  }
-  return at == end && parts[0] == 127;
-}
-
-bool loopbackHost(const std::string& host) {
-  std::string h = lower(host);
-  return h == "localhost" || h == "[::1]" || loopbackIpv4(h);
 }
 
 // Error text from curl on one line.
@@ -160,10 +137,9 @@ std::string CurlFetcher::Impl::prepare(Transfer& t, const std::string& url) {
   if (!t.address || curl_url_set(t.address.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK)
     return "not a valid address";
   std::string scheme = lower(part(t.address.get(), CURLUPART_SCHEME));
-  if (scheme != "https" && scheme != "http") return "refused: only https addresses are fetched";
+  std::string refusal = addressRefusal(scheme, part(t.address.get(), CURLUPART_HOST));
+  if (!refusal.empty()) return refusal;
   bool plain = scheme == "http";
-  if (plain && !loopbackHost(part(t.address.get(), CURLUPART_HOST)))
-    return "refused: plain http is fetched only from this machine; use https";
 
   t.easy.reset(curl_easy_init());
   if (!t.easy) return "could not start a transfer";
@@ -200,6 +176,10 @@ FetchResult CurlFetcher::Impl::outcome(Transfer& t, CURLcode code) {
   curl_easy_getinfo(t.easy.get(), CURLINFO_RESPONSE_CODE, &status);
   if (code == CURLE_OK) {
     if (status < 200 || status >= 300) return failure("HTTP " + std::to_string(status));
+    char* type = nullptr;
+    curl_easy_getinfo(t.easy.get(), CURLINFO_CONTENT_TYPE, &type);
+    if (std::string refusal = contentTypeRefusal(type ? type : ""); !refusal.empty())
+      return failure(refusal);
     return FetchResult{true, std::move(t.body), {}};
   }
   if (code == CURLE_HTTP_RETURNED_ERROR) return failure("HTTP " + std::to_string(status));

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "services/fetch_policy.hpp"
 #include "services/remote_content.hpp"
 
 namespace services {
@@ -13,21 +14,13 @@ namespace services {
 // Fetches over HTTPS with libcurl's multi interface, driven by the app's loop: no threads.
 // Call poll() from the loop whenever msUntilPoll() has elapsed; callbacks run inside poll().
 //
-// Only https is fetched, and redirects are followed only to https. Plain http is allowed to
-// loopback hosts alone (127.0.0.0/8, ::1, localhost), for tests and local work. Certificates
-// and host names are verified; an HTTP status of 400 or more, a body over the size cap, a
-// stalled or slow transfer all fail with one line of error.
+// The addresses, redirects and responses fetch_policy.hpp admits (https; plain http to loopback
+// hosts alone, for tests and local work; images). Certificates and host names are verified;
+// an HTTP status of 400 or more, a body over the size cap, a stalled or slow transfer all fail
+// with one line of error.
 class CurlFetcher final : public ContentFetcher {
  public:
-  struct Limits {
-    size_t maxBytes = 2 * 1024 * 1024;
-    int64_t connectTimeoutMs = 10'000;
-    int64_t totalTimeoutMs = 30'000;
-    // Slower than this many bytes a second for that long is a failure.
-    long lowSpeedBytesPerSecond = 64;
-    long lowSpeedSeconds = 15;
-    long maxRedirects = 5;
-  };
+  using Limits = FetchLimits;
 
   CurlFetcher();
   explicit CurlFetcher(Limits limits);

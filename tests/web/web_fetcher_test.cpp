@@ -21,7 +21,7 @@ std::string server() {
 WebFetcher::Limits small() {
   WebFetcher::Limits l;
   l.maxBytes = 1024;
-  l.stallTimeoutMs = 300;
+  l.lowSpeedSeconds = 1;
   return l;
 }
 
@@ -54,13 +54,15 @@ TEST(WebFetcher, AnswersEachKindOfAddressAndResponseWithOneLine) {
       {server() + "/untyped", true, "bytes"},
       {"ftp://127.0.0.1/picture.png", false, "refused: only https addresses are fetched"},
       {"http://example.com/picture.png", false, "refused: plain http is fetched only from"},
+      {"http://127.example.com/picture.png", false, "refused: plain http is fetched only from"},
+      {"HTTP://LOCALHOST:1/picture.png", false, "network error"},  // admitted, nobody there
       {"not an address", false, "not a valid address"},
       {server() + "/missing.png", false, "HTTP 404"},
       {server() + "/page.html", false, "refused: not an image but text/html"},
       {server() + "/declared-large.png", false, "too large: over 1024 bytes"},
       {server() + "/streamed-large.png", false, "too large: over 1024 bytes"},
-      {server() + "/stalls.png", false, "timed out: nothing arrived for 300 ms"},
-      {server() + "/to-plain.png", false, "redirect refused: http: is not https"},
+      {server() + "/stalls.png", false, "timed out: nothing arrived for 1000 ms"},
+      {server() + "/to-plain.png", false, "redirect refused: http is not https"},
   };
   WebFetcher fetcher(small());
   for (const Case& c : cases) {
@@ -102,7 +104,7 @@ TEST(WebFetcher, AFetchDroppedInFlightIsNeverAnswered) {
   std::optional<FetchResult> later;
   auto next = fetcher.fetch(server() + "/picture.png", [&](FetchResult r) { later = r; });
   pollUntil(fetcher, [&] { return later.has_value(); });
-  for (int i = 0; i < 80; ++i) {  // past the stall time, should the dropped ones still run
+  for (int i = 0; i < 250; ++i) {  // past the stall time, should the dropped ones still run
     emscripten_sleep(5);
     fetcher.poll();
   }
@@ -139,3 +141,12 @@ TEST(WebFetcher, GoingAwayWithFetchesInFlightAnswersNone) {
 }
 
 }  // namespace
+
+// A main of its own: after the waits (asyncify) the value main returns no longer reaches the
+// exit status, so the result leaves through emscripten_force_exit.
+int main(int argc, char** argv) {
+  testing::InitGoogleTest(&argc, argv);
+  int result = RUN_ALL_TESTS();
+  emscripten_force_exit(result);
+  return result;
+}

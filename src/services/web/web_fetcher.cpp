@@ -2,14 +2,32 @@
 
 #include <emscripten.h>
 
-#include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <utility>
 #include <vector>
 
-// The browser's side of a fetch. It answers through ss_web_fetch_arrived exactly once per id
-// unless ss_web_fetch_abort(id) came first; an answer may come during the start call itself.
+#include "services/fetch_policy.hpp"
+
+// The browser's side is transport only: it parses an address as fetch() will read it, and it
+// runs a fetch within the limits it is given, asking ss_web_fetch_admits about the response
+// before it reads the body. Which addresses and responses are admitted is decided here
+// (fetch_policy.hpp), as for the native fetcher.
 // clang-format off
+
+// The address's scheme (without the colon), host and whole normalised form, one a line, in
+// memory to free; null when it is no address.
+EM_JS(char*, ss_web_parse_address, (const char* text), {
+  try {
+    var url = new URL(UTF8ToString(text));
+    return allocateUTF8(url.protocol.slice(0, -1) + "\n" + url.hostname + "\n" + url.href);
+  } catch (e) {
+    return 0;
+  }
+});
+
+// Answers through ss_web_fetch_arrived exactly once per id unless ss_web_fetch_abort(id) came
+// first or ss_web_fetch_admits turned the response down (then nothing more).
 EM_JS(void, ss_web_fetch_start, (int id, const char* urlText, double maxBytes, double connectMs,
                                  double totalMs, double stallMs), {
   var address = UTF8ToString(urlText);
@@ -36,42 +54,40 @@ EM_JS(void, ss_web_fetch_start, (int id, const char* urlText, double maxBytes, d
     finally { if (body) _free(body); if (text) _free(text); }
   };
   var fail = function(error) { answer(false, null, error); };
-  var url;
-  try { url = new URL(address); } catch (e) { return fail("not a valid address"); }
-  var host = url.hostname;
-  var loopback = host === "localhost" || host === "[::1]" || host.split(".")[0] === "127";
-  if (url.protocol !== "https:" && url.protocol !== "http:")
-    return fail("refused: only https addresses are fetched");
-  if (url.protocol === "http:" && !loopback)
-    return fail("refused: plain http is fetched only from this machine; use https");
   if (typeof fetch !== "function" || typeof AbortController !== "function")
     return fail("this browser has no fetch");
 
   var controller = new AbortController();
   var stop = function(reason) { if (why === null) why = reason; controller.abort(); };
-  var within = function(ms, reason) { timers.push(setTimeout(function() { stop(reason); }, ms)); };
   var connect = setTimeout(function() {
     stop("timed out: no answer within " + connectMs + " ms");
   }, connectMs);
   timers.push(connect);
-  within(totalMs, "timed out: not done within " + totalMs + " ms");
+  timers.push(setTimeout(function() { stop("timed out: not done within " + totalMs + " ms"); },
+                         totalMs));
   var kick = function() {
     clearTimeout(stall);
     stall = setTimeout(function() { stop("timed out: nothing arrived for " + stallMs + " ms"); },
                        stallMs);
   };
+  var admitted = function(response) {
+    var scheme = response.redirected ? new URL(response.url).protocol.slice(0, -1) : "";
+    var s = allocateUTF8(scheme), t = allocateUTF8(response.headers.get("Content-Type") || "");
+    try { return _ss_web_fetch_admits(id, s, t) !== 0; }
+    finally { _free(s); _free(t); }
+  };
   fetches[id] = function() { end(); controller.abort(); };
 
-  fetch(url.href, {signal: controller.signal, credentials: "omit", redirect: "follow",
-                   referrerPolicy: "no-referrer"}).then(function(response) {
+  fetch(address, {signal: controller.signal, credentials: "omit", redirect: "follow",
+                  referrerPolicy: "no-referrer"}).then(function(response) {
     clearTimeout(connect);
     kick();
-    if (response.redirected && new URL(response.url).protocol !== "https:")
-      return stop("redirect refused: " + new URL(response.url).protocol + " is not https");
     if (!response.ok) return stop("HTTP " + response.status);
-    var type = (response.headers.get("Content-Type") || "").trim();
-    if (type && type.toLowerCase().indexOf("image/") !== 0)
-      return stop("refused: not an image but " + type);
+    if (!admitted(response)) {
+      end();
+      controller.abort();
+      return;
+    }
     var length = Number(response.headers.get("Content-Length"));
     var tooLarge = "too large: over " + maxBytes + " bytes";
     if (length > maxBytes) return stop(tooLarge);
@@ -123,21 +139,56 @@ std::map<int, std::weak_ptr<Transfer>>& inFlight() {
 
 int nextId = 1;
 
+std::shared_ptr<Transfer> takeInFlight(int id) {
+  auto it = inFlight().find(id);
+  if (it == inFlight().end()) return nullptr;
+  std::shared_ptr<Transfer> t = it->second.lock();
+  inFlight().erase(it);
+  return t;
+}
+
+void finish(Transfer& t, FetchResult result) {
+  t.finished = true;
+  t.result = std::move(result);
+}
+
+// Scheme, host and normalised address as the browser reads `url`; false when it is none.
+bool parseAddress(const std::string& url, std::string& scheme, std::string& host,
+                  std::string& href) {
+  char* parts = ss_web_parse_address(url.c_str());
+  if (!parts) return false;
+  std::string text(parts);
+  std::free(parts);
+  size_t a = text.find('\n'), b = text.find('\n', a + 1);
+  if (a == std::string::npos || b == std::string::npos) return false;
+  scheme = text.substr(0, a);
+  host = text.substr(a + 1, b - a - 1);
+  href = text.substr(b + 1);
+  return true;
+}
+
 }  // namespace
 
 extern "C" EMSCRIPTEN_KEEPALIVE void ss_web_fetch_arrived(int id, int ok, const char* body,
                                                           size_t size, const char* error) {
-  auto it = inFlight().find(id);
-  if (it == inFlight().end()) return;
-  std::shared_ptr<Transfer> t = it->second.lock();
-  inFlight().erase(it);
+  std::shared_ptr<Transfer> t = takeInFlight(id);
   if (!t) return;
-  t->finished = true;
-  t->result.ok = ok != 0;
-  if (t->result.ok)
-    t->result.body.assign(body, size);
+  if (ok)
+    finish(*t, FetchResult{true, std::string(body, size), {}});
   else
-    t->result.error = error ? error : "failed";
+    finish(*t, FetchResult{false, {}, error ? error : "failed"});
+}
+
+// The response's redirect (the scheme it ended at, empty without one) and type: 1 to read on,
+// 0 when it is refused (the fetch then ends with that refusal).
+extern "C" EMSCRIPTEN_KEEPALIVE int ss_web_fetch_admits(int id, const char* redirectedScheme,
+                                                        const char* contentType) {
+  std::string refusal;
+  if (redirectedScheme && *redirectedScheme) refusal = redirectRefusal(redirectedScheme);
+  if (refusal.empty()) refusal = contentTypeRefusal(contentType ? contentType : "");
+  if (refusal.empty()) return 1;
+  if (std::shared_ptr<Transfer> t = takeInFlight(id)) finish(*t, FetchResult{false, {}, refusal});
+  return 0;
 }
 
 struct WebFetcher::Impl {
@@ -187,11 +238,18 @@ std::unique_ptr<FetchHandle> WebFetcher::fetch(std::string url,
   t->id = nextId++;
   t->done = std::move(done);
   impl_->transfers.push_back(t);
+  std::string scheme, host, href;
+  std::string refusal = parseAddress(url, scheme, host, href) ? addressRefusal(scheme, host)
+                                                              : "not a valid address";
+  if (!refusal.empty()) {
+    finish(*t, FetchResult{false, {}, refusal});
+    return std::make_unique<Handle>(impl_, t);
+  }
   inFlight()[t->id] = t;
   const Limits& l = impl_->limits;
-  ss_web_fetch_start(t->id, url.c_str(), static_cast<double>(l.maxBytes),
+  ss_web_fetch_start(t->id, href.c_str(), static_cast<double>(l.maxBytes),
                      static_cast<double>(l.connectTimeoutMs), static_cast<double>(l.totalTimeoutMs),
-                     static_cast<double>(l.stallTimeoutMs));
+                     static_cast<double>(l.lowSpeedSeconds) * 1000);
   return std::make_unique<Handle>(impl_, t);
 }
 

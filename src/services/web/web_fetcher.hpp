@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "services/fetch_policy.hpp"
 #include "services/remote_content.hpp"
 
 namespace services {
@@ -13,21 +14,15 @@ namespace services {
 // Fetches with the browser's own fetch(), for the browser build. The browser does the work
 // between the loop's passes; callbacks run inside poll(), as with the native fetcher.
 //
-// The same refusals and limits as the native fetcher: only https (plain http to loopback hosts
-// alone, for local work), a redirect only to https, an HTTP status of 400 or more, a body over
-// the size cap (told by its Content-Length or counted as it arrives), no headers within the
-// connect time, nothing new for the stall time or the whole past the total time: each fails
-// with one line of error. A response that says it is anything but an image is refused. No
+// The addresses, redirects and responses fetch_policy.hpp admits, as for the native fetcher,
+// with its limits: an HTTP status of 400 or more, a body over the size cap (told by its
+// Content-Length or counted as it arrives), no headers within the connect time, no bytes for
+// the low-speed time or the whole past the total time: each fails with one line of error. No
 // cookies or other credentials are sent. A handle destroyed while its fetch is in flight
 // aborts it; the browser's late answer finds nothing and is dropped.
 class WebFetcher final : public ContentFetcher {
  public:
-  struct Limits {
-    size_t maxBytes = 2 * 1024 * 1024;
-    int64_t connectTimeoutMs = 10'000;
-    int64_t totalTimeoutMs = 30'000;
-    int64_t stallTimeoutMs = 15'000;
-  };
+  using Limits = FetchLimits;
 
   WebFetcher();
   explicit WebFetcher(Limits limits);
