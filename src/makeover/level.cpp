@@ -69,6 +69,12 @@ Level_1::~Level_1() = default;
 void Level_1::enterStage(int stage) {
   stop();
   runtime().log().line(stage == kStages ? "Level 7 tracing..." : "Level 1 tracing...");
+  // Whatever moved the level here, the stage it was on is over: its handlers go, so none of
+  // them acts on this stage's elements or on elements the timeline has since removed.
+  if (stage != current_) {
+    if (LevelVisit* left = visit(current_)) left->end();
+    current_ = stage;
+  }
   const StageRow* row = rowOf(stage);
   if (!row) {
     runtime().log().line("level: frame " + std::to_string(stage) +

@@ -55,6 +55,7 @@ class Level_1 final : public rt::Clip {
   std::span<const StageRow> table_;
   rt::Scope scope_{*this};
   std::vector<std::unique_ptr<LevelVisit>> visits_;  // by stage number
+  int current_ = 0;                                  // the stage the level is on
   std::vector<std::unique_ptr<AdBreak>> breaks_;
 };
 

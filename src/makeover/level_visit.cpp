@@ -8,6 +8,16 @@
 
 namespace makeover {
 
+LevelVisit::LevelVisit(Level_1& level, const StageRow& row)
+    // Not a scope of the level's object: retiring the level leaves the handlers of the
+    // event being dispatched to run (Restart's two on the finale); they go with the level.
+    : level_(level), row_(row), listeners_(level.runtime()) {}
+
+void LevelVisit::end() {
+  listeners_.end();
+  finished_ = true;
+}
+
 rt::Runtime& LevelVisit::runtime() const {
   return level_.runtime();
 }
@@ -18,12 +28,12 @@ rt::DisplayObject* LevelVisit::element(std::string_view name) const {
 
 bool LevelVisit::listen(rt::DisplayObject* target, std::string_view event, std::string_view handler,
                         rt::Handler fn) {
-  return target && target->on(event, handler, std::move(fn), this);
+  return target && listeners_.listen(*target, event, handler, std::move(fn));
 }
 
 void LevelVisit::unlisten(rt::DisplayObject* target, std::string_view event,
                           std::string_view handler) {
-  if (target) target->offOwned(event, handler, this);
+  if (target) listeners_.unlisten(*target, event, handler);
 }
 
 rt::TimerId LevelVisit::after(int64_t delayMs, std::function<void()> fn) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "makeover/stage_table.hpp"
+#include "platform/scope.hpp"
 #include "stages/stage_visit.hpp"
 
 namespace makeover {
@@ -8,11 +9,13 @@ namespace makeover {
 class Level_1;
 
 // A stage visit on the makeover level: its elements are the level's direct children, its
-// handlers are tagged with the visit, its timers and tweens are the level's scope's, and it
-// hands on as the stage's row says.
+// handlers are held by the visit's own scope, its timers and tweens are the level's scope's,
+// and it hands on as the stage's row says. The level ends the visit when it moves to another
+// stage, by whatever route: its handlers are removed and finish() no longer acts, so nothing
+// of it acts on a later stage's elements.
 class LevelVisit final : public stages::StageVisit {
  public:
-  LevelVisit(Level_1& level, const StageRow& row) : level_(level), row_(row) {}
+  LevelVisit(Level_1& level, const StageRow& row);
 
   const StageRow& row() const { return row_; }
   int stage() const override { return row_.stage; }
@@ -32,10 +35,15 @@ class LevelVisit final : public stages::StageVisit {
   void playEffect(std::string_view name) override;
   rt::DisplayObject* model() const override;
 
+  // The level has moved to another stage.
+  void end();
+  bool ended() const { return listeners_.ended(); }
+
  private:
   Level_1& level_;
   const StageRow& row_;
   bool finished_ = false;
+  rt::Scope listeners_;
 };
 
 }  // namespace makeover

@@ -13,13 +13,14 @@ namespace stages {
 
 // What one visit of a stage may use of the level: its elements by instance name, the level's
 // timers and tweens, and the two ways to hand on. A family's set-up routine gets one and
-// creates the handlers of the visit; the visit lives as long as the level, so handlers may
-// keep a pointer to it. The level implements the primitives; the shared steps below are
-// built on them.
+// creates the handlers of the visit; the visit object lives as long as the level, so
+// handlers and timers may keep a pointer to it. The level implements the primitives; the
+// shared steps below are built on them.
 //
-// Lifetime: the visit's listeners sit on the level's own elements and die with them; they are
-// tagged with the visit, so hooking a key again within the visit is a quiet no-op, while an
-// element that still holds another visit's handler under the same key shows in the log.
+// Lifetime: the visit's listeners sit on the level's own elements; they are the visit's own,
+// so hooking a key again within the visit is a quiet no-op, while an element that still holds
+// another owner's handler under the same key shows in the log. They end, and finish() stops
+// acting, once the level has moved to another stage, whatever moved it.
 // Timers and tweens belong to the level's scope: a pick's timer still fires after the stage
 // has ended, and nothing fires once the level is left.
 class StageVisit {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <utility>
 
 #include "game_settings.hpp"
 #include "makeover/ad_break.hpp"
@@ -72,6 +74,34 @@ TEST_F(Level, PlayingOnAdvancesExactlyOneStage) {
     h.tick(6);
     EXPECT_EQ(stage(), n + 1);
   }
+}
+
+// A level sent from one wardrobe stage to another from outside ends the stage it was on: the
+// Next it had shown does not carry that stage's end (which would act on the items the timeline
+// has removed) into the stage it was sent to, whose own Next ends it; nor can a stage left
+// play the level on any more.
+TEST_F(Level, AStageLeftByAJumpLeavesNoHandlerBehind) {
+  enterLevel();
+  for (auto [left, to] : {std::pair{6, 8}, std::pair{9, 7}}) {
+    SCOPED_TRACE("from stage " + std::to_string(left) + " to " + std::to_string(to));
+    auto item = [&](int n) { return std::string(makeover::wordOf(lvl()->visit(n)->row())) + "1"; };
+    jumpTo(left);
+    tap(item(left));
+    ASSERT_TRUE(shown("next1"));
+    jumpTo(to);
+    tap(item(to));
+    tap("next1");
+    EXPECT_TRUE(lvl()->visit(to)->finished());
+    EXPECT_FALSE(shown(item(to)));
+    h.tick(6);
+    EXPECT_EQ(stage(), to + 1);
+  }
+  EXPECT_TRUE(logLines("listener").empty());
+  jumpTo(12);
+  jumpTo(14);
+  lvl()->visit(12)->finish();
+  h.tick(6);
+  EXPECT_EQ(stage(), 14) << "the stage left still played the level on";
 }
 
 // The three breaks, each ended each way, with the service answering inside the call (as no

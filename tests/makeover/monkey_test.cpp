@@ -1,7 +1,7 @@
 // A monkey in the level: random touches (most of them on what the level shows), drags, keys,
-// the app sent away and back, time passing, the advertising layer answering or not, Restart
-// and Play again. Whatever it does, nothing may crash or trip the sanitizers, and once it is
-// back at the title nothing of the level is left acting.
+// the app sent away and back, the level sent to any stage, time passing, the advertising layer
+// answering or not, Restart and Play again. Whatever it does, nothing may crash or trip the
+// sanitizers, and once it is back at the title nothing of the level is left acting.
 //
 // Cheap by default (a few seeds, thousands of events); tools/soak/soak.sh runs it long through
 // SS_MONKEY_EVENTS (events per seed), SS_MONKEY_SEEDS (how many) and SS_MONKEY_FIRST_SEED.
@@ -124,6 +124,10 @@ class Monkey : public testing_support::GameTest {
       // Back into the level, as Play does (the monkey's taps may have left it).
       if (chance(5) || screenClass() != shell::Config::LEVEL_1)
         root->loadScreen(shell::Config::LEVEL_1);
+    } else if (roll < 684) {
+      // The level sent to any stage from outside, between events, whatever it was doing.
+      if (auto* level = dynamic_cast<rt::Clip*>(screen()))
+        level->gotoAndStop(pick(1, level->totalFrames()));
     } else {
       h.tick(pick(1, 4));
     }

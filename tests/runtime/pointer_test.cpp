@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "platform/clip.hpp"
 #include "runtime/fixture.hpp"
 #include "support/harness.hpp"
@@ -74,9 +78,10 @@ TEST_F(PointerEvents, ListenersAreKeyedByHandlerName) {
 TEST_F(PointerEvents, ListenersChangedDuringDispatchTakeEffectSafely) {
   auto& spot = at("spot1");
   std::vector<std::string> calls;
-  spot.on(rt::events::click, "a", [&](rt::Event&) {
-    calls.push_back("a");
+  // What the handler captured (held by nobody else) outlives its removal until it returns.
+  spot.on(rt::events::click, "a", [&, name = std::make_shared<std::string>("a")](rt::Event&) {
     spot.off(rt::events::click, "a");  // itself, while running
+    calls.push_back(*name);
     spot.off(rt::events::click, "b");  // a later one: it must not run
     spot.on(rt::events::click, "c", [&](rt::Event&) { calls.push_back("c"); });
   });
