@@ -18,6 +18,9 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from artkit import ads, common, intro, level, screens, shell, stages  # noqa: E402
 from artkit.library import Library  # noqa: E402
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from generated_files import check_or_write  # noqa: E402
+
 AREAS = [common, shell, screens, ads, intro, level]
 ASSETS = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
                                        "assets"))
@@ -55,26 +58,11 @@ def main():
     args = parser.parse_args()
     made = build()
     have = existing(args.out)
-    if args.check:
-        differ = sorted(p for p in set(made) | set(have) if made.get(p) != have.get(p))
-        for p in differ:
-            why = "missing" if p not in have else "not made by the generator" if p not in made \
-                else "differs"
-            print(f"assets/{p}: {why}")
-        if differ:
-            print(f"{len(differ)} file(s) differ: run python3 tools/art/generate.py")
-            return 1
-        print(f"assets/art and the stage manifest are up to date ({len(made)} files)")
-        return 0
-    for p in sorted(set(have) - set(made)):
-        os.remove(os.path.join(args.out, p))
-    for p, text in sorted(made.items()):
-        path = os.path.join(args.out, p)
-        if have.get(p) == text:
-            continue
-        os.makedirs(os.path.dirname(path), exist_ok=True)
-        with open(path, "w", encoding="utf-8", newline="") as f:
-            f.write(text)
+    status = check_or_write(made, have, args.out, "assets/",
+                            "assets/art and the stage manifest are",
+                            "python3 tools/art/generate.py", args.check)
+    if args.check or status:
+        return status
     print(f"wrote {len(made)} files to {args.out}")
     return 0
 

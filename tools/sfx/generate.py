@@ -24,6 +24,9 @@ import subprocess
 import sys
 import tempfile
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from generated_files import check_or_write  # noqa: E402
+
 RATE = 22050
 SERIAL = 20261225  # oggenc's stream serial: fixed, so a rebuild is byte-identical
 QUALITY = "3"
@@ -373,24 +376,10 @@ def main():
         for p in os.listdir(args.out):
             with open(os.path.join(args.out, p), "rb") as f:
                 have[p] = f.read()
-    if args.check:
-        differ = sorted(p for p in set(made) | set(have) if made.get(p) != have.get(p))
-        for p in differ:
-            why = "missing" if p not in have else "not made by the generator" if p not in made \
-                else "differs"
-            print(f"assets/sfx/{p}: {why}")
-        if differ:
-            print(f"{len(differ)} file(s) differ: run python3 tools/sfx/generate.py")
-            return 1
-        print(f"assets/sfx is up to date ({len(made)} files)")
-        return 0
-    os.makedirs(args.out, exist_ok=True)
-    for p in sorted(set(have) - set(made)):
-        os.remove(os.path.join(args.out, p))
-    for p, data in sorted(made.items()):
-        if have.get(p) != data:
-            with open(os.path.join(args.out, p), "wb") as f:
-                f.write(data)
+    status = check_or_write(made, have, args.out, "assets/sfx/", "assets/sfx is",
+                            "python3 tools/sfx/generate.py", args.check)
+    if args.check or status:
+        return status
     total = sum(len(d) for d in made.values())
     print(f"wrote {len(made)} files to {args.out} ({total} bytes)")
     return 0
