@@ -106,24 +106,21 @@ void Main::IncarcaBanner(std::string_view) {
 }
 
 void Main::MuteSound(std::string_view) {
-  if (options_mc && options_mc->isOpen()) {
-    // A break starting under the dialog: its end gives them back, not the dialog's No.
-    mutedUnderDialog_ = true;
-    resumeOnClose_ = false;
-  }
+  // A break starting under the dialog: its end gives them back, not the dialog's No.
+  if (options_mc && options_mc->isOpen()) resumeOnClose_ = false;
   muted_ = true;
   if (songs_btn) songs_btn->setVisible(false);
   services_.ads.hideBanner();
 }
 
 void Main::ResumeSound(std::string_view) {
+  muted_ = false;
   // The dialog lies over everything: what it hid comes back when it closes.
   if (options_mc && options_mc->isOpen()) {
     resumeOnClose_ = true;
     return;
   }
   resumeOnClose_ = false;
-  muted_ = false;
   if (songs_btn) songs_btn->setVisible(true);
   services_.ads.loadBanner(services::BannerSize::Standard, services::BannerPosition::Bottom);
   services_.ads.displayBanner();
@@ -145,9 +142,9 @@ void Main::checkKeypress(rt::Event& e) {
       e.preventDefault();
       e.stopImmediatePropagation();
       if (options_mc && !options_mc->visible()) {
-        mutedUnderDialog_ = muted_;
+        const bool heldByBreak = muted_;
         MuteSound(Config::MUTESOUND);
-        muted_ = mutedUnderDialog_;  // the dialog's own hiding is not a break's
+        muted_ = heldByBreak;  // the dialog's own hiding is not a break's
         deactivate();
         options_mc->open();
       }
@@ -177,7 +174,7 @@ void Main::fl_ExitNot(rt::Event&) {
   activate();
   if (options_mc) options_mc->close();
   // What a break put away before the dialog opened stays away until the break gives it back.
-  if (!mutedUnderDialog_ || resumeOnClose_) ResumeSound(Config::RESUMESOUND);
+  if (!muted_) ResumeSound(Config::RESUMESOUND);
 }
 
 void Main::OnGame1(rt::Event&) {

@@ -72,8 +72,7 @@ class Main final : public rt::Clip {
   std::unique_ptr<rt::Channel> channel1;
   bool isBgMusicPlaying = true;
   bool resumeOnClose_ = false;  // ResumeSound came while the dialog was open
-  bool muted_ = false;          // a break (not the dialog) has put the toggle and the banner away
-  bool mutedUnderDialog_ = false;  // a break holds them while the dialog is open
+  bool muted_ = false;          // a break (not the dialog) holds the toggle and the banner away
   Effects effects_{runtime(), [this] { return musicOn(); }};
 };
 
