@@ -133,7 +133,11 @@ SharedTexture DrawListRenderer::artTexture(const rt::DrawItem& item, const rt::A
   auto wantedFor = [&](int turn) { return std::min(shown, limitFor(turn)); };
   double wanted = wantedFor(angle);
   int key = TextureCache::scaleKey(wanted);
-  if (SharedTexture hit = cache_.findArt(&symbol, key, frame_, angle)) return hit;
+  if (SharedTexture hit = cache_.findArt(&symbol, key, frame_, angle)) {
+    // Made smaller for the budget: made again at this scale once there is room.
+    if (hit->reduced && deferred_) want(symbol, key, wanted, angle);
+    return hit;
+  }
   if (deferred_ && !exact && angle != 0) {
     // Come to rest at a turn: turning the upright texture stands in until idle time has
     // rasterised it turned.
@@ -276,6 +280,7 @@ void DrawListRenderer::rasteriseBatch() {
     } else {
       raster = rasteriseText(*w.symbol, w.scale);  // on the loop: its fonts belong to it
     }
+    raster.reduced = shrink < 1;
     // Fills the entry in place: the frame holds on to it.
     cache_.addArt(w.symbol, w.key, std::move(raster), frame_, w.angle);
   }
@@ -295,21 +300,32 @@ int DrawListRenderer::prepare(uint64_t untilTicks) {
   for (AheadRasteriser::Done& d : exact_.takeFinished()) {
     cache_.releaseUnderWay(refineBytes(d.job));
     if (!d.raster.surface) reportOnce(*d.job.symbol, d.error);
-    if (!cache_.findArt(d.job.symbol, d.job.key, frame_, d.job.angle))
+    SharedTexture there = cache_.findArt(d.job.symbol, d.job.key, frame_, d.job.angle);
+    if (!there || there->reduced) {
+      d.raster.reduced = TextureCache::scaleKey(d.job.scale) < d.job.key;
       cache_.addArt(d.job.symbol, d.job.key, std::move(d.raster), frame_, d.job.angle);
+    }
     ++made;
   }
   while (!wanted_.empty()) {
     Wanted w = wanted_.front();
-    if (cache_.findArt(w.symbol, w.key, frame_, w.angle)) {
+    SharedTexture there = cache_.findArt(w.symbol, w.key, frame_, w.angle);
+    if (there && !there->reduced) {
       wanted_.erase(wanted_.begin());
       continue;
     }
     if (w.symbol->kind == rt::Symbol::Kind::Shape) {
-      // Within what the budget leaves beside the rest of the frame that asked for it.
-      double room = static_cast<double>(cache_.budget()) - static_cast<double>(frameBytes_);
-      double scale = w.scale * shrinkToFit(pictureBytes(*w.symbol, w.scale, w.angle), room);
-      AheadRasteriser::Job job{w.symbol, w.key, scale, w.angle};
+      // Within what the budget leaves beside the rest of the frame that asked for it, where
+      // the picture it replaces leaves room too; one made smaller for the budget is made
+      // again only at full size.
+      double room = static_cast<double>(cache_.budget()) - static_cast<double>(frameBytes_) +
+                    static_cast<double>(there ? there->bytes : 0);
+      double shrink = shrinkToFit(pictureBytes(*w.symbol, w.scale, w.angle), room);
+      if (there && shrink < 1) {
+        wanted_.erase(wanted_.begin());
+        continue;
+      }
+      AheadRasteriser::Job job{w.symbol, w.key, w.scale * shrink, w.angle};
       if (!exact_.pending(w.symbol, w.key, w.angle)) {
         // Its room is made now and held until it arrives: a picture under way is memory too.
         cache_.reserve(refineBytes(job), frame_);
