@@ -90,10 +90,10 @@ class DrawListRenderer {
 
   static constexpr uint8_t kStageColour[3] = {255, 255, 255};
   // The texture cache holds this many stage-sized pictures at the output's scale (at least
-  // kMinCacheBytes); past that, the art drawn least recently goes. Art made ahead may take
-  // one screen more (TextureCache::setBudget).
-  static constexpr size_t kCacheScreens = 4;
-  static constexpr size_t kMinCacheBytes = 16u << 20;
+  // kMinCacheBytes); past that, the art drawn least recently goes. The frame shown and the
+  // most wanted picture made ahead may take one screen more (TextureCache::setBudget).
+  static constexpr size_t kCacheScreens = 3;
+  static constexpr size_t kMinCacheBytes = 12u << 20;
 
  private:
   // How art coming soon would first be shown: its raster scale, cache key and pixels.

@@ -131,6 +131,9 @@ class TextureCache {
     headroom_ = headroom;
   }
   size_t budget() const { return budget_; }
+  // The most a frame's own pictures may take (they may use the headroom too): past it, a
+  // frame's new pictures are made smaller (see Raster::reduced).
+  size_t frameLimit() const { return budget_ + headroom_; }
   void clear();
   // Drops art textures not drawn in `frame`.
   void dropArtUnusedIn(uint64_t frame);
