@@ -427,7 +427,7 @@ TEST_F(Level, RestartOnTheFinaleRunsBothHandlersOnce) {
 }
 
 // Each stage names what may come after it and its own looks (the newest, so the most
-// wanted); what it named goes when the next stage begins.
+// wanted); what it named goes when the next stage or its break begins.
 TEST_F(Level, ItNamesWhatItWillShowSoonSoThatItCanBeMadeAhead) {
   enterLevel();
   auto frames = [&](const std::string& cls) {
@@ -442,6 +442,7 @@ TEST_F(Level, ItNamesWhatItWillShowSoonSoThatItCanBeMadeAhead) {
   EXPECT_TRUE(frames(level).empty());
   ads.answerShowsWith(Answer::Nothing, When::OnFlush);
   finishStage();
+  EXPECT_TRUE(frames(cover).empty()) << "the break begun, what the stage named is done with";
   h.advanceMs(makeover::AdBreak::kCoverMs + 50);
   ads.send(services::AdEvent::InterstitialShown);
   h.tick();
