@@ -222,32 +222,54 @@ TEST_P(Carry, ASlideBackToWhereItBeganIsATap) {
   EXPECT_EQ(holder(), 3);
 }
 
-// The exit dialog lies over everything: an item in the hand when it opens goes home, is not
-// drawn above the dialog, and the rest of the slide neither moves nor picks it.
-TEST_P(Carry, TheExitDialogOpeningMidSlideSendsTheItemHome) {
+INSTANTIATE_TEST_SUITE_P(FingerAndMouse, Carry, testing::Bool(),
+                         [](const auto& info) { return info.param ? "Finger" : "Mouse"; });
+
+// What takes the slide away from the player mid-slide: the exit dialog opening over
+// everything, or the app sent to the background (a phone's call, another window taking the
+// focus). The item in the hand goes home, is not drawn above the rest, and the rest of the
+// slide neither moves nor picks it.
+enum class Interruption { ExitDialog, Deactivation };
+
+class CarryInterrupted : public Wardrobe,
+                         public testing::WithParamInterface<std::tuple<Interruption, bool>> {};
+
+TEST_P(CarryInterrupted, SendsTheItemHome) {
+  auto [interruption, finger] = GetParam();
   enter(6);
   rt::Rect b = el(item(4))->stageBounds();
   rt::Point from{b.x + b.w / 2, b.y + b.h / 2};
   rt::Point model = art.centre("model 1", 6);
-  bool finger = GetParam();
   if (!finger) h.move(from.x, from.y);
   h.down(from.x, from.y);
   h.move((from.x + model.x) / 2, (from.y + model.y) / 2);
   ASSERT_TRUE(h.rt().pointer().carrying());
-  h.key(rt::Key::Back);
-  ASSERT_TRUE(root->exitDialog()->isOpen());
+  if (interruption == Interruption::ExitDialog) {
+    h.key(rt::Key::Back);
+    ASSERT_TRUE(root->exitDialog()->isOpen());
+  } else {
+    h.rt().deactivate();
+  }
   EXPECT_FALSE(h.rt().pointer().carrying());
   EXPECT_FALSE(el(item(4))->raised());
   h.move(model.x, model.y);
   h.up(model.x, model.y);
   if (finger) h.rt().pointer().leave();
+  if (interruption == Interruption::Deactivation) h.rt().activate();
   h.advanceMs(kHolderDelayMs + 100);
   EXPECT_TRUE(home(4));
   EXPECT_EQ(holder(), 1);
   EXPECT_FALSE(el("next1")->visible());
 }
 
-INSTANTIATE_TEST_SUITE_P(FingerAndMouse, Carry, testing::Bool(),
-                         [](const auto& info) { return info.param ? "Finger" : "Mouse"; });
+INSTANTIATE_TEST_SUITE_P(
+    Each, CarryInterrupted,
+    testing::Combine(testing::Values(Interruption::ExitDialog, Interruption::Deactivation),
+                     testing::Bool()),
+    [](const auto& info) {
+      return std::string(std::get<0>(info.param) == Interruption::ExitDialog ? "ExitDialog"
+                                                                             : "Deactivation") +
+             (std::get<1>(info.param) ? "_Finger" : "_Mouse");
+    });
 
 }  // namespace
