@@ -124,8 +124,11 @@ TEST(Photo, EncodedOnTheLoopIsToldAtTheNextPoll) {
   rt::DisplayObject* scene = h.addToStage("Scene");
   rt::MemoryLog log;
   ssdl::PhotoCamera camera(
-      h.library(), log, [] { return std::pair<int, int>{0, 0}; }, tmp.path,
-      ssdl::PhotoCamera::Encoding::OnTheLoop);
+      h.library(), log,
+      [] {
+        return std::pair<int, int>{0, 0};
+      },
+      tmp.path, ssdl::PhotoCamera::Encoding::OnTheLoop);
   std::optional<rt::Camera::Result> got;
   camera.takePhoto(*scene, {}, [&](const rt::Camera::Result& r) { got = r; });
   EXPECT_FALSE(got) << "told on the loop, not inside the call";

@@ -106,14 +106,14 @@ TEST_P(NameLookup, HangingDoesNotHoldUpTheEndOfAFetch) {
   EXPECT_FALSE(called);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Endings, NameLookup,
-    testing::Values(Ending{"HandleDropped", [](auto& handle, auto&) { handle.reset(); }},
-                    Ending{"FetcherDestroyed",
-                           [](auto& handle, auto& fetcher) {
-                             fetcher.reset();
-                             handle.reset();
-                           }}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Endings, NameLookup,
+                         testing::Values(Ending{"HandleDropped",
+                                                [](auto& handle, auto&) { handle.reset(); }},
+                                         Ending{"FetcherDestroyed",
+                                                [](auto& handle, auto& fetcher) {
+                                                  fetcher.reset();
+                                                  handle.reset();
+                                                }}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

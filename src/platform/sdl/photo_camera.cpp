@@ -59,14 +59,11 @@ PhotoCamera::PhotoCamera(const rt::Library& library, rt::Log& log, ScreenSize sc
     : library_(library),
       log_(log),
       screen_(std::move(screen)),
-      folder_(folder ? folder
-                     : picturesFolder([](const char* name) { return std::getenv(name); })),
+      folder_(folder ? folder : picturesFolder([](const char* name) { return std::getenv(name); })),
+      encoding_(encoding) {
 #ifdef __EMSCRIPTEN__
-      encoding_(Encoding::OnTheLoop)  // no threads in the browser
-#else
-      encoding_(encoding)
+  encoding_ = Encoding::OnTheLoop;  // no threads in the browser
 #endif
-{
 }
 
 PhotoCamera::~PhotoCamera() {
