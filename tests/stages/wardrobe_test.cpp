@@ -2,6 +2,7 @@
 
 #include "makeover/ad_break.hpp"
 #include "makeover/level_fixture.hpp"
+#include "makeover/stage_table.hpp"
 #include "stages/wardrobe/wardrobe_stage.hpp"
 
 namespace {
@@ -14,12 +15,18 @@ struct Member {
   bool endsInBreak;
 };
 
-const std::vector<Member> kMembers = {
-    {6, "rochie", false},      {7, "pantofi", false},   {8, "genti", false},
-    {9, "corsaj", false},      {10, "lanturi", true},   {16, "rochiedoi", false},
-    {17, "pantofidoi", false}, {18, "gentidoi", false}, {19, "corsajdoi", false},
-    {20, "lanturidoi", true},
-};
+// The wardrobe's stages, as the level's stage table has them.
+std::vector<Member> wardrobeStages() {
+  std::vector<Member> out;
+  for (const makeover::StageRow& row : makeover::stageTable())
+    if (makeover::familyOf(row) == makeover::Family::Wardrobe)
+      out.push_back({.stage = row.stage,
+                     .word = std::string(makeover::wordOf(row)),
+                     .endsInBreak = row.breakTarget != 0});
+  return out;
+}
+
+const std::vector<Member> kMembers = wardrobeStages();
 
 void PrintTo(const Member& m, std::ostream* os) {
   *os << m.word;
@@ -262,14 +269,15 @@ TEST_P(CarryInterrupted, SendsTheItemHome) {
   EXPECT_FALSE(el("next1")->visible());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Each, CarryInterrupted,
-    testing::Combine(testing::Values(Interruption::ExitDialog, Interruption::Deactivation),
-                     testing::Bool()),
-    [](const auto& info) {
-      return std::string(std::get<0>(info.param) == Interruption::ExitDialog ? "ExitDialog"
-                                                                             : "Deactivation") +
-             (std::get<1>(info.param) ? "_Finger" : "_Mouse");
-    });
+INSTANTIATE_TEST_SUITE_P(Each, CarryInterrupted,
+                         testing::Combine(testing::Values(Interruption::ExitDialog,
+                                                          Interruption::Deactivation),
+                                          testing::Bool()),
+                         [](const auto& info) {
+                           return std::string(std::get<0>(info.param) == Interruption::ExitDialog
+                                                  ? "ExitDialog"
+                                                  : "Deactivation") +
+                                  (std::get<1>(info.param) ? "_Finger" : "_Mouse");
+                         });
 
 }  // namespace
