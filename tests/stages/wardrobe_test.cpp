@@ -176,6 +176,25 @@ TEST_F(Wardrobe, RestartWithAPickPendingChangesNothingLater) {
   EXPECT_EQ(h.rt().tweens().size(), 0u);
 }
 
+// An item or the holder gone from the level while the stage is on (art that lacks it on a
+// later frame, a level torn down piece by piece): the picks and Next that follow act on what
+// is still there and on nothing that is gone.
+TEST_F(Wardrobe, PicksAndNextPassOverAnItemOrTheHolderThatIsGone) {
+  enter(6);
+  tap(item(2));
+  for (int gone : {5, 11}) level()->removeChild(*el(item(gone))).reset();
+  tap(item(3));  // sends the others home, the one gone among them
+  h.advanceMs(kHolderDelayMs + 20);
+  EXPECT_EQ(holder(), 4);
+  level()->removeChild(*el(word + "_holder")).reset();
+  tap(item(4));  // nowhere to fly to: it stays
+  h.advanceMs(kHolderDelayMs + 20);
+  EXPECT_TRUE(home(4));
+  tap("next1");
+  h.tick(3);
+  EXPECT_EQ(stage(), 7);
+}
+
 // Drag and drop beside the tap, with a finger and with a mouse.
 class Carry : public Wardrobe, public testing::WithParamInterface<bool> {};
 
