@@ -449,7 +449,7 @@ TEST_F(Level, RestartOnTheFinaleRunsBothHandlersOnce) {
   EXPECT_EQ(logLines("restart").size(), 1u);
 }
 
-// Each stage names what may come after it and its own looks (the newest, so the most
+// Each stage names its own looks and what may come after it (the newest, so the most
 // wanted); what it named goes when the next stage or its break begins.
 TEST_F(Level, ItNamesWhatItWillShowSoonSoThatItCanBeMadeAhead) {
   enterLevel();
@@ -477,8 +477,8 @@ TEST_F(Level, ItNamesWhatItWillShowSoonSoThatItCanBeMadeAhead) {
   EXPECT_EQ(frames(holder), (std::vector<int>{2, 3, 4, 5, 6, 7}));  // every eyeshadow look
   EXPECT_EQ(frames(level), std::vector<int>{3}) << "the next stage; stage 2's own went";
   EXPECT_TRUE(frames(cover).empty());
-  EXPECT_NE(h.rt().anticipated().back().symbol->className, level)
-      << "the stage's own looks and menu come first";
+  EXPECT_EQ(h.rt().anticipated().back().symbol->className, level)
+      << "the next stage comes first, before the stage's own looks and menu";
   jumpTo(21);
   EXPECT_EQ(frames("SplashScreen"), std::vector<int>{1});  // Restart's screen
   EXPECT_TRUE(frames(holder).empty());
