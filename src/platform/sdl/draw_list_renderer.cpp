@@ -362,14 +362,24 @@ int DrawListRenderer::makeAhead(const std::vector<Coming>& coming, const Letterb
   cache_.beginAheadPass();
   aheadWanted_.clear();
   // Down the list, each picture takes its room beside what the last frame drew and what is
-  // under way, up to the budget and the headroom past it (so that a screen's backdrop can be
-  // made while a full screen is on): made, it is kept (claimed); missing, it is made. Art
-  // made already that no longer fits gives its room to art wanted more: the next stage
-  // before the exit dialog, which is named for the whole run. What does not fit waits, and
-  // smaller art less wanted may still fit. The same list gives the same choice on the next
-  // pass, so nothing is made only to be pushed out again.
-  const size_t limit = cache_.budget() + cache_.headroom();
+  // under way, within the budget: made, it is kept (claimed); missing, it is made. One
+  // picture, the first that would pass the budget, may take the headroom past it (a screen's
+  // backdrop made while a full screen is on). Art made already that no longer fits gives its
+  // room to art wanted more: the next stage before the exit dialog, which is named for the
+  // whole run. What does not fit waits, and smaller art less wanted may still fit. The same
+  // list gives the same choice on the next pass, so nothing is made only to be pushed out.
   size_t used = frameBytes_ + cache_.underWay();
+  bool pastBudget = false;  // the one picture past the budget is chosen
+  auto takes = [&](size_t bytes) {
+    if (used + bytes <= cache_.budget()) {
+      used += bytes;
+      return true;
+    }
+    if (pastBudget || used + bytes > cache_.budget() + cache_.headroom()) return false;
+    pastBudget = true;
+    used += bytes;
+    return true;
+  };
   size_t making = 0;  // bytes the worker is making for this pass
   bool madeText = false;
   for (const Coming& c : coming) {
@@ -378,15 +388,13 @@ int DrawListRenderer::makeAhead(const std::vector<Coming>& coming, const Letterb
     if (!ahead || aheadWanted_.count({item.symbol, ahead->key})) continue;  // named twice
     if (const CachedTexture* made = cache_.peekArt(item.symbol, ahead->key)) {
       bool onScreen = made->lastUsed >= frame_;  // counted in frameBytes_
-      if (!onScreen && used + made->bytes > limit) continue;
-      if (!onScreen) used += made->bytes;
+      if (!onScreen && !takes(made->bytes)) continue;
       cache_.claimAhead(item.symbol, ahead->key);
       aheadWanted_.insert({item.symbol, ahead->key});
       continue;
     }
     auto bytes = static_cast<size_t>(ahead->pixels * 4);
-    if (used + bytes > limit) continue;
-    used += bytes;
+    if (!takes(bytes)) continue;
     aheadWanted_.insert({item.symbol, ahead->key});
     if (auto done = finished.find({item.symbol, ahead->key}); done != finished.end()) {
       cache_.addAhead(item.symbol, ahead->key, std::move(done->second), frame_, true);
