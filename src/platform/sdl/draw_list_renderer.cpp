@@ -596,6 +596,13 @@ bool DrawListRenderer::composite(const SDL_Rect& stage, bool covered, Stats& sta
   return ok;
 }
 
+std::optional<std::vector<SDL_Rect>> DrawListRenderer::takeChanged() {
+  if (!compositor_) return std::nullopt;
+  std::vector<SDL_Rect> rects;
+  for (const Compositor::Rect& r : compositor_->takeChanged()) rects.push_back({r.x, r.y, r.w, r.h});
+  return rects;
+}
+
 bool DrawListRenderer::compositePart(const CachedPixels& image, int w, int h, bool opaque,
                                      const rt::Affine& texels, int a, Stats& stats) {
   QuadPlan plan = planQuad(texels, w, h);
@@ -607,7 +614,7 @@ bool DrawListRenderer::compositePart(const CachedPixels& image, int w, int h, bo
       (s->format->format != cache_.alphaFormat() && s->format->format != cache_.opaqueFormat()))
     return false;
   Compositor::Picture picture{static_cast<const uint32_t*>(s->pixels), s->pitch / 4, w, h,
-                              opaque || s->format->format == cache_.opaqueFormat()};
+                              opaque || s->format->format == cache_.opaqueFormat(), image.serial};
   if (plan.method == QuadPlan::Method::Copy && !plan.scaled)
     compositor_->copy(picture, plan.rect.x, plan.rect.y, a);
   else

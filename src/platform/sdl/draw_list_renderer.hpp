@@ -86,6 +86,15 @@ class DrawListRenderer {
   bool makingAhead() const { return worker_.busy() || exact_.busy(); }
   // Textures are gone (device reset) or will never be used again.
   void dropTextures() { cache_.clear(); }
+  // For frames composited here: the parts of the output that the frames drawn since the last
+  // call changed, to be shown (none when nothing did); nullopt when SDL draws the frames and
+  // shows them whole.
+  std::optional<std::vector<SDL_Rect>> takeChanged();
+  // The output no longer shows the last frame (it was exposed, resized, lost): the next
+  // frame is drawn and shown whole.
+  void repaintWhole() {
+    if (compositor_) compositor_->forget();
+  }
   const TextureCache& cache() const { return cache_; }
 
   static constexpr uint8_t kStageColour[3] = {255, 255, 255};
