@@ -77,6 +77,12 @@ class Compositor {
   // The target no longer holds the last frame composited (it was shown anew, drawn over or
   // made again): the next frame is composited whole.
   void forget() { forgotten_ = true; }
+  // The share of the target the last frame composited (0 to 1).
+  double lastShare() const {
+    return shownW_ > 0 && shownH_ > 0
+               ? static_cast<double>(damage_.area()) / (double(shownW_) * shownH_)
+               : 0;
+  }
   // What the frames composited since the last call changed, in the last one's pixels.
   std::vector<Rect> takeChanged();
 

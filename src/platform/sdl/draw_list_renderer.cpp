@@ -589,6 +589,7 @@ bool DrawListRenderer::composite(const SDL_Rect& stage, bool covered, Stats& sta
     compositor_->finish();
     stats = counted;
     stats.composited = true;
+    stats.changedShare = compositor_->lastShare();
   } else {
     compositor_->discard();
   }

@@ -42,6 +42,7 @@ class DrawListRenderer {
     // crisp art.
     bool approximate = false;
     bool composited = false;  // by the game's own compositor, not by SDL's calls
+    double changedShare = 0;  // composited: the share of the output that changed and was drawn
   };
 
   // `softwareTarget`, for a software renderer, gives the surface it draws into (the window's,
