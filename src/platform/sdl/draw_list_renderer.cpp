@@ -30,8 +30,11 @@ double picturePixels(double w, double h, double scale) {
 unsigned aheadBandThreads() {
   return std::clamp(usableCores() / 4, 1u, 4u);
 }
+// A frame's bands go before the pool's other work (art made ahead, stand-ins made exact), so
+// they take every core: with half of them a full frame at 2560 x 1440 on four cores took
+// 35-45 ms, with all of them under 33.
 unsigned compositorThreads() {
-  return std::clamp(usableCores() / 2, 1u, 8u);
+  return std::clamp(usableCores(), 1u, 8u);
 }
 unsigned frameRasterThreads() {
   return std::min(usableCores(), kMaxRasterThreads);
