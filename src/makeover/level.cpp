@@ -127,9 +127,13 @@ LevelVisit* Level_1::visit(int stage) const {
 }
 
 AdBreak& Level_1::armBreak(int target, bool promoAfterClose) {
-  if (!breaks_.empty()) breaks_.back()->disarm();
-  breaks_.push_back(std::make_unique<AdBreak>(*this, target, promoAfterClose));
-  return *breaks_.back();
+  if (break_) break_->cutShort();
+  break_ = std::make_unique<AdBreak>(*this, target, promoAfterClose);
+  return *break_;
+}
+
+std::unique_ptr<AdBreak> Level_1::letGoOf(const AdBreak& ended) {
+  return break_.get() == &ended ? std::move(break_) : nullptr;
 }
 
 void Level_1::Restart_btn_fun(rt::Event&) {

@@ -167,6 +167,9 @@ void Runtime::activate() {
 
 void Runtime::deactivate() {
   auto guard = dispatchGuard();
+  // The app sent away loses the touch under way: what it carried goes home, as it does when
+  // something opens over the game, and the rest of that press carries nothing.
+  pointer_.cancelCarry();
   stage_->emit(events::deactivate);
 }
 

@@ -105,6 +105,7 @@ class Runtime {
   // Key-down from the device; true when a handler cancelled the platform's default action.
   bool keyDown(Key key);
   void activate();
+  // The app went to the background (or lost the focus): a carry under way is cancelled first.
   void deactivate();
 
   // Whether the next tick has work: a shown clip playing or a tween running. A still screen

@@ -104,6 +104,26 @@ TEST_F(Level, AStageLeftByAJumpLeavesNoHandlerBehind) {
   EXPECT_EQ(stage(), 14) << "the stage left still played the level on";
 }
 
+// A level sent on from outside while its break covers the stage, to a stage with a break of
+// its own: the break cut short gives back the toggle and the banner it took, and only the new
+// one answers the advertising layer.
+TEST_F(Level, ABreakCutShortByAJumpGivesBackWhatItTook) {
+  enterLevel();
+  ads.answerShowsWith(Answer::Nothing, When::OnFlush);
+  finishStage();
+  ASSERT_TRUE(shown("ecran_negru"));
+  ASSERT_FALSE(root->soundToggle()->visible());
+  h.journal.clear();
+  jumpTo(10);
+  EXPECT_TRUE(root->soundToggle()->visible());
+  EXPECT_EQ(count("ads.displayBanner"), 1u);
+  EXPECT_EQ(lvl()->adBreak()->target(), 11);
+  EXPECT_EQ(ads.subscriptions(), 4u);
+  h.advanceMs(makeover::AdBreak::kCoverMs + makeover::AdBreak::kSilenceMs);
+  EXPECT_EQ(count("ads.showInterstitial"), 0u);
+  EXPECT_EQ(stage(), 10);
+}
+
 // The three breaks, each ended each way, with the service answering inside the call (as no
 // real one does) or later (as the house ads and real services do).
 struct BreakCase {
@@ -147,6 +167,9 @@ TEST_P(Breaks, EachEndsAtItsOwnTarget) {
   bool promo = closed && c.target == 21;
   EXPECT_EQ(h.journal.only("fetch").size(), promo ? 1u : 0u);
   EXPECT_EQ(ads.subscriptions(), 0u);
+  // The break ended is let go of: the level holds no break, and none of its timers is left.
+  EXPECT_EQ(lvl()->adBreak(), nullptr);
+  EXPECT_EQ(h.rt().timers().size(), 0u);
   // Late and duplicate answers change nothing.
   ads.send(AdEvent::InterstitialClosed);
   ads.send(AdEvent::InterstitialShowFailed);

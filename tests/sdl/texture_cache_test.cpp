@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 // A software renderer's cache, with opaque pictures of exact sizes standing for art.
@@ -84,6 +86,39 @@ TEST_F(TextureCacheTest, PicturesUnderWayCountAgainstTheBudget) {
   EXPECT_EQ(cache->underWay(), 0u);
 }
 
+// A frame holds the pictures it draws: whatever the cache drops or replaces while the frame
+// is made and drawn (room for new art, made-ahead passes, a device reset), what the frame
+// holds keeps its pixels until it lets go.
+TEST_F(TextureCacheTest, APictureAFrameHoldsOutlivesItsEntry) {
+  struct Case {
+    const char* name;
+    std::function<void(ssdl::TextureCache&)> drop;
+  };
+  const Case cases[] = {
+      {"pushed out by a later frame's new art",
+       [&](ssdl::TextureCache& c) { c.addArt(&unwanted, 1, picture(4 * kMB), 2); }},
+      {"replaced at its own scale",
+       [&](ssdl::TextureCache& c) { c.addArt(&onScreen, 1, picture(kMB), 2); }},
+      {"dropped as unused", [](ssdl::TextureCache& c) { c.dropArtUnusedIn(2); }},
+      {"all textures gone", [](ssdl::TextureCache& c) { c.clear(); }},
+  };
+  for (const Case& c : cases) {
+    cache = std::make_unique<ssdl::TextureCache>(renderer.get());
+    cache->setBudget(4 * kMB, 1 * kMB);
+    ASSERT_TRUE(cache->setForCompositing());
+    ssdl::SharedTexture held = cache->addArt(&onScreen, 1, picture(2 * kMB), 1);
+    ASSERT_TRUE(held && held->image.pixels) << c.name;
+    c.drop(*cache);
+    const SDL_Surface& pixels = *held->image.pixels;
+    EXPECT_EQ(pixels.w, 512) << c.name;
+    EXPECT_EQ(static_cast<const uint32_t*>(pixels.pixels)[pixels.w * pixels.h - 1] & 0xFFFFFFu,
+              0xFFFFFFu)
+        << c.name;
+    held.reset();
+    EXPECT_LE(cache->bytes(), cache->budget()) << c.name;
+  }
+}
+
 // A picture handed to the compositing cache becomes its pixels, premultiplied where they
 // have alpha: as a converted copy would be.
 TEST_F(TextureCacheTest, CompositedPicturesAreTheOutputsPremultipliedPixels) {
@@ -99,7 +134,7 @@ TEST_F(TextureCacheTest, CompositedPicturesAreTheOutputsPremultipliedPixels) {
     r.surface.reset(SDL_CreateRGBSurfaceWithFormat(0, 8, 4, 32, SDL_PIXELFORMAT_RGBA32));
     SDL_FillRect(r.surface.get(), nullptr, SDL_MapRGBA(r.surface->format, c.r, c.g, c.b, c.a));
     rt::Symbol art;
-    const ssdl::CachedTexture* t = cache->addArt(&art, 1, std::move(r), 1);
+    ssdl::SharedTexture t = cache->addArt(&art, 1, std::move(r), 1);
     ASSERT_TRUE(t && t->image.pixels) << int(c.a);
     const SDL_Surface* got = t->image.pixels.get();
     uint32_t mask = c.a == 255 ? 0xFFFFFFu : 0xFFFFFFFFu;

@@ -112,8 +112,8 @@ Raster DrawListRenderer::rasteriseText(const rt::Symbol& symbol, double scale) {
   return text_.render(symbol.text, font->second, scale);
 }
 
-CachedTexture* DrawListRenderer::artTexture(const rt::DrawItem& item, const rt::Affine& m,
-                                            bool exact, Stats& stats) {
+SharedTexture DrawListRenderer::artTexture(const rt::DrawItem& item, const rt::Affine& m,
+                                           bool exact, Stats& stats) {
   const rt::Symbol& symbol = *item.symbol;
   bool shape = symbol.kind == rt::Symbol::Kind::Shape;
   double w = shape ? symbol.shape.width : symbol.text.width;
@@ -136,7 +136,7 @@ CachedTexture* DrawListRenderer::artTexture(const rt::DrawItem& item, const rt::
   auto wantedFor = [&](int turn) { return std::min(shown, limitFor(turn)); };
   double wanted = wantedFor(angle);
   int key = TextureCache::scaleKey(wanted);
-  if (CachedTexture* hit = cache_.findArt(&symbol, key, frame_, angle)) return hit;
+  if (SharedTexture hit = cache_.findArt(&symbol, key, frame_, angle)) return hit;
   if (deferred_ && !exact && angle != 0) {
     // Come to rest at a turn: turning the upright texture stands in until idle time has
     // rasterised it turned.
@@ -144,13 +144,13 @@ CachedTexture* DrawListRenderer::artTexture(const rt::DrawItem& item, const rt::
     angle = 0;
     wanted = wantedFor(0);
     key = TextureCache::scaleKey(wanted);
-    if (CachedTexture* hit = cache_.findArt(&symbol, key, frame_, angle)) return hit;
+    if (SharedTexture hit = cache_.findArt(&symbol, key, frame_, angle)) return hit;
   }
 
   // While a window is being resized, rasterising everything anew on every step would stall
   // it: the textures made for the old size stand in until the size settles.
   if (resizing_ && !exact) {
-    if (CachedTexture* near = cache_.nearestArt(&symbol, key, frame_, angle)) {
+    if (SharedTexture near = cache_.nearestArt(&symbol, key, frame_, angle)) {
       stats.approximate = true;
       return near;
     }
@@ -171,7 +171,7 @@ CachedTexture* DrawListRenderer::artTexture(const rt::DrawItem& item, const rt::
     // art comes to rest at; small, at first sight of a large picture): that one stands in
     // until idle time has made this one, so that a screen opening with its art in motion
     // costs its first frame no rasterising.
-    if (CachedTexture* near = cache_.nearestArt(&symbol, key, frame_, angle);
+    if (SharedTexture near = cache_.nearestArt(&symbol, key, frame_, angle);
         near && (large || near->scale >= wanted / 2) && near->scale <= wanted * 2) {
       want(symbol, key, wanted, angle);
       stats.approximate = true;
@@ -184,10 +184,10 @@ CachedTexture* DrawListRenderer::artTexture(const rt::DrawItem& item, const rt::
     key = TextureCache::scaleKey(q);
     wanted = q;
     stats.approximate = true;
-    if (CachedTexture* hit = cache_.findArt(&symbol, key, frame_, angle)) return hit;
+    if (SharedTexture hit = cache_.findArt(&symbol, key, frame_, angle)) return hit;
     if (deferred_) {
       // The step nearest to it stands in until idle time has rasterised this one.
-      if (CachedTexture* near = cache_.nearestArt(&symbol, key, frame_, angle)) {
+      if (SharedTexture near = cache_.nearestArt(&symbol, key, frame_, angle)) {
         want(symbol, key, wanted, angle);
         return near;
       }
@@ -208,7 +208,8 @@ CachedTexture* DrawListRenderer::artTexture(const rt::DrawItem& item, const rt::
     stats.largestPixels = pixels;
   }
   // Made once every item of the frame is looked up (shapes side by side), so that making
-  // room for it never pushes out art this frame has yet to draw; the entry waits empty.
+  // room for it never pushes out art this frame has yet to draw; the entry waits empty, and
+  // is filled in place.
   batch_.push_back({&symbol, key, wanted, angle});
   return cache_.addArt(&symbol, key, Raster{}, frame_, angle);
 }
@@ -245,7 +246,7 @@ size_t DrawListRenderer::heldByFrame() const {
   std::set<const CachedTexture*> seen;
   size_t held = 0;
   for (const Prepared& p : prepared_)
-    if (p.tex && seen.insert(p.tex).second) held += p.tex->bytes;
+    if (p.tex && seen.insert(p.tex.get()).second) held += p.tex->bytes;
   return held;
 }
 
@@ -634,8 +635,8 @@ bool DrawListRenderer::covers(const Prepared& p, const SDL_Rect& area) {
          p.rect.y + p.rect.h >= static_cast<float>(area.y + area.h);
 }
 
-CachedTexture* DrawListRenderer::texture(const rt::DrawItem& item, const rt::Affine& m, bool exact,
-                                         Stats& stats) {
+SharedTexture DrawListRenderer::texture(const rt::DrawItem& item, const rt::Affine& m, bool exact,
+                                        Stats& stats) {
   if (item.kind == rt::DrawItem::Kind::Bitmap)
     return item.image ? cache_.bitmap(*item.image, frame_) : nullptr;
   return item.symbol ? artTexture(item, m, exact, stats) : nullptr;
@@ -672,9 +673,9 @@ DrawListRenderer::Stats DrawListRenderer::render(const rt::DrawList& list, const
     if (auto fill = asFill(*it, m)) {
       prepared_.push_back(*fill);
     } else {
-      CachedTexture* tex = texture(*it, m, exact, stats);
+      SharedTexture tex = texture(*it, m, exact, stats);
       if (!tex) continue;
-      prepared_.push_back({tex, m, it->alpha, it->kind == rt::DrawItem::Kind::Shape});
+      prepared_.push_back({std::move(tex), m, it->alpha, it->kind == rt::DrawItem::Kind::Shape});
     }
     covered = covers(prepared_.back(), stage);
   }

@@ -119,8 +119,7 @@ class DrawListRenderer {
     int streak = 0;      // frames in a row that did, each at another scale
     int key = 0;         // the scale it last needed
   };
-  CachedTexture* artTexture(const rt::DrawItem& item, const rt::Affine& m, bool exact,
-                            Stats& stats);
+  SharedTexture artTexture(const rt::DrawItem& item, const rt::Affine& m, bool exact, Stats& stats);
   void want(const rt::Symbol& symbol, int key, double scale, int angle);
   // Texts are made on the loop (their fonts belong to it); shapes in rasteriseShapes, in a
   // frame's batch (texts are in it too) or on a worker.
@@ -136,7 +135,7 @@ class DrawListRenderer {
   // One texture of w x h texels placed by `texels`, at alpha byte `a`.
   void drawPart(SDL_Texture* t, int w, int h, bool opaque, const rt::Affine& texels, int a,
                 bool rough, Stats& stats);
-  CachedTexture* texture(const rt::DrawItem& item, const rt::Affine& m, bool exact, Stats& stats);
+  SharedTexture texture(const rt::DrawItem& item, const rt::Affine& m, bool exact, Stats& stats);
   // Whether the texture, drawn opaque with `m`, covers every pixel of `area`.
   static bool covers(const CachedTexture& tex, const rt::Affine& m, float alpha,
                      const SDL_Rect& area);
@@ -149,8 +148,10 @@ class DrawListRenderer {
   static bool forEachPart(const CachedTexture& tex, const rt::Affine& artToOutput, Stats& stats,
                           Part part);
 
+  // The frame's items: each holds its picture, so nothing the cache drops while the frame is
+  // made and drawn (room for its new pictures, art made ahead) can free what it draws.
   struct Prepared {
-    CachedTexture* tex;  // null for a fill
+    SharedTexture tex;  // null for a fill
     rt::Affine m;
     float alpha;
     bool shape;

@@ -104,16 +104,10 @@ Letterbox Output::box() const {
   return Letterbox::fit(w, h);
 }
 
-std::optional<rt::Point> Output::stagePoint(double windowX, double windowY) const {
-  int ww = 0, wh = 0;
-  SDL_GetWindowSize(window_.get(), &ww, &wh);
-  return box().windowToStage(windowX, windowY, ww, wh);
-}
-
-std::optional<rt::Point> Output::fingerPoint(double x, double y) const {
-  int ww = 0, wh = 0;
-  SDL_GetWindowSize(window_.get(), &ww, &wh);
-  return stagePoint(x * ww, y * wh);
+WindowPlacement Output::placement() const {
+  WindowPlacement p{.box = box()};
+  if (window_) SDL_GetWindowSize(window_.get(), &p.windowW, &p.windowH);
+  return p;
 }
 
 void Output::resizeWindow(int w, int h) {

@@ -38,7 +38,7 @@ Scheduler::Scheduler(const Parts& parts, const Policy& policy)
       sound_(parts.sound),
       system_(parts.system),
       policy_(policy),
-      translator_(parts.output),
+      translator_([&output = parts.output] { return output.placement(); }),
       idle_(parts.runtime, parts.output.drawer()),
       lateFrames_(parts.log) {}
 

@@ -265,31 +265,32 @@ int TextureCache::angleKey(double degrees) {
   return static_cast<int>(std::lround(d * 100));
 }
 
-CachedTexture* TextureCache::findArt(const rt::Symbol* symbol, int key, uint64_t frame, int angle) {
+SharedTexture TextureCache::findArt(const rt::Symbol* symbol, int key, uint64_t frame, int angle) {
   auto it = art_.find({symbol, angle, key});
   if (it == art_.end()) return nullptr;
-  it->second.lastUsed = frame;
-  return &it->second;
+  it->second->lastUsed = frame;
+  return it->second;
 }
 
-CachedTexture* TextureCache::nearestArt(const rt::Symbol* symbol, int key, uint64_t frame,
-                                        int angle) {
+SharedTexture TextureCache::nearestArt(const rt::Symbol* symbol, int key, uint64_t frame,
+                                       int angle) {
   auto same = [&](const ArtKey& k) { return k.symbol == symbol && k.angle == angle; };
   auto above = art_.lower_bound({symbol, angle, key});
-  CachedTexture* best = nullptr;
-  if (above != art_.end() && same(above->first) && above->second.drawable()) best = &above->second;
+  const std::shared_ptr<CachedTexture>* best = nullptr;
+  if (above != art_.end() && same(above->first) && above->second->drawable()) best = &above->second;
   if (above != art_.begin()) {
     auto below = std::prev(above);
-    if (same(below->first) && below->second.drawable() &&
+    if (same(below->first) && below->second->drawable() &&
         (!best || key - below->first.scale < above->first.scale - key))
       best = &below->second;
   }
-  if (best) best->lastUsed = frame;
-  return best;
+  if (!best) return nullptr;
+  (*best)->lastUsed = frame;
+  return *best;
 }
 
-CachedTexture* TextureCache::addArt(const rt::Symbol* symbol, int key, Raster raster,
-                                    uint64_t frame, int angle) {
+SharedTexture TextureCache::addArt(const rt::Symbol* symbol, int key, Raster raster, uint64_t frame,
+                                   int angle) {
   cropMargins(raster);
   CachedTexture entry;
   entry.scale = raster.scale;
@@ -310,43 +311,51 @@ CachedTexture* TextureCache::addArt(const rt::Symbol* symbol, int key, Raster ra
     upload(entry, *raster.surface, true, &raster.surface);
   }
   auto it = art_.find({symbol, angle, key});
-  if (it != art_.end()) {
-    bytes_ -= it->second.bytes;
-    it->second = std::move(entry);
-    return &it->second;
+  if (it != art_.end() && !it->second->drawable()) {
+    bytes_ -= it->second->bytes;
+    *it->second = std::move(entry);  // the frame that holds it draws what it now is
+    return it->second;
   }
-  return &art_.emplace(ArtKey{symbol, angle, key}, std::move(entry)).first->second;
+  auto made = std::make_shared<CachedTexture>(std::move(entry));
+  if (it != art_.end()) {
+    bytes_ -= it->second->bytes;
+    it->second = made;
+  } else {
+    art_.emplace(ArtKey{symbol, angle, key}, made);
+  }
+  return made;
 }
 
-CachedTexture* TextureCache::bitmap(const rt::Image& image, uint64_t frame) {
+SharedTexture TextureCache::bitmap(const rt::Image& image, uint64_t frame) {
   uint64_t fp = fingerprintOf(image);
   auto it = bitmaps_.find(&image);
-  if (it != bitmaps_.end() && it->second.fingerprint == fp) {
-    it->second.lastUsed = frame;
-    return &it->second;
+  if (it != bitmaps_.end() && it->second->fingerprint == fp) {
+    it->second->lastUsed = frame;
+    return it->second;
   }
   if (it != bitmaps_.end()) {
-    bytes_ -= it->second.bytes;
+    bytes_ -= it->second->bytes;
     bitmaps_.erase(it);
   }
-  CachedTexture entry;
-  entry.fingerprint = fp;
-  entry.lastUsed = frame;
+  auto entry = std::make_shared<CachedTexture>();
+  entry->fingerprint = fp;
+  entry->lastUsed = frame;
   if (image.width > 0 && image.height > 0 &&
       image.rgba.size() >=
           static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4) {
     SurfacePtr s(SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(image.rgba.data()),
                                                     image.width, image.height, 32, image.width * 4,
                                                     SDL_PIXELFORMAT_RGBA32));
-    if (s) upload(entry, *s);
+    if (s) upload(*entry, *s);
   }
-  return &bitmaps_.emplace(&image, std::move(entry)).first->second;
+  bitmaps_.emplace(&image, entry);
+  return entry;
 }
 
 void TextureCache::trim(uint64_t frame) {
   for (auto it = bitmaps_.begin(); it != bitmaps_.end();) {
-    if (it->second.lastUsed + kBitmapFrames < frame) {
-      bytes_ -= it->second.bytes;
+    if (it->second->lastUsed + kBitmapFrames < frame) {
+      bytes_ -= it->second->bytes;
       it = bitmaps_.erase(it);
     } else {
       ++it;
@@ -362,49 +371,49 @@ bool TextureCache::makeRoom(size_t incoming, uint64_t frame, bool keepClaimed, s
   // Unclaimed art first, oldest first; what this frame drew stays.
   std::vector<std::tuple<bool, uint64_t, ArtKey>> order;
   for (const auto& [key, e] : art_) {
-    if (e.lastUsed >= frame || (keepClaimed && claimed(e))) continue;
-    order.push_back({claimed(e), e.lastUsed, key});
+    if (e->lastUsed >= frame || (keepClaimed && claimed(*e))) continue;
+    order.push_back({claimed(*e), e->lastUsed, key});
   }
   std::sort(order.begin(), order.end());
   for (const auto& [wanted, used, key] : order) {
     if (bytes_ + incoming <= (wanted ? budget_ + headroom_ : budget_)) continue;
     auto it = art_.find(key);
-    bytes_ -= it->second.bytes;
+    bytes_ -= it->second->bytes;
     art_.erase(it);
   }
   return bytes_ + incoming <= limit;
 }
 
-CachedTexture* TextureCache::claimAhead(const rt::Symbol* symbol, int key) {
+SharedTexture TextureCache::claimAhead(const rt::Symbol* symbol, int key) {
   auto it = art_.find({symbol, 0, key});
   if (it == art_.end()) return nullptr;
-  it->second.ahead = aheadPass_;
-  return &it->second;
+  it->second->ahead = aheadPass_;
+  return it->second;
 }
 
 bool TextureCache::fitsAhead(size_t incoming, uint64_t frame, bool overBudget) const {
   size_t kept = bytes_;
   for (const auto& [key, e] : art_)
-    if (e.lastUsed < frame && !claimed(e)) kept -= e.bytes;
+    if (e->lastUsed < frame && !claimed(*e)) kept -= e->bytes;
   return kept + underWay_ + incoming <= aheadLimit(overBudget);
 }
 
-CachedTexture* TextureCache::addAhead(const rt::Symbol* symbol, int key, Raster raster,
-                                      uint64_t frame, bool overBudget) {
+SharedTexture TextureCache::addAhead(const rt::Symbol* symbol, int key, Raster raster,
+                                     uint64_t frame, bool overBudget) {
   size_t incoming = raster.surface ? static_cast<size_t>(raster.surface->w) *
                                          static_cast<size_t>(raster.surface->h) * 4
                                    : 0;
   // Art that cannot be made is kept as an empty entry too, so that it is not tried again.
   if (!makeRoom(incoming, frame, true, aheadLimit(overBudget))) return nullptr;
-  CachedTexture* e = addArt(symbol, key, std::move(raster), frame);
-  e->ahead = aheadPass_;
+  SharedTexture e = addArt(symbol, key, std::move(raster), frame);
+  art_.at({symbol, 0, key})->ahead = aheadPass_;
   return e;
 }
 
 void TextureCache::dropArtUnusedIn(uint64_t frame) {
   for (auto it = art_.begin(); it != art_.end();) {
-    if (it->second.lastUsed < frame) {
-      bytes_ -= it->second.bytes;
+    if (it->second->lastUsed < frame) {
+      bytes_ -= it->second->bytes;
       it = art_.erase(it);
     } else {
       ++it;

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -57,9 +58,15 @@ struct CachedTexture {
   double artCentreX = 0, artCentreY = 0;
 };
 
+// A picture as the cache hands it out: whoever holds it (a frame being drawn) keeps it alive,
+// whatever the cache drops meanwhile.
+using SharedTexture = std::shared_ptr<const CachedTexture>;
+
 // Textures of shapes and texts by (symbol, scale) and of bitmaps by image, for one renderer.
 // Least recently used entries go once the total passes the budget; bitmaps also go when
-// they have not been drawn for a while, since their images may be gone.
+// they have not been drawn for a while, since their images may be gone. The budget counts
+// what the cache holds; a picture it has dropped lives on only while someone holds it, and
+// the cache never drops what was drawn in the frame it is told of.
 class TextureCache {
  public:
   static constexpr size_t kDefaultBudget = 256u << 20;
@@ -79,14 +86,18 @@ class TextureCache {
   static int scaleKey(double scale);
   static int angleKey(double degrees);
 
-  CachedTexture* findArt(const rt::Symbol* symbol, int scaleKey, uint64_t frame, int angleKey = 0);
+  SharedTexture findArt(const rt::Symbol* symbol, int scaleKey, uint64_t frame, int angleKey = 0);
   // The texture of the art, turned by the same angle, at the scale nearest to the key's.
-  CachedTexture* nearestArt(const rt::Symbol* symbol, int scaleKey, uint64_t frame,
-                            int angleKey = 0);
-  CachedTexture* addArt(const rt::Symbol* symbol, int scaleKey, Raster raster, uint64_t frame,
-                        int angleKey = 0);
+  SharedTexture nearestArt(const rt::Symbol* symbol, int scaleKey, uint64_t frame,
+                           int angleKey = 0);
+  // Adds the raster's picture. An entry of that key without a picture (a frame's new picture
+  // not made yet, which the frame holds) is filled in place; one with a picture is replaced,
+  // and lives on for whoever holds it. A raster without a surface is kept as art that cannot
+  // be drawn at that scale.
+  SharedTexture addArt(const rt::Symbol* symbol, int scaleKey, Raster raster, uint64_t frame,
+                       int angleKey = 0);
   // The texture of the image's current pixels, uploading them when new or changed.
-  CachedTexture* bitmap(const rt::Image& image, uint64_t frame);
+  SharedTexture bitmap(const rt::Image& image, uint64_t frame);
 
   // Art made before it is shown (what the game anticipates), in passes from the most
   // wanted down. Art a pass claims (claimAhead, addAhead) is kept until a later pass leaves
@@ -95,14 +106,14 @@ class TextureCache {
   void beginAheadPass() { ++aheadPass_; }
   // The art at that scale, claimed for this pass; null if it is not cached. Not a use: it
   // does not count as drawn.
-  CachedTexture* claimAhead(const rt::Symbol* symbol, int scaleKey);
+  SharedTexture claimAhead(const rt::Symbol* symbol, int scaleKey);
   // Whether `incoming` more bytes of made-ahead art would fit: within the budget, or with
   // `overBudget` within the headroom past it.
   bool fitsAhead(size_t incoming, uint64_t frame, bool overBudget = false) const;
   // Adds made-ahead art, claimed, if it fits (as fitsAhead); null (and nothing kept)
   // otherwise. A raster without a surface is kept as art that cannot be drawn at that scale.
-  CachedTexture* addAhead(const rt::Symbol* symbol, int scaleKey, Raster raster, uint64_t frame,
-                          bool overBudget = false);
+  SharedTexture addAhead(const rt::Symbol* symbol, int scaleKey, Raster raster, uint64_t frame,
+                         bool overBudget = false);
 
   // Makes room for `incoming` bytes about to be made, from art not drawn in `frame`, so
   // that old and new pictures are not held at once.
@@ -173,8 +184,9 @@ class TextureCache {
     int scale;
     auto operator<=>(const ArtKey&) const = default;
   };
-  std::map<ArtKey, CachedTexture> art_;
-  std::map<const rt::Image*, CachedTexture> bitmaps_;
+  // Entries are shared with the frames that draw them (see SharedTexture).
+  std::map<ArtKey, std::shared_ptr<CachedTexture>> art_;
+  std::map<const rt::Image*, std::shared_ptr<CachedTexture>> bitmaps_;
 };
 
 }  // namespace ssdl
