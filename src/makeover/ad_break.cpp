@@ -63,6 +63,10 @@ void AdBreak::left() {
 }
 
 void AdBreak::cutShort() {
+  if (state_ == State::Covered || state_ == State::Requested) {
+    setShown(level_, "ecran_negru", false);
+    setShown(level_, "level_complete_mc", false);
+  }
   left();
   end();
 }

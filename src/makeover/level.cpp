@@ -73,6 +73,8 @@ void Level_1::enterStage(int stage) {
   // them acts on this stage's elements or on elements the timeline has since removed.
   if (stage != current_) {
     if (LevelVisit* left = visit(current_)) left->end();
+    // So is its break: one that hands on has let go of itself before it moves the level.
+    if (std::unique_ptr<AdBreak> over = std::move(break_)) over->cutShort();
     current_ = stage;
   }
   const StageRow* row = rowOf(stage);

@@ -104,24 +104,30 @@ TEST_F(Level, AStageLeftByAJumpLeavesNoHandlerBehind) {
   EXPECT_EQ(stage(), 14) << "the stage left still played the level on";
 }
 
-// A level sent on from outside while its break covers the stage, to a stage with a break of
-// its own: the break cut short gives back the toggle and the banner it took, and only the new
-// one answers the advertising layer.
+// A level sent on from outside while its break covers the stage: the break cut short takes
+// its cover away and gives back the toggle and the banner it took, and the advertisement is
+// never asked for; a stage with a break of its own arms that one afresh.
 TEST_F(Level, ABreakCutShortByAJumpGivesBackWhatItTook) {
-  enterLevel();
-  ads.answerShowsWith(Answer::Nothing, When::OnFlush);
-  finishStage();
-  ASSERT_TRUE(shown("ecran_negru"));
-  ASSERT_FALSE(root->soundToggle()->visible());
-  h.journal.clear();
-  jumpTo(10);
-  EXPECT_TRUE(root->soundToggle()->visible());
-  EXPECT_EQ(count("ads.displayBanner"), 1u);
-  EXPECT_EQ(lvl()->adBreak()->target(), 11);
-  EXPECT_EQ(ads.subscriptions(), 4u);
-  h.advanceMs(makeover::AdBreak::kCoverMs + makeover::AdBreak::kSilenceMs);
-  EXPECT_EQ(count("ads.showInterstitial"), 0u);
-  EXPECT_EQ(stage(), 10);
+  for (int to : {3, 10}) {
+    SCOPED_TRACE("to stage " + std::to_string(to));
+    enterLevel();
+    ads.answerShowsWith(Answer::Nothing, When::OnFlush);
+    finishStage();
+    ASSERT_TRUE(shown("ecran_negru"));
+    ASSERT_FALSE(root->soundToggle()->visible());
+    h.journal.clear();
+    jumpTo(to);
+    EXPECT_FALSE(shown("ecran_negru"));
+    EXPECT_FALSE(shown("level_complete_mc"));
+    EXPECT_TRUE(root->soundToggle()->visible());
+    EXPECT_EQ(count("ads.displayBanner"), 1u);
+    bool ownBreak = to == 10;
+    EXPECT_EQ(lvl()->adBreak() ? lvl()->adBreak()->target() : 0, ownBreak ? 11 : 0);
+    EXPECT_EQ(ads.subscriptions(), ownBreak ? 4u : 0u);
+    h.advanceMs(makeover::AdBreak::kCoverMs + makeover::AdBreak::kSilenceMs);
+    EXPECT_EQ(count("ads.showInterstitial"), 0u);
+    EXPECT_EQ(stage(), to);
+  }
 }
 
 // The three breaks, each ended each way, with the service answering inside the call (as no

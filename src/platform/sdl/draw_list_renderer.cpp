@@ -30,8 +30,11 @@ double picturePixels(double w, double h, double scale) {
 unsigned aheadBandThreads() {
   return std::clamp(usableCores() / 4, 1u, 4u);
 }
+// A frame's bands go before the pool's other work (art made ahead, stand-ins made exact), so
+// they take every core: with half of them a full frame at 2560 x 1440 on four cores took
+// 35-45 ms, with all of them under 33.
 unsigned compositorThreads() {
-  return std::clamp(usableCores() / 2, 1u, 8u);
+  return std::clamp(usableCores(), 1u, 8u);
 }
 unsigned frameRasterThreads() {
   return std::min(usableCores(), kMaxRasterThreads);
@@ -587,11 +590,19 @@ bool DrawListRenderer::composite(const SDL_Rect& stage, bool covered, Stats& sta
     compositor_->finish();
     stats = counted;
     stats.composited = true;
+    stats.changedShare = compositor_->lastShare();
   } else {
     compositor_->discard();
   }
   if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
   return ok;
+}
+
+std::optional<std::vector<SDL_Rect>> DrawListRenderer::takeChanged() {
+  if (!compositor_) return std::nullopt;
+  std::vector<SDL_Rect> rects;
+  for (const Compositor::Rect& r : compositor_->takeChanged()) rects.push_back({r.x, r.y, r.w, r.h});
+  return rects;
 }
 
 bool DrawListRenderer::compositePart(const CachedPixels& image, int w, int h, bool opaque,
@@ -605,7 +616,7 @@ bool DrawListRenderer::compositePart(const CachedPixels& image, int w, int h, bo
       (s->format->format != cache_.alphaFormat() && s->format->format != cache_.opaqueFormat()))
     return false;
   Compositor::Picture picture{static_cast<const uint32_t*>(s->pixels), s->pitch / 4, w, h,
-                              opaque || s->format->format == cache_.opaqueFormat()};
+                              opaque || s->format->format == cache_.opaqueFormat(), image.serial};
   if (plan.method == QuadPlan::Method::Copy && !plan.scaled)
     compositor_->copy(picture, plan.rect.x, plan.rect.y, a);
   else

@@ -43,6 +43,7 @@ class DrawListRenderer {
     // crisp art.
     bool approximate = false;
     bool composited = false;  // by the game's own compositor, not by SDL's calls
+    double changedShare = 0;  // composited: the share of the output that changed and was drawn
   };
 
   // `softwareTarget`, for a software renderer, gives the surface it draws into (the window's,
@@ -79,6 +80,15 @@ class DrawListRenderer {
   bool makingAhead() const { return worker_.busy() || exact_.busy(); }
   // Textures are gone (device reset) or will never be used again.
   void dropTextures() { cache_.clear(); }
+  // For frames composited here: the parts of the output that the frames drawn since the last
+  // call changed, to be shown (none when nothing did); nullopt when SDL draws the frames and
+  // shows them whole.
+  std::optional<std::vector<SDL_Rect>> takeChanged();
+  // The output no longer shows the last frame (it was exposed, resized, lost): the next
+  // frame is drawn and shown whole.
+  void repaintWhole() {
+    if (compositor_) compositor_->forget();
+  }
   const TextureCache& cache() const { return cache_; }
 
   static constexpr uint8_t kStageColour[3] = {255, 255, 255};

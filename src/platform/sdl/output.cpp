@@ -115,7 +115,19 @@ void Output::resizeWindow(int w, int h) {
 }
 
 void Output::present() {
-  if (window_) SDL_RenderPresent(renderer_.get());
+  if (!window_) {
+    drawer_->takeChanged();  // nothing to show it on
+    return;
+  }
+  // Composited frames show only what they changed (an empty list still ends the frame).
+  std::optional<std::vector<SDL_Rect>> changed = drawer_->takeChanged();
+  if (!changed || SDL_UpdateWindowSurfaceRects(window_.get(), changed->data(),
+                                               static_cast<int>(changed->size())) != 0)
+    SDL_RenderPresent(renderer_.get());
+}
+
+void Output::repaintWhole() {
+  drawer_->repaintWhole();
 }
 
 // Drawn again, crisp, and read back before anything is presented.

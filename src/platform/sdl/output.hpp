@@ -38,6 +38,9 @@ class Output {
 
   // Shows what was drawn; nothing headless, where frames stay in memory.
   void present();
+  // The window no longer shows the last frame (exposed, resized, its device reset): the next
+  // is drawn and shown whole.
+  void repaintWhole();
   // Draws `list` exactly and reads the stage back, at the output's pixel size; null, with
   // SDL's error, when it cannot be read. `rasterised` counts the pictures this made.
   SurfacePtr readStage(const rt::DrawList& list, int& rasterised);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -20,7 +21,14 @@ struct CachedPixels {
   TexturePtr texture;
   SurfacePtr pixels;
   SurfacePtr store;  // the buffer `pixels` lies in when it was the picture's own (see adopt)
+  // Tells these pixels from any held before or after them at the same address (the
+  // compositor leaves what it drew from the same pixels as it is).
+  uint64_t serial = nextSerial();
   explicit operator bool() const { return texture || pixels; }
+  static uint64_t nextSerial() {
+    static std::atomic<uint64_t> last{0};
+    return ++last;
+  }
 };
 
 // A picture made from art at one scale, with what is needed to place it.
