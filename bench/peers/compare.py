@@ -21,7 +21,10 @@ title to the crown, every stage change included. GAME_ARGS adds options to every
 With --cores N every program runs under `taskset` on N of the cores this script may use: the
 cores it runs on and the count it reads from its affinity are both N, as on a small machine.
 
-Usage: bench/peers/compare.py [--game BINARY] [--runs N] [--sizes 1280x800,1920x1080]
+With --base BINARY an earlier build of the game runs beside it as "base", interleaved the
+same way: before and after a change in one run.
+
+Usage: bench/peers/compare.py [--game BINARY] [--base BINARY] [--runs N] [--sizes 1280x800,1920x1080]
                               [--cores N] [--only game,plain,love,pygame,godot] [--out FILE]
 Prints a Markdown table and writes it, with the raw figures as JSON beside it, to --out.
 """
@@ -75,6 +78,7 @@ def build(game, programs):
 
 
 CORES = []  # with --cores: the cores every run is held to
+BASE = []  # with --base: the earlier build measured as "base"
 
 
 def command(program, game, w, h, mode, seconds):
@@ -88,7 +92,8 @@ def command(program, game, w, h, mode, seconds):
 def program_command(program, game, w, h, mode, seconds):
     env = dict(os.environ, PEER_W=str(w), PEER_H=str(h), PEER_MODE=mode,
                PEER_SECONDS=str(seconds), PEER_ASSETS=os.path.join(WORK, "assets"))
-    if program == "game":
+    if program in ("game", "base"):
+        game = BASE[0] if program == "base" else game
         extra = os.environ.get("GAME_ARGS", "").split()
         if mode == "play":
             return [game, "--size", f"{w}x{h}", "--autoplay", "1", "--rounds", "1", *extra], env
@@ -175,6 +180,8 @@ def main():
     ap.add_argument("--cores", type=int, default=0,
                     help="hold every run to this many cores (taskset): a small machine")
     ap.add_argument("--only", default="game,plain,love,pygame,godot")
+    ap.add_argument("--base", help="an earlier build of the game, measured beside it as 'base' "
+                    "(before and after in one run)")
     ap.add_argument("--out", default=os.path.join(WORK, "comparison.md"))
     ap.add_argument("--skip-install", action="store_true")
     ap.add_argument("--no-playthrough", dest="playthrough", action="store_false",
@@ -183,6 +190,10 @@ def main():
     if not args.skip_install:
         install()
     programs = args.only.split(",")
+    if args.base:
+        BASE.append(args.base)
+        programs.insert(programs.index("game") + 1 if "game" in programs else 0, "base")
+    games = [p for p in programs if p in ("game", "base")]
     build(args.game, programs)
     sizes = [tuple(map(int, s.split("x"))) for s in args.sizes.split(",")]
     if args.cores:
@@ -212,16 +223,16 @@ def main():
                     results[(prog, w, h)].setdefault("anim", []).append(res)
                     print(f"anim {prog} {w}x{h} #{r}: {res['cpu']:.0f} % {res['figures']}",
                           file=sys.stderr)
-            if "game" in programs and args.playthrough:
+            for prog in games if args.playthrough else []:
                 # The game plays itself from the title to the crown: every stage change.
-                res = run("game", args.game, w, h, "play", 0)
+                res = run(prog, args.game, w, h, "play", 0)
                 res["figures"] = frame_figures(res.pop("frames"), 0, float("inf"))
-                results[("game", w, h)]["play"] = [res]
-                print(f"play game {w}x{h}: {res['figures']} peak {res['peak_mb']:.0f} MB",
+                results[(prog, w, h)]["play"] = [res]
+                print(f"play {prog} {w}x{h}: {res['figures']} peak {res['peak_mb']:.0f} MB",
                       file=sys.stderr)
         w, h = sizes[-1]
         for prog in programs:
-            if prog == "game":
+            if prog in games:
                 res = run(prog, args.game, w, h, "still", 18, cpu_window=(12, 17))
             else:
                 res = run(prog, args.game, w, h, "still", 8, cpu_window=(2, 7))

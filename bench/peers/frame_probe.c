@@ -83,6 +83,17 @@ int SDL_UpdateWindowSurface(SDL_Window *w) {
   return r;
 }
 
+// Frames that show only what changed (a nested call from SDL_UpdateWindowSurface counts once).
+typedef struct SDL_Rect SDL_Rect;
+int SDL_UpdateWindowSurfaceRects(SDL_Window *w, const SDL_Rect *rects, int n) {
+  static int (*real)(SDL_Window *, const SDL_Rect *, int);
+  if (!real) real = (int (*)(SDL_Window *, const SDL_Rect *, int))next("SDL_UpdateWindowSurfaceRects");
+  ++depth;
+  int r = real(w, rects, n);
+  if (--depth == 0) presented();
+  return r;
+}
+
 // A sleep inside another (SDL_Delay calls nanosleep) counts once; so does one inside a
 // present (a driver waiting for the server is work).
 static __thread int asleep;

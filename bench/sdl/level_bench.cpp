@@ -164,12 +164,13 @@ int main(int argc, char** argv) {
           b.level->childByName(std::string(wardrobe.word) + std::to_string(k));
       if (!item || !holder) continue;
       if (k == 3) {
-        b.runtime->startTween(*item, 0.5, {holder->x(), holder->y(), 0.0, false});
+        b.runtime->startTween(
+            *item, 0.5, {.x = holder->x(), .y = holder->y(), .alpha = 0, .visibleAtEnd = false});
       } else {
         double x = item->x(), y = item->y();
         item->setPosition(holder->x(), holder->y());
         item->setAlpha(0.3);
-        b.runtime->startTween(*item, 1.0, {x, y, 1.0, true});
+        b.runtime->startTween(*item, 1.0, {.x = x, .y = y, .alpha = 1, .visibleAtEnd = true});
       }
     }
     std::printf("dress stage, eleven items moving: slowest of 35 frames %.1f ms\n", b.frames(35));

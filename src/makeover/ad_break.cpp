@@ -28,30 +28,32 @@ shell::Exit_page* exitDialog() {
 
 }  // namespace
 
+AdBreak::AdBreak(Level_1& level, int target, bool promoAfterClose)
+    : level_(level), target_(target), promoAfterClose_(promoAfterClose), scope_(level) {}
+
+// Destroyed with the level (the app closing) or once ended: nothing is given back from here.
+AdBreak::~AdBreak() {
+  state_ = State::Ended;
+}
+
 void AdBreak::arm() {
   if (state_ != State::Idle) return;
   state_ = State::Armed;
   using services::AdEvent;
   auto& ads = level_.services().ads;
-  auto& scope = level_.scope();
-  subscriptions_ = {
-      services::subscribeIn(scope, ads, AdEvent::InterstitialClosed, "onInterstitialClosed",
-                            [this](const auto&) { closed(); }),
-      services::subscribeIn(scope, ads, AdEvent::InterstitialShown, "onInterstitialShown",
-                            [this](const auto&) { shown(); }),
-      services::subscribeIn(scope, ads, AdEvent::InterstitialShowFailed, "onInterstitialShowFailed",
-                            [this](const auto&) { showFailed(); }),
-      services::subscribeIn(scope, ads, AdEvent::InterstitialClicked, "onInterstitialClicked",
-                            [this](const services::AdEventData&) {
-                              level_.runtime().log().line(
-                                  services::adEventName(services::AdEvent::InterstitialClicked));
-                            }),
-  };
-  // Retiring the level ends its scope while the break still exists; destroying it without
-  // retiring (the app closing) runs the cleanup after the break is gone.
-  scope.onEnd([this, alive = std::weak_ptr<int>(alive_)] {
-    if (!alive.expired()) left();
-  });
+  services::subscribeIn(scope_, ads, AdEvent::InterstitialClosed, "onInterstitialClosed",
+                        [this](const auto&) { closed(); });
+  services::subscribeIn(scope_, ads, AdEvent::InterstitialShown, "onInterstitialShown",
+                        [this](const auto&) { shown(); });
+  services::subscribeIn(scope_, ads, AdEvent::InterstitialShowFailed, "onInterstitialShowFailed",
+                        [this](const auto&) { showFailed(); });
+  services::subscribeIn(
+      scope_, ads, AdEvent::InterstitialClicked, "onInterstitialClicked",
+      [this](const services::AdEventData&) {
+        level_.runtime().log().line(services::adEventName(services::AdEvent::InterstitialClicked));
+      });
+  // The level retired ends this scope too (the break's owner is the level).
+  scope_.onEnd([this] { left(); });
 }
 
 void AdBreak::left() {
@@ -60,24 +62,33 @@ void AdBreak::left() {
   withRoot(&shell::Main::ResumeSound, shell::Config::RESUMESOUND);
 }
 
-void AdBreak::disarm() {
-  if (state_ == State::Ended) return;
+void AdBreak::cutShort() {
+  if (state_ == State::Covered || state_ == State::Requested) {
+    setShown(level_, "ecran_negru", false);
+    setShown(level_, "level_complete_mc", false);
+  }
+  left();
+  end();
+}
+
+void AdBreak::end() {
   state_ = State::Ended;
-  detach();
+  scope_.end();
 }
 
 void AdBreak::start() {
   if (state_ != State::Armed) return;
   state_ = State::Covered;
+  // The stage is done: its looks and the cover are not coming any more, and their room goes
+  // to the advertisement (which its service names) and then to the stage after the break.
+  level_.scope().forgetAnticipated();
   setShown(level_, "ecran_negru", true);
   setShown(level_, "level_complete_mc", true);
   withRoot(&shell::Main::MuteSound, shell::Config::MUTESOUND);
   if (shell::Exit_page* dialog = exitDialog()) {
     std::string handler = dialogHandler();
-    level_.scope().listen(*dialog, shell::Exit_page::kOpened, handler,
-                          [this](rt::Event&) { holdCover(); });
-    level_.scope().listen(*dialog, shell::Exit_page::kClosed, handler,
-                          [this](rt::Event&) { runCover(); });
+    scope_.listen(*dialog, shell::Exit_page::kOpened, handler, [this](rt::Event&) { holdCover(); });
+    scope_.listen(*dialog, shell::Exit_page::kClosed, handler, [this](rt::Event&) { runCover(); });
     if (dialog->isOpen()) {
       setShown(level_, "level_complete_mc", false);
       return;
@@ -92,7 +103,7 @@ void AdBreak::runCover() {
   if (state_ != State::Covered || coverTimer_) return;
   setShown(level_, "level_complete_mc", true);
   coverFrom_ = level_.runtime().now();
-  coverTimer_ = level_.scope().after(coverLeftMs_, [this] { haida(); });
+  coverTimer_ = scope_.after(coverLeftMs_, [this] { haida(); });
 }
 
 void AdBreak::holdCover() {
@@ -107,12 +118,13 @@ void AdBreak::haida() {
   coverTimer_ = 0;
   if (state_ != State::Covered) return;
   state_ = State::Requested;
-  level_.services().ads.showInterstitial();
-  level_.scope().after(kSilenceMs, [this] {
+  scope_.after(kSilenceMs, [this] {
     if (state_ != State::Requested || shownSeen_) return;
     level_.runtime().log().line("ads: no answer to the interstitial; the level goes on");
     showFailed();
   });
+  // Last: a service may answer inside the call, and the answer may end the break.
+  level_.services().ads.showInterstitial();
 }
 
 void AdBreak::shown() {
@@ -126,36 +138,24 @@ void AdBreak::shown() {
 
 void AdBreak::closed() {
   if (state_ != State::Requested) return;
-  state_ = State::Ended;
+  std::unique_ptr<AdBreak> over = level_.letGoOf(*this);  // this break, until the return
+  end();
   withRoot(&shell::Main::ResumeSound, shell::Config::RESUMESOUND);
   setShown(level_, "ecran_negru", false);
   setShown(level_, "level_complete_mc", false);
   level_.gotoAndStop(target_);
   level_.services().ads.loadInterstitial();
   if (promoAfterClose_) level_.arata_baner();
-  detach();
 }
 
 void AdBreak::showFailed() {
   if (state_ != State::Requested) return;
-  state_ = State::Ended;
+  std::unique_ptr<AdBreak> over = level_.letGoOf(*this);  // this break, until the return
+  end();
   setShown(level_, "level_complete_mc", false);
   setShown(level_, "ecran_negru", false);
   level_.gotoAndStop(target_);
   withRoot(&shell::Main::ResumeSound, shell::Config::RESUMESOUND);
-  detach();
-}
-
-void AdBreak::detach() {
-  for (auto& id : subscriptions_) {
-    if (id) level_.services().ads.unsubscribeById(id);
-    id = 0;
-  }
-  if (shell::Exit_page* dialog = exitDialog()) {
-    std::string handler = dialogHandler();
-    level_.scope().unlisten(*dialog, shell::Exit_page::kOpened, handler);
-    level_.scope().unlisten(*dialog, shell::Exit_page::kClosed, handler);
-  }
 }
 
 }  // namespace makeover

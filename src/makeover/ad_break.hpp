@@ -1,10 +1,9 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
-#include <memory>
 #include <string>
 
+#include "platform/scope.hpp"
 #include "platform/timers.hpp"
 #include "services/ad_service.hpp"
 
@@ -19,7 +18,10 @@ class Level_1;
 // plays on under the cover and the advertisement; ResumeSound brings the toggle and the banner
 // back.
 //
-// Each break answers only while it runs; duplicate and late events change nothing. A service
+// Each break answers only while it runs; duplicate and late events change nothing. What it
+// starts (its subscriptions, timers and listeners on the exit dialog) belongs to a scope of
+// its own, which ends when the break does and goes with it; the level lets go of a break that
+// has ended, and it is destroyed as the call that ended it returns. A service
 // that never answers the show request does not leave the player under the cover: after
 // kSilenceMs without shown or show failed the break ends as a failure would. Once shown has
 // come, the break waits for closed as long as the advertisement stays up.
@@ -39,16 +41,17 @@ class AdBreak {
   // black screen does not give up on the game.
   static constexpr int64_t kSilenceMs = 8000;
 
-  AdBreak(Level_1& level, int target, bool promoAfterClose)
-      : level_(level), target_(target), promoAfterClose_(promoAfterClose) {}
+  AdBreak(Level_1& level, int target, bool promoAfterClose);
+  ~AdBreak();
   AdBreak(const AdBreak&) = delete;
   AdBreak& operator=(const AdBreak&) = delete;
 
   void arm();    // attaches the four handlers
   void start();  // cover, banner, mute, and the show request kCoverMs later
-  // Detaches a break that never ran (the level moved past its stage some other way), so
-  // that it cannot hold the handlers' names from the next one.
-  void disarm();
+  // Ends a break that the level has moved past some other way (sent to another stage):
+  // one that never ran detaches, so it cannot hold the handlers' names from the next one;
+  // one under way takes its cover away and gives back the toggle and the banner.
+  void cutShort();
   State state() const { return state_; }
   int target() const { return target_; }
 
@@ -60,7 +63,7 @@ class AdBreak {
   void shown();
   void closed();
   void showFailed();
-  void detach();
+  void end();
   std::string dialogHandler() const { return "adBreak" + std::to_string(target_); }
 
   Level_1& level_;
@@ -71,8 +74,8 @@ class AdBreak {
   int64_t coverLeftMs_ = kCoverMs;  // of the count, while it stands still
   int64_t coverFrom_ = 0;           // when the count last went on
   rt::TimerId coverTimer_ = 0;      // the count running, or 0
-  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
-  std::array<services::SubscriptionId, 4> subscriptions_{};
+  // Last: it ends, with all the break started, before the members its clean-up reads.
+  rt::Scope scope_;
 };
 
 }  // namespace makeover

@@ -42,9 +42,12 @@ class Level_1 final : public rt::Clip {
   rt::Scope& scope() { return scope_; }
   // The visit of a stage once it has been set up; null before.
   LevelVisit* visit(int stage) const;
-  // The break armed or running, if any.
-  AdBreak* adBreak() const { return breaks_.empty() ? nullptr : breaks_.back().get(); }
+  // The break armed or running, if any; null once it has ended.
+  AdBreak* adBreak() const { return break_.get(); }
+  // Arms a break toward `target`; one armed or running before is cut short.
   AdBreak& armBreak(int target, bool promoAfterClose);
+  // Hands over the break as it ends: the level holds it no more (null if it did not).
+  std::unique_ptr<AdBreak> letGoOf(const AdBreak& ended);
 
  private:
   void enterStage(int stage);
@@ -56,7 +59,7 @@ class Level_1 final : public rt::Clip {
   rt::Scope scope_{*this};
   std::vector<std::unique_ptr<LevelVisit>> visits_;  // by stage number
   int current_ = 0;                                  // the stage the level is on
-  std::vector<std::unique_ptr<AdBreak>> breaks_;
+  std::unique_ptr<AdBreak> break_;
 };
 
 }  // namespace makeover

@@ -130,6 +130,9 @@ void Pointer::move(Point p) {
 
 void Pointer::down(Point p) {
   auto guard = runtime_.dispatchGuard();
+  // A press while something is carried: the release of the press that carries it was never
+  // seen (a second device, a lost event). That carry is over where it stands.
+  cancelCarry();
   pressing_ = false;  // the move to the press point is no slide
   move(p);
   DisplayObject* t = hover_.get();

@@ -50,7 +50,7 @@ class Pointer {
   // it was first. What is carried follows the pointer where it was grabbed (its origin does
   // not jump to the finger), drawn above everything else, until the release, when it gets
   // `drop` at the release point; if the pointer leaves the stage first, it gets `dragCancel`
-  // where it stands.
+  // where it stands, as it does when another press comes first (that release was lost).
   static constexpr double kDragSlop = 10;
   void carry(DisplayObject& object);
   bool carrying() const { return carrying_ && drag_.get(); }

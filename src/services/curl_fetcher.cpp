@@ -151,6 +151,12 @@ std::string CurlFetcher::Impl::prepare(Transfer& t, const std::string& url) {
   curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
   curl_easy_setopt(e, CURLOPT_MAXREDIRS, limits.maxRedirects);
   curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+#if LIBCURL_VERSION_NUM >= 0x075700
+  // A transfer dropped while its name is being looked up leaves the lookup's thread to end
+  // by itself: otherwise curl waits for it, and a resolver that does not answer would hold
+  // up the loop (a screen left) or the exit for as long as the lookup takes.
+  curl_easy_setopt(e, CURLOPT_QUICK_EXIT, 1L);
+#endif
   curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
   curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(limits.connectTimeoutMs));

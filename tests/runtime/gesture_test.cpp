@@ -16,13 +16,17 @@ const char* kScene = R"(
 // What a handler of dragStart does with the gesture.
 enum class Take { Nothing, Carry, Hold };
 
+// How the press ends: released at the slide's last point, the pointer leaving the stage
+// there, or a second press elsewhere (its release never seen: a second device, a replay).
+enum class Ending { Release, Leave, SecondPress };
+
 struct Case {
   const char* name;
   Take take;
   std::vector<rt::Point> slide;  // after the press at 250,25; the last point is the release
   std::vector<std::string> events;
   rt::Point itemAfter;
-  bool leaves = false;  // the pointer leaves the stage instead of a release
+  Ending ending = Ending::Release;
 };
 
 void PrintTo(const Case& c, std::ostream* os) {
@@ -68,9 +72,14 @@ TEST_P(Gestures, PressAndSlide) {
   h.down(250, 25);
   for (size_t i = 0; i + 1 < c.slide.size(); ++i) h.move(c.slide[i].x, c.slide[i].y);
   rt::Point last = c.slide.back();
-  if (c.leaves) {
+  if (c.ending == Ending::Leave) {
     h.move(last.x, last.y);
     pointer.leave();
+  } else if (c.ending == Ending::SecondPress) {
+    h.move(last.x, last.y);
+    h.down(700, 400);
+    h.up(700, 400);
+    if (hand == Hand::Finger) pointer.leave();
   } else {
     h.up(last.x, last.y);
     if (hand == Hand::Finger) pointer.leave();
@@ -84,34 +93,48 @@ TEST_P(Gestures, PressAndSlide) {
 }
 
 const Case kCases[] = {
-    {"ATapIsATap", Take::Carry, {{250, 25}}, {"click"}, {200, 0}},
-    {"AWobbleWithinTheSlopStaysATap", Take::Carry, {{256, 31}, {253, 22}}, {"click"}, {200, 0}},
-    {"ASlideNobodyTakesStillClicksWhereItEnds",
-     Take::Nothing,
-     {{270, 25}, {290, 30}},
-     {"dragStart", "click"},
-     {200, 0}},
-    {"ACarriedItemFollowsWhereItWasGrabbedAndIsDropped",
-     Take::Carry,
-     {{300, 100}, {520, 320}},
-     {"dragStart", "drop 520,320"},
-     {470, 295}},
-    {"ASlideThatEndsWhereItBeganIsATap",
-     Take::Carry,
-     {{400, 200}, {252, 27}},
-     {"dragStart", "click"},
-     {200, 0}},
-    {"LostOnTheWayTheCarryIsCancelledWhereItStands",
-     Take::Carry,
-     {{300, 100}, {420, 200}},
-     {"dragStart", "dragCancel"},
-     {370, 175},
-     true},
-    {"AHeldToolStaysInHandAfterTheRelease",
-     Take::Hold,
-     {{300, 100}, {330, 110}},
-     {"dragStart"},
-     {330, 110}},
+    {.name = "ATapIsATap",
+     .take = Take::Carry,
+     .slide = {{250, 25}},
+     .events = {"click"},
+     .itemAfter = {200, 0}},
+    {.name = "AWobbleWithinTheSlopStaysATap",
+     .take = Take::Carry,
+     .slide = {{256, 31}, {253, 22}},
+     .events = {"click"},
+     .itemAfter = {200, 0}},
+    {.name = "ASlideNobodyTakesStillClicksWhereItEnds",
+     .take = Take::Nothing,
+     .slide = {{270, 25}, {290, 30}},
+     .events = {"dragStart", "click"},
+     .itemAfter = {200, 0}},
+    {.name = "ACarriedItemFollowsWhereItWasGrabbedAndIsDropped",
+     .take = Take::Carry,
+     .slide = {{300, 100}, {520, 320}},
+     .events = {"dragStart", "drop 520,320"},
+     .itemAfter = {470, 295}},
+    {.name = "ASlideThatEndsWhereItBeganIsATap",
+     .take = Take::Carry,
+     .slide = {{400, 200}, {252, 27}},
+     .events = {"dragStart", "click"},
+     .itemAfter = {200, 0}},
+    {.name = "LostOnTheWayTheCarryIsCancelledWhereItStands",
+     .take = Take::Carry,
+     .slide = {{300, 100}, {420, 200}},
+     .events = {"dragStart", "dragCancel"},
+     .itemAfter = {370, 175},
+     .ending = Ending::Leave},
+    {.name = "ASecondPressCancelsTheCarryWhereItStands",
+     .take = Take::Carry,
+     .slide = {{300, 100}, {420, 200}},
+     .events = {"dragStart", "dragCancel"},
+     .itemAfter = {370, 175},
+     .ending = Ending::SecondPress},
+    {.name = "AHeldToolStaysInHandAfterTheRelease",
+     .take = Take::Hold,
+     .slide = {{300, 100}, {330, 110}},
+     .events = {"dragStart"},
+     .itemAfter = {330, 110}},
 };
 
 INSTANTIATE_TEST_SUITE_P(EachHand, Gestures,

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -209,3 +210,139 @@ TEST(CompositorTest, WhatCannotBeSeenDrawsNothing) {
 }
 
 }  // namespace
+
+// Frames composited one after another into the same target, drawing only what changed, hold
+// the same pixels as each composited whole into a fresh one; what is left out of the changed
+// rectangles is what the frame before showed there.
+TEST(CompositorTest, FramesDrawnOnlyWhereTheyChangedMatchFramesDrawnWhole) {
+  Picture star(6, 5, 0x80FF8040), card(12, 9, kBlue), cover(40, 30, kRed);
+  for (int i = 0; i < 6 * 5; i += 4) star.px[static_cast<size_t>(i)] = 0xFF2080FF;
+  auto view = [](Picture& p, bool opaque, uint64_t id) {
+    Compositor::Picture v = p.view(opaque);
+    v.id = id;
+    return v;
+  };
+  using Draw = void (*)(Compositor&, int frame, Picture&, Picture&, Picture&,
+                        decltype(view)&);
+  struct Case {
+    const char* what;
+    int frames;
+    Draw draw;
+    int w = 40, h = 30;
+    int resizedFrom = -1;  // from this frame on, the target is 33 x 47
+  } cases[] = {
+      {"a picture that moves over one that stands", 4,
+       [](Compositor& c, int f, Picture& s, Picture& k, Picture&, auto& v) {
+         c.copy(v(k, true, 2), 3, 3, 255);
+         c.copy(v(s, false, 1), 5 + 7 * f, 4 + 3 * f, 255);
+       }},
+      {"a picture turned a little more each frame", 3,
+       [](Compositor& c, int f, Picture& s, Picture&, Picture&, auto& v) {
+         c.fill({0, 0, 40, 30}, kWhite, 255);
+         c.map(v(s, false, 1), rt::Affine::fromParts(20, 15, 2, 2, 10.0 * f), 255);
+       }},
+      {"a picture that comes and goes under another", 4,
+       [](Compositor& c, int f, Picture& s, Picture& k, Picture&, auto& v) {
+         if (f % 2) c.copy(v(k, true, 2), 10, 8, 255);
+         c.copy(v(s, false, 1), 12, 10, 255);
+       }},
+      {"a fading picture and a fading fill", 4,
+       [](Compositor& c, int f, Picture& s, Picture&, Picture&, auto& v) {
+         c.fill({2, 2, 20, 20}, kWhite, 250 - 60 * f);
+         c.copy(v(s, false, 1), 20, 12, 60 * f);
+       }},
+      {"a cover over everything, then gone", 4,
+       [](Compositor& c, int f, Picture& s, Picture& k, Picture& o, auto& v) {
+         c.copy(v(k, true, 2), 1, 1, 255);
+         c.copy(v(s, false, 1), 30, 20, 255);
+         if (f == 1 || f == 2) c.copy(v(o, true, 3), 0, 0, 255);
+       }},
+      {"pixels that may have changed (no id)", 3,
+       [](Compositor& c, int f, Picture& s, Picture&, Picture&, auto& v) {
+         s.px[0] = 0xFF000000u | static_cast<uint32_t>(0x40 * f);
+         c.copy(v(s, true, 0), 8, 8, 255);
+       }},
+      {"two pictures that change places", 3,
+       [](Compositor& c, int f, Picture& s, Picture& k, Picture&, auto& v) {
+         if (f == 1) {
+           c.copy(v(s, false, 1), 6, 6, 255);
+           c.copy(v(k, true, 2), 4, 4, 255);
+         } else {
+           c.copy(v(k, true, 2), 4, 4, 255);
+           c.copy(v(s, false, 1), 6, 6, 255);
+         }
+       }},
+      {"the target resized", 4,
+       [](Compositor& c, int f, Picture& s, Picture& k, Picture&, auto& v) {
+         c.copy(v(k, true, 2), 2, 2, 255);
+         c.copy(v(s, false, 1), 20, 3 + f, 255);
+       },
+       40, 30, 2},
+  };
+  for (bool library : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (library ? ", by the library" : ", by hand"));
+      std::vector<uint32_t> kept(64 * 64, 0), before;
+      ssdl::WorkerPool pool(2);
+      Compositor damaged(&pool, 3);
+      damaged.setLibrary(library);
+      for (int f = 0; f < c.frames; ++f) {
+        SCOPED_TRACE("frame " + std::to_string(f));
+        bool resized = c.resizedFrom >= 0 && f >= c.resizedFrom;
+        int w = resized ? 33 : c.w, h = resized ? 47 : c.h;
+        before = kept;
+        damaged.begin(kept.data(), w, w, h, kBlack);
+        c.draw(damaged, f, star, card, cover, view);
+        damaged.finish();
+        std::vector<Compositor::Rect> changed = damaged.takeChanged();
+
+        Frame whole(w, h);
+        Compositor fresh;
+        fresh.setLibrary(library);
+        fresh.begin(whole.px.data(), w, w, h, kBlack);
+        c.draw(fresh, f, star, card, cover, view);
+        fresh.finish();
+        for (int y = 0; y < h; ++y) {
+          for (int x = 0; x < w; ++x) {
+            size_t at = static_cast<size_t>(y) * w + x;
+            ASSERT_EQ(kept[at], whole.at(x, y)) << x << ", " << y;
+            bool inChanged = std::any_of(changed.begin(), changed.end(), [&](const auto& r) {
+              return x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h;
+            });
+            if (!inChanged) {
+              ASSERT_EQ(kept[at], before[at]) << x << ", " << y << " not shown";
+            }
+          }
+        }
+      }
+    }
+  }
+}
+
+// The changed part is what changed: nothing for a frame like the one before, and for a small
+// picture that moves, its old and new places (in whole bands of rows at most), not the width
+// between two that move far apart.
+TEST(CompositorTest, WhatChangesIsOnlyWhereFramesDiffer) {
+  Frame f(400, 64);
+  Picture a(8, 8, kRed), b(8, 8, kBlue), back(400, 64, kWhite);
+  auto frame = [&](Compositor& c, int ax, int bx) {
+    c.begin(f.px.data(), f.w, f.w, f.h, kBlack);
+    Compositor::Picture vb = back.view(true), va = a.view(true), vbb = b.view(true);
+    vb.id = 1, va.id = 2, vbb.id = 3;
+    c.copy(vb, 0, 0, 255);
+    c.copy(va, ax, 20, 255);
+    c.copy(vbb, bx, 20, 255);
+    c.finish();
+    long long area = 0;
+    for (const Compositor::Rect& r : c.takeChanged()) area += static_cast<long long>(r.w) * r.h;
+    return area;
+  };
+  Compositor comp;
+  EXPECT_EQ(frame(comp, 10, 380), 400 * 64);  // the first frame is whole
+  EXPECT_EQ(frame(comp, 10, 380), 0);
+  long long moved = frame(comp, 12, 378);
+  EXPECT_GT(moved, 0);
+  EXPECT_LE(moved, 2 * 10 * 32);  // two spans of 10 columns over at most two bands
+  comp.forget();
+  EXPECT_EQ(frame(comp, 12, 378), 400 * 64);
+}

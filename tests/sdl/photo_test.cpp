@@ -112,4 +112,29 @@ TEST(Photo, DrawsTheSubjectWithoutWhatItLeavesOutAt1600By960) {
   EXPECT_EQ(left.b, backdrop.b);
 }
 
+// Headless, game time runs as fast as the work goes: encoded on the loop, the photo is kept
+// before the call returns and told at the next poll, so what the game shows about it comes at
+// the game time it was taken, not at the end of the run.
+TEST(Photo, EncodedOnTheLoopIsToldAtTheNextPoll) {
+  TempFolder tmp;
+  testing_support::Harness h(std::map<std::string, std::string>{{"scene.json", R"({"symbols": {
+        "backdrop": {"svg": "svg/backdrop.svg"},
+        "Scene": {"layers": [{"keyframes": [{"frame": 1, "symbol": "backdrop"}]}]}}})"}},
+                             sdl_test::fixtureDir() + "/art");
+  rt::DisplayObject* scene = h.addToStage("Scene");
+  rt::MemoryLog log;
+  ssdl::PhotoCamera camera(
+      h.library(), log,
+      [] {
+        return std::pair<int, int>{0, 0};
+      },
+      tmp.path, ssdl::PhotoCamera::Encoding::OnTheLoop);
+  std::optional<rt::Camera::Result> got;
+  camera.takePhoto(*scene, {}, [&](const rt::Camera::Result& r) { got = r; });
+  EXPECT_FALSE(got) << "told on the loop, not inside the call";
+  EXPECT_EQ(camera.poll(), -1);
+  ASSERT_TRUE(got && got->kept) << (got ? got->error : "not told at the first poll");
+  EXPECT_TRUE(fs::is_regular_file(got->where));
+}
+
 }  // namespace

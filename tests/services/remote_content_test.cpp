@@ -185,7 +185,7 @@ std::vector<FailureCase> failureCases() {
       "too large");
   add("OverTheCapWithLength", "/big-declared", {LoopbackServer::response(200, bigBody())},
       "too large");
-  add("Stalls", "/stall", {"", true}, "timed out", 300);
+  add("Stalls", "/stall", {.bytes = "", .stall = true}, "timed out", 300);
   add("RedirectToPlainHttp", "/redirect", {}, "redirect refused");
   // Refused by curl with the code a refused redirect has; no redirect came.
   add("AnswerThatIsNotHttp", "/not-http", {"SSH-2.0-OpenSSH_9.2\r\n"}, "not HTTP");
@@ -250,7 +250,7 @@ class RemoteContentEnding : public RemoteContentTest,
                             public ::testing::WithParamInterface<Ending> {};
 
 TEST_P(RemoteContentEnding, BeforeTheFetchEndsCancelsIt) {
-  server.route("/slow.png", {"", true});
+  server.route("/slow.png", {.bytes = "", .stall = true});
   element().load(server.url("/slow.png"));
   runUntil([&] { return !server.requests().empty(); });
   ASSERT_EQ(server.requests().size(), 1u);
@@ -295,7 +295,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, RemoteContentEnding,
 
 TEST_F(RemoteContentTest, ALoadReplacesWhatWasShownAndWhatWasOnItsWay) {
   server.route("/good.png", {LoopbackServer::response(200, serviceFixture("good.png"))});
-  server.route("/slow.png", {"", true});
+  server.route("/slow.png", {.bytes = "", .stall = true});
   element().load(server.url("/good.png"));
   runUntilIdle();
   ASSERT_EQ(content->numChildren(), 1u);

@@ -2,6 +2,7 @@
 
 #include "makeover/ad_break.hpp"
 #include "makeover/level_fixture.hpp"
+#include "makeover/stage_table.hpp"
 #include "stages/wardrobe/wardrobe_stage.hpp"
 
 namespace {
@@ -14,12 +15,18 @@ struct Member {
   bool endsInBreak;
 };
 
-const std::vector<Member> kMembers = {
-    {6, "rochie", false},      {7, "pantofi", false},   {8, "genti", false},
-    {9, "corsaj", false},      {10, "lanturi", true},   {16, "rochiedoi", false},
-    {17, "pantofidoi", false}, {18, "gentidoi", false}, {19, "corsajdoi", false},
-    {20, "lanturidoi", true},
-};
+// The wardrobe's stages, as the level's stage table has them.
+std::vector<Member> wardrobeStages() {
+  std::vector<Member> out;
+  for (const makeover::StageRow& row : makeover::stageTable())
+    if (makeover::familyOf(row) == makeover::Family::Wardrobe)
+      out.push_back({.stage = row.stage,
+                     .word = std::string(makeover::wordOf(row)),
+                     .endsInBreak = row.breakTarget != 0});
+  return out;
+}
+
+const std::vector<Member> kMembers = wardrobeStages();
 
 void PrintTo(const Member& m, std::ostream* os) {
   *os << m.word;
@@ -169,6 +176,25 @@ TEST_F(Wardrobe, RestartWithAPickPendingChangesNothingLater) {
   EXPECT_EQ(h.rt().tweens().size(), 0u);
 }
 
+// An item or the holder gone from the level while the stage is on (art that lacks it on a
+// later frame, a level torn down piece by piece): the picks and Next that follow act on what
+// is still there and on nothing that is gone.
+TEST_F(Wardrobe, PicksAndNextPassOverAnItemOrTheHolderThatIsGone) {
+  enter(6);
+  tap(item(2));
+  for (int gone : {5, 11}) level()->removeChild(*el(item(gone))).reset();
+  tap(item(3));  // sends the others home, the one gone among them
+  h.advanceMs(kHolderDelayMs + 20);
+  EXPECT_EQ(holder(), 4);
+  level()->removeChild(*el(word + "_holder")).reset();
+  tap(item(4));  // nowhere to fly to: it stays
+  h.advanceMs(kHolderDelayMs + 20);
+  EXPECT_TRUE(home(4));
+  tap("next1");
+  h.tick(3);
+  EXPECT_EQ(stage(), 7);
+}
+
 // Drag and drop beside the tap, with a finger and with a mouse.
 class Carry : public Wardrobe, public testing::WithParamInterface<bool> {};
 
@@ -222,32 +248,55 @@ TEST_P(Carry, ASlideBackToWhereItBeganIsATap) {
   EXPECT_EQ(holder(), 3);
 }
 
-// The exit dialog lies over everything: an item in the hand when it opens goes home, is not
-// drawn above the dialog, and the rest of the slide neither moves nor picks it.
-TEST_P(Carry, TheExitDialogOpeningMidSlideSendsTheItemHome) {
+INSTANTIATE_TEST_SUITE_P(FingerAndMouse, Carry, testing::Bool(),
+                         [](const auto& info) { return info.param ? "Finger" : "Mouse"; });
+
+// What takes the slide away from the player mid-slide: the exit dialog opening over
+// everything, or the app sent to the background (a phone's call, another window taking the
+// focus). The item in the hand goes home, is not drawn above the rest, and the rest of the
+// slide neither moves nor picks it.
+enum class Interruption { ExitDialog, Deactivation };
+
+class CarryInterrupted : public Wardrobe,
+                         public testing::WithParamInterface<std::tuple<Interruption, bool>> {};
+
+TEST_P(CarryInterrupted, SendsTheItemHome) {
+  auto [interruption, finger] = GetParam();
   enter(6);
   rt::Rect b = el(item(4))->stageBounds();
   rt::Point from{b.x + b.w / 2, b.y + b.h / 2};
   rt::Point model = art.centre("model 1", 6);
-  bool finger = GetParam();
   if (!finger) h.move(from.x, from.y);
   h.down(from.x, from.y);
   h.move((from.x + model.x) / 2, (from.y + model.y) / 2);
   ASSERT_TRUE(h.rt().pointer().carrying());
-  h.key(rt::Key::Back);
-  ASSERT_TRUE(root->exitDialog()->isOpen());
+  if (interruption == Interruption::ExitDialog) {
+    h.key(rt::Key::Back);
+    ASSERT_TRUE(root->exitDialog()->isOpen());
+  } else {
+    h.rt().deactivate();
+  }
   EXPECT_FALSE(h.rt().pointer().carrying());
   EXPECT_FALSE(el(item(4))->raised());
   h.move(model.x, model.y);
   h.up(model.x, model.y);
   if (finger) h.rt().pointer().leave();
+  if (interruption == Interruption::Deactivation) h.rt().activate();
   h.advanceMs(kHolderDelayMs + 100);
   EXPECT_TRUE(home(4));
   EXPECT_EQ(holder(), 1);
   EXPECT_FALSE(el("next1")->visible());
 }
 
-INSTANTIATE_TEST_SUITE_P(FingerAndMouse, Carry, testing::Bool(),
-                         [](const auto& info) { return info.param ? "Finger" : "Mouse"; });
+INSTANTIATE_TEST_SUITE_P(Each, CarryInterrupted,
+                         testing::Combine(testing::Values(Interruption::ExitDialog,
+                                                          Interruption::Deactivation),
+                                          testing::Bool()),
+                         [](const auto& info) {
+                           return std::string(std::get<0>(info.param) == Interruption::ExitDialog
+                                                  ? "ExitDialog"
+                                                  : "Deactivation") +
+                                  (std::get<1>(info.param) ? "_Finger" : "_Mouse");
+                         });
 
 }  // namespace

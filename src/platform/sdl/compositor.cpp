@@ -139,20 +139,69 @@ void Compositor::map(const Picture& p, const rt::Affine& m, int alpha) {
   ops_.push_back(op);
 }
 
+bool Compositor::Op::operator==(const Op& o) const {
+  const Picture &p = picture, &q = o.picture;
+  bool samePicture = kind == Kind::Fill ||
+                     (p.id != 0 && p.id == q.id && p.pixels == q.pixels && p.pitch == q.pitch &&
+                      p.w == q.w && p.h == q.h && p.opaque == q.opaque);
+  return kind == o.kind && box.x == o.box.x && box.y == o.box.y && box.w == o.box.w &&
+         box.h == o.box.h && alpha == o.alpha && samePicture &&
+         (kind != Kind::Fill || colour == o.colour) &&
+         (kind != Kind::Copy || (x == o.x && y == o.y)) &&
+         (kind != Kind::Map || inverse == o.inverse);
+}
+
+// A pixel looks the same in both frames when the operations that touch it are the same, in
+// the same order: the boxes of those without a match in the other frame cover every pixel
+// that may differ. Matches are taken in order, each looked for a little way past the last.
+void Compositor::diff(const std::vector<Op>& before, const std::vector<Op>& now, Damage& damage) {
+  std::vector<bool> kept(before.size(), false);
+  size_t next = 0;
+  for (const Op& op : now) {
+    size_t end = std::min(before.size(), next + kMatchReach), j = next;
+    while (j < end && !(before[j] == op)) ++j;
+    if (j < end) {
+      kept[j] = true;
+      next = j + 1;
+    } else {
+      damage.add(op.box);
+    }
+  }
+  for (size_t i = 0; i < before.size(); ++i)
+    if (!kept[i]) damage.add(before[i].box);
+}
+
 void Compositor::finish() {
-  if (target_ && !ops_.empty()) {
-    int bands = (h_ + kBandRows - 1) / kBandRows;
-    auto band = [&](size_t b) {
-      int y0 = static_cast<int>(b) * kBandRows;
-      this->band(y0, std::min(h_, y0 + kBandRows));
-    };
-    if (pool_)
-      pool_->forEach(static_cast<size_t>(bands), WorkerPool::Priority::FrameComposite, maxThreads_,
-                     band);
+  if (target_) {
+    damage_.reset(w_, h_);
+    if (forgotten_ || target_ != shownTarget_ || pitch_ != shownPitch_ || w_ != shownW_ ||
+        h_ != shownH_)
+      damage_.addAll();
     else
-      for (int b = 0; b < bands; ++b) band(static_cast<size_t>(b));
+      diff(shown_, ops_, damage_);
+    todo_.clear();
+    for (const Damage::Band& b : damage_.bands())
+      if (b.y1 > b.y0) todo_.push_back(&b);
+    auto band = [&](size_t i) { this->band(*todo_[i]); };
+    if (pool_)
+      pool_->forEach(todo_.size(), WorkerPool::Priority::FrameComposite, maxThreads_, band);
+    else
+      for (size_t i = 0; i < todo_.size(); ++i) band(i);
+    changed_.add(damage_);
+    std::swap(shown_, ops_);
+    shownTarget_ = target_;
+    shownPitch_ = pitch_;
+    shownW_ = w_;
+    shownH_ = h_;
+    forgotten_ = false;
   }
   discard();
+}
+
+std::vector<Compositor::Rect> Compositor::takeChanged() {
+  std::vector<Rect> rects = changed_.rects();
+  changed_.clear();
+  return rects;
 }
 
 void Compositor::discard() {
@@ -160,7 +209,8 @@ void Compositor::discard() {
   target_ = nullptr;
 }
 
-void Compositor::band(int y0, int y1) const {
+void Compositor::band(const Damage::Band& b) const {
+  int y0 = b.y0, y1 = b.y1;
   // What opaque pictures above cover across the whole band is not drawn beneath them: per op,
   // the columns [first, second) hidden by those above it.
   thread_local std::vector<std::pair<int, int>> hidden;
@@ -172,11 +222,11 @@ void Compositor::band(int y0, int y1) const {
     bool opaque = op.alpha == 255 &&
                   (op.kind == Op::Kind::Fill || (op.kind == Op::Kind::Copy && op.picture.opaque));
     if (!opaque || op.box.y > y0 || op.box.y + op.box.h < y1) continue;
-    int a = op.box.x, b = op.box.x + op.box.w;
-    if (h1 > h0 && a <= h1 && b >= h0)  // touching: one span
-      h0 = std::min(h0, a), h1 = std::max(h1, b);
-    else if (b - a > h1 - h0)
-      h0 = a, h1 = b;
+    int a = op.box.x, c = op.box.x + op.box.w;
+    if (h1 > h0 && a <= h1 && c >= h0)  // touching: one span
+      h0 = std::min(h0, a), h1 = std::max(h1, c);
+    else if (c - a > h1 - h0)
+      h0 = a, h1 = c;
   }
 #ifdef SS_HAVE_PIXMAN
   pixman_image_t* rows =
@@ -186,24 +236,26 @@ void Compositor::band(int y0, int y1) const {
 #else
   void* rows = nullptr;
 #endif
-  for (size_t i = 0; i < ops_.size(); ++i) {
-    const Op& op = ops_[i];
-    int top = std::max(y0, op.box.y), bottom = std::min(y1, op.box.y + op.box.h);
-    if (top >= bottom) continue;
-    int left = op.box.x, right = op.box.x + op.box.w;
-    auto [c0, c1] = hidden[i];
-    // What shows of [left, right): before the hidden span and after it.
-    int beforeEnd = c1 > c0 ? std::min(right, c0) : right;
-    int afterStart = c1 > c0 ? std::max(left, c1) : right;
-    if (rows && byLibrary(op)) {
-      if (left < beforeEnd) drawRect(rows, y0, op, left, top, beforeEnd - left, bottom - top);
-      if (afterStart < right)
-        drawRect(rows, y0, op, afterStart, top, right - afterStart, bottom - top);
-      continue;
-    }
-    for (int y = top; y < bottom; ++y) {
-      if (left < beforeEnd) drawRow(op, y, left, beforeEnd);
-      if (afterStart < right) drawRow(op, y, afterStart, right);
+  for (const Damage::Span& span : b.spans) {
+    for (size_t i = 0; i < ops_.size(); ++i) {
+      const Op& op = ops_[i];
+      int top = std::max(y0, op.box.y), bottom = std::min(y1, op.box.y + op.box.h);
+      int left = std::max(span.x0, op.box.x), right = std::min(span.x1, op.box.x + op.box.w);
+      if (top >= bottom || left >= right) continue;
+      auto [c0, c1] = hidden[i];
+      // What shows of [left, right): before the hidden span and after it.
+      int beforeEnd = c1 > c0 ? std::min(right, c0) : right;
+      int afterStart = c1 > c0 ? std::max(left, c1) : right;
+      if (rows && byLibrary(op)) {
+        if (left < beforeEnd) drawRect(rows, y0, op, left, top, beforeEnd - left, bottom - top);
+        if (afterStart < right)
+          drawRect(rows, y0, op, afterStart, top, right - afterStart, bottom - top);
+        continue;
+      }
+      for (int y = top; y < bottom; ++y) {
+        if (left < beforeEnd) drawRow(op, y, left, beforeEnd);
+        if (afterStart < right) drawRow(op, y, afterStart, right);
+      }
     }
   }
 #ifdef SS_HAVE_PIXMAN

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/geometry.hpp"
+#include "platform/sdl/damage.hpp"
 #include "platform/sdl/worker_pool.hpp"
 
 namespace ssdl {
@@ -17,6 +18,12 @@ namespace ssdl {
 // whatever order, the same for pictures and target (the colours are blended alike). Pictures
 // with alpha are premultiplied (see premultiply); an opaque picture's top byte is not read.
 // The target's top byte is written 255: the frame is opaque.
+//
+// Only what changed since the last frame into the same target is composited: an operation
+// that matches one of the last frame's (the same picture, place, map, alpha, in the same
+// order among those that match) leaves its pixels as they are; the boxes of the others, and
+// of the last frame's operations that are gone, are the frame's damage, and only the bands'
+// rows and spans of columns inside it are composited again (Damage).
 class Compositor {
  public:
   struct Picture {
@@ -24,10 +31,10 @@ class Compositor {
     int pitch = 0;  // in pixels
     int w = 0, h = 0;
     bool opaque = false;
+    // Pictures with the same id have the same pixels; 0 promises nothing (never unchanged).
+    uint64_t id = 0;
   };
-  struct Rect {
-    int x = 0, y = 0, w = 0, h = 0;
-  };
+  using Rect = Damage::Rect;
 
   // Multiplies each pixel's colours by its alpha, in place.
   static void premultiply(uint32_t* pixels, int pitch, int w, int h);
@@ -63,13 +70,26 @@ class Compositor {
     library_ = on && kHasLibrary;
   }
 
-  // Composites everything since begin().
+  // Composites everything since begin() (what changed of it).
   void finish();
   // Drops everything since begin(), compositing none of it.
   void discard();
+  // The target no longer holds the last frame composited (it was shown anew, drawn over or
+  // made again): the next frame is composited whole.
+  void forget() { forgotten_ = true; }
+  // The share of the target the last frame composited (0 to 1).
+  double lastShare() const {
+    return shownW_ > 0 && shownH_ > 0
+               ? static_cast<double>(damage_.area()) / (double(shownW_) * shownH_)
+               : 0;
+  }
+  // What the frames composited since the last call changed, in the last one's pixels.
+  std::vector<Rect> takeChanged();
 
  private:
   static constexpr int kBandRows = 16;
+  // How far down the last frame's operations one of this frame's is looked for.
+  static constexpr size_t kMatchReach = 64;
   struct Op {
     enum class Kind { Fill, Copy, Map } kind = Kind::Fill;
     Rect box;  // output pixels it may touch, clipped
@@ -79,8 +99,12 @@ class Compositor {
     int alpha = 255;
     int x = 0, y = 0;  // copy
     rt::Affine inverse;
+    bool operator==(const Op& o) const;
   };
-  void band(int y0, int y1) const;
+  // The boxes of what differs between the two frames' operations.
+  static void diff(const std::vector<Op>& before, const std::vector<Op>& now, Damage& damage);
+  // The changed rows and spans of one band.
+  void band(const Damage::Band& b) const;
   // Columns [left, right) of row y of the op.
   void drawRow(const Op& op, int y, int left, int right) const;
   // Whether the library composites the op; then drawRect(band, op, rectangle) does.
@@ -94,6 +118,14 @@ class Compositor {
   int pitch_ = 0, w_ = 0, h_ = 0;
   Rect clip_;
   std::vector<Op> ops_;
+  // The last frame composited, and where.
+  std::vector<Op> shown_;
+  const uint32_t* shownTarget_ = nullptr;
+  int shownPitch_ = 0, shownW_ = 0, shownH_ = 0;
+  bool forgotten_ = true;
+  Damage damage_{kBandRows};   // of the frame being composited
+  Damage changed_{kBandRows};  // since takeChanged()
+  std::vector<const Damage::Band*> todo_;  // the bands of damage_ with something in them
 
   WorkerPool* pool_;
   unsigned maxThreads_;

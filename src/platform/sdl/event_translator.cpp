@@ -60,13 +60,13 @@ std::vector<HostEvent> EventTranslator::translate(const SDL_Event& e, bool point
     // touches are ignored, so each touch arrives once.
     case SDL_MOUSEMOTION:
       if (e.motion.which != SDL_TOUCH_MOUSEID)
-        pointerAt(K::Move, output_.stagePoint(e.motion.x, e.motion.y));
+        pointerAt(K::Move, placement_().stagePoint(e.motion.x, e.motion.y));
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
       if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
         pointerAt(e.type == SDL_MOUSEBUTTONDOWN ? K::Down : K::Up,
-                  output_.stagePoint(e.button.x, e.button.y));
+                  placement_().stagePoint(e.button.x, e.button.y));
       break;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
@@ -74,7 +74,7 @@ std::vector<HostEvent> EventTranslator::translate(const SDL_Event& e, bool point
       // One finger is the pointer; others are ignored until it lifts.
       if (e.type == SDL_FINGERDOWN && !finger_) finger_ = e.tfinger.fingerId;
       if (!finger_ || *finger_ != e.tfinger.fingerId) break;
-      auto p = output_.fingerPoint(e.tfinger.x, e.tfinger.y);
+      auto p = placement_().fingerPoint(e.tfinger.x, e.tfinger.y);
       if (e.type == SDL_FINGERDOWN) {
         pointerAt(K::Down, p);
       } else if (e.type == SDL_FINGERMOTION) {
@@ -107,7 +107,15 @@ void EventTranslator::window(const SDL_WindowEvent& w) {
   switch (w.event) {
     case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_SHOWN:
+      request(HostEvent::Kind::Redraw);
+      break;
+    // Minimised and back, as a phone's app goes to the background and comes back (the focus
+    // may stay with the window meanwhile).
+    case SDL_WINDOWEVENT_MINIMIZED:
+      input(K::Deactivate);
+      break;
     case SDL_WINDOWEVENT_RESTORED:
+      input(K::Activate);
       request(HostEvent::Kind::Redraw);
       break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:

@@ -2,11 +2,12 @@
 
 #include <SDL.h>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
 #include "platform/input.hpp"
-#include "platform/sdl/output.hpp"
+#include "platform/sdl/letterbox.hpp"
 
 namespace ssdl {
 
@@ -26,10 +27,13 @@ struct HostEvent {
 // Turns SDL's events into the runtime's input: touch and mouse into the one pointer (one
 // finger; SDL's mouse events made up from touches are ignored; a press in the bars is a
 // miss), keys into back, menu and search, window and app events into activation, resizes
-// and redraws.
+// and redraws. A window minimised or losing the focus deactivates the game, as a phone's
+// app sent to the background does; restored or focused again, it is active again.
 class EventTranslator {
  public:
-  explicit EventTranslator(const Output& output) : output_(output) {}
+  // `placement`: where the stage is in the window now (the output's).
+  explicit EventTranslator(std::function<WindowPlacement()> placement)
+      : placement_(std::move(placement)) {}
 
   // `pointerInside`: the runtime's pointer is on the stage now. `sourcePlays`: an input
   // source (the autoplayer) is the only pointer, so live pointer events are dropped.
@@ -41,7 +45,7 @@ class EventTranslator {
   void input(rt::InputEvent::Kind kind, rt::Point point = {}, rt::Key key = rt::Key::Other);
   void request(HostEvent::Kind kind);
 
-  const Output& output_;
+  std::function<WindowPlacement()> placement_;
   std::optional<SDL_FingerID> finger_;
   // During translate():
   std::vector<HostEvent> out_;

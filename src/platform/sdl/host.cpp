@@ -43,10 +43,14 @@ Host::Host(HostOptions options)
           {.headless = options_.headless, .windowW = options_.windowW, .windowH = options_.windowH},
           library_, log_),
       feed_(std::move(options_.input), options_.recordPath),
-      camera_(library_, log_, [this] {
-        Letterbox::PixelRect px = output_.box().stagePixels();
-        return std::pair<int, int>{px.w, px.h};
-      }) {
+      camera_(
+          library_, log_,
+          [this] {
+            Letterbox::PixelRect px = output_.box().stagePixels();
+            return std::pair<int, int>{px.w, px.h};
+          },
+          std::nullopt,
+          options_.headless ? PhotoCamera::Encoding::OnTheLoop : PhotoCamera::Encoding::OnAThread) {
   if (!options_.headless) clock_ = &steadyClock_.emplace();
   rt::Runtime::Services services{log_, random_, rasteriser_, sound_, links_, system_, &camera_};
   runtime_ = std::make_unique<rt::Runtime>(library_, *clock_, services);

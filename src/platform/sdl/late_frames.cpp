@@ -6,13 +6,17 @@ namespace ssdl {
 
 void LateFrameLog::frame(const FrameWork& w, double budgetMs) {
   if (w.ms <= budgetMs || ++late_ > kLogged) return;
-  char text[320];
+  char share[48] = "";
+  if (w.draw.composited)
+    std::snprintf(share, sizeof share, ", %.0f %% of the output composited",
+                  w.draw.changedShare * 100);
+  char text[384];
   std::snprintf(text, sizeof text,
                 "frame: %.1f ms of work at game time %lld ms: %d tick(s) %.1f ms, input %.1f ms, "
-                "drawing %.1f ms (%d new pictures%s%s), presenting %.1f ms%s",
+                "drawing %.1f ms (%d new pictures%s%s%s), presenting %.1f ms%s",
                 w.ms, static_cast<long long>(w.gameMs), w.ticks, w.tickMs, w.inputMs, w.drawMs,
                 w.draw.rasterised, w.draw.largest ? ", the largest " : "",
-                w.draw.largest ? w.draw.largest->className.c_str() : "", w.presentMs,
+                w.draw.largest ? w.draw.largest->className.c_str() : "", share, w.presentMs,
                 late_ == kLogged ? "; later late frames are not logged" : "");
   log_.line(text);
 }

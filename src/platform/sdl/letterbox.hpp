@@ -31,4 +31,20 @@ struct Letterbox {
   std::optional<rt::Point> outputToStage(double px, double py) const;
 };
 
+// Where the stage lies in a window: its letterbox in the drawable's pixels, and the window's
+// size in its own coordinates, in which mouse events come (they differ on HiDPI screens).
+struct WindowPlacement {
+  Letterbox box;
+  int windowW = 0, windowH = 0;
+
+  // A point in window coordinates as a stage point; nullopt in the bars or off the window.
+  std::optional<rt::Point> stagePoint(double windowX, double windowY) const {
+    return box.windowToStage(windowX, windowY, windowW, windowH);
+  }
+  // A finger's point (0 to 1 across the window) as a stage point.
+  std::optional<rt::Point> fingerPoint(double x, double y) const {
+    return stagePoint(x * windowW, y * windowH);
+  }
+};
+
 }  // namespace ssdl

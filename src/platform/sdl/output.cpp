@@ -104,16 +104,10 @@ Letterbox Output::box() const {
   return Letterbox::fit(w, h);
 }
 
-std::optional<rt::Point> Output::stagePoint(double windowX, double windowY) const {
-  int ww = 0, wh = 0;
-  SDL_GetWindowSize(window_.get(), &ww, &wh);
-  return box().windowToStage(windowX, windowY, ww, wh);
-}
-
-std::optional<rt::Point> Output::fingerPoint(double x, double y) const {
-  int ww = 0, wh = 0;
-  SDL_GetWindowSize(window_.get(), &ww, &wh);
-  return stagePoint(x * ww, y * wh);
+WindowPlacement Output::placement() const {
+  WindowPlacement p{.box = box()};
+  if (window_) SDL_GetWindowSize(window_.get(), &p.windowW, &p.windowH);
+  return p;
 }
 
 void Output::resizeWindow(int w, int h) {
@@ -121,7 +115,19 @@ void Output::resizeWindow(int w, int h) {
 }
 
 void Output::present() {
-  if (window_) SDL_RenderPresent(renderer_.get());
+  if (!window_) {
+    drawer_->takeChanged();  // nothing to show it on
+    return;
+  }
+  // Composited frames show only what they changed (an empty list still ends the frame).
+  std::optional<std::vector<SDL_Rect>> changed = drawer_->takeChanged();
+  if (!changed || SDL_UpdateWindowSurfaceRects(window_.get(), changed->data(),
+                                               static_cast<int>(changed->size())) != 0)
+    SDL_RenderPresent(renderer_.get());
+}
+
+void Output::repaintWhole() {
+  drawer_->repaintWhole();
 }
 
 // Drawn again, crisp, and read back before anything is presented.

@@ -31,16 +31,16 @@ class Output {
   DrawListRenderer& drawer() { return *drawer_; }
   // The stage's place in the output's pixels.
   Letterbox box() const;
-  // A point in the window's coordinates (not its pixels) as a stage point; nullopt in the
-  // bars or off the window.
-  std::optional<rt::Point> stagePoint(double windowX, double windowY) const;
-  // A finger's point (0 to 1 across the window) as a stage point.
-  std::optional<rt::Point> fingerPoint(double x, double y) const;
+  // The stage's place in the window, for pointer events (no window: nothing is on it).
+  WindowPlacement placement() const;
   // A replayed window size; nothing headless.
   void resizeWindow(int w, int h);
 
   // Shows what was drawn; nothing headless, where frames stay in memory.
   void present();
+  // The window no longer shows the last frame (exposed, resized, its device reset): the next
+  // is drawn and shown whole.
+  void repaintWhole();
   // Draws `list` exactly and reads the stage back, at the output's pixel size; null, with
   // SDL's error, when it cannot be read. `rasterised` counts the pictures this made.
   SurfacePtr readStage(const rt::DrawList& list, int& rasterised);

@@ -55,12 +55,16 @@ bool writeAll(int fd, const std::string& bytes) {
 }  // namespace
 
 PhotoCamera::PhotoCamera(const rt::Library& library, rt::Log& log, ScreenSize screen,
-                         std::optional<std::filesystem::path> folder)
+                         std::optional<std::filesystem::path> folder, Encoding encoding)
     : library_(library),
       log_(log),
       screen_(std::move(screen)),
-      folder_(folder ? folder
-                     : picturesFolder([](const char* name) { return std::getenv(name); })) {}
+      folder_(folder ? folder : picturesFolder([](const char* name) { return std::getenv(name); })),
+      encoding_(encoding) {
+#ifdef __EMSCRIPTEN__
+  encoding_ = Encoding::OnTheLoop;  // no threads in the browser
+#endif
+}
 
 PhotoCamera::~PhotoCamera() {
   for (auto& job : jobs_)
@@ -123,29 +127,34 @@ void PhotoCamera::takePhoto(const rt::DisplayObject& subject,
     drawer.render(subject.runtime().drawListOf(subject, leaveOut), Letterbox::fit(w, h), true);
   }
   Job* j = job.get();
-#ifdef __EMSCRIPTEN__
-  // In the browser there are no threads and no folder of the player's: encoded here, then
-  // offered as a download.
-  std::string bytes, error;
-  if (!encodePng(*picture, bytes, error)) return fail(error);
-  std::string name = datedStem() + ".png";
-  if (!ss_web_offer_photo(bytes.data(), static_cast<int>(bytes.size()), name.c_str()))
-    return fail("the page offers no downloads");
-  j->result = {true, name, ""};
-  j->finished = true;
-  jobs_.push_back(std::move(job));
-  return;
-#endif
   std::filesystem::path folder = *folder_;
+  if (encoding_ == Encoding::OnTheLoop) {
+    j->result = keep(*picture, folder, datedStem());
+    j->finished = true;
+    jobs_.push_back(std::move(job));
+    return;
+  }
   j->thread = std::thread([j, folder, stem = datedStem(), shot = std::move(picture)]() mutable {
-    std::string bytes, error;
-    if (encodePng(*shot, bytes, error))
-      j->result = writeNew(folder, stem, bytes);
-    else
-      j->result = {false, "", error};
+    j->result = keep(*shot, folder, stem);
     j->finished = true;
   });
   jobs_.push_back(std::move(job));
+}
+
+rt::Camera::Result PhotoCamera::keep(SDL_Surface& picture, const std::filesystem::path& folder,
+                                     const std::string& stem) {
+  std::string bytes, error;
+  if (!encodePng(picture, bytes, error)) return {false, "", error};
+#ifdef __EMSCRIPTEN__
+  // In the browser there is no folder of the player's: the picture is offered as a download.
+  (void)folder;
+  std::string name = stem + ".png";
+  if (!ss_web_offer_photo(bytes.data(), static_cast<int>(bytes.size()), name.c_str()))
+    return {false, "", "the page offers no downloads"};
+  return {true, name, ""};
+#else
+  return writeNew(folder, stem, bytes);
+#endif
 }
 
 int64_t PhotoCamera::poll() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <SDL.h>
+
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
@@ -21,13 +23,19 @@ namespace ssdl {
 // the stage has on the screen when that is larger, then encoded and written as a PNG on a
 // thread of its own, into the player's pictures folder under a dated name that never
 // replaces a file. `done` runs from poll(), on the loop.
+//
+// Encoded on the loop instead (headless, where game time runs as fast as the work goes and
+// would outrun a thread; and always in the browser, which has no threads), the photo is kept
+// before takePhoto returns and `done` runs at the next poll, at the game time it was taken.
 class PhotoCamera final : public rt::Camera {
  public:
   static constexpr int kWidth = 1600, kHeight = 960;
+  enum class Encoding { OnAThread, OnTheLoop };
   // The stage's size on the screen, in pixels (0 x 0 when there is no screen).
   using ScreenSize = std::function<std::pair<int, int>()>;
   PhotoCamera(const rt::Library& library, rt::Log& log, ScreenSize screen,
-              std::optional<std::filesystem::path> folder = std::nullopt);
+              std::optional<std::filesystem::path> folder = std::nullopt,
+              Encoding encoding = Encoding::OnAThread);
   ~PhotoCamera() override;
   PhotoCamera(const PhotoCamera&) = delete;
   PhotoCamera& operator=(const PhotoCamera&) = delete;
@@ -56,10 +64,16 @@ class PhotoCamera final : public rt::Camera {
     Done done;
   };
 
+  // Encodes the picture and keeps it in a new file in `folder` (the browser offers it as a
+  // download instead).
+  static Result keep(SDL_Surface& picture, const std::filesystem::path& folder,
+                     const std::string& stem);
+
   const rt::Library& library_;
   rt::Log& log_;
   ScreenSize screen_;
   std::optional<std::filesystem::path> folder_;
+  Encoding encoding_;
   std::vector<std::unique_ptr<Job>> jobs_;
 };
 

@@ -38,7 +38,7 @@ Scheduler::Scheduler(const Parts& parts, const Policy& policy)
       sound_(parts.sound),
       system_(parts.system),
       policy_(policy),
-      translator_(parts.output),
+      translator_([&output = parts.output] { return output.placement(); }),
       idle_(parts.runtime, parts.output.drawer()),
       lateFrames_(parts.log) {}
 
@@ -170,10 +170,12 @@ void Scheduler::deliver(HostEvent h) {
       quit_ = true;
       break;
     case HostEvent::Kind::Redraw:
+      output_.repaintWhole();
       needRedraw_ = true;
       break;
     case HostEvent::Kind::DropTextures:
       output_.drawer().dropTextures();
+      output_.repaintWhole();
       needRedraw_ = true;
       break;
     case HostEvent::Kind::EndAutoplay:
@@ -223,6 +225,7 @@ void Scheduler::deliver(rt::InputEvent e, bool live) {
       break;
     case K::Resize:
       if (!live) output_.resizeWindow(static_cast<int>(e.point.x), static_cast<int>(e.point.y));
+      output_.repaintWhole();
       needRedraw_ = true;
       break;
   }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -20,7 +21,14 @@ struct CachedPixels {
   TexturePtr texture;
   SurfacePtr pixels;
   SurfacePtr store;  // the buffer `pixels` lies in when it was the picture's own (see adopt)
+  // Tells these pixels from any held before or after them at the same address (the
+  // compositor leaves what it drew from the same pixels as it is).
+  uint64_t serial = nextSerial();
   explicit operator bool() const { return texture || pixels; }
+  static uint64_t nextSerial() {
+    static std::atomic<uint64_t> last{0};
+    return ++last;
+  }
 };
 
 // A picture made from art at one scale, with what is needed to place it.
@@ -100,6 +108,8 @@ class TextureCache {
   // The art at that scale, claimed for this pass; null if it is not cached. Not a use: it
   // does not count as drawn.
   SharedTexture claimAhead(const rt::Symbol* symbol, int scaleKey);
+  // The upright art at that scale, if cached: neither a use nor a claim.
+  const CachedTexture* peekArt(const rt::Symbol* symbol, int scaleKey) const;
   // Whether `incoming` more bytes of made-ahead art would fit: within the budget, or with
   // `overBudget` within the headroom past it (past what `frame` drew, when that is more).
   bool fitsAhead(size_t incoming, uint64_t frame, bool overBudget = false) const;
@@ -132,6 +142,7 @@ class TextureCache {
     headroom_ = headroom;
   }
   size_t budget() const { return budget_; }
+  size_t headroom() const { return headroom_; }
   // The most a frame's own pictures may take (they may use the headroom too): past it, a
   // frame's new pictures are made smaller (see Raster::reduced).
   size_t frameLimit() const { return budget_ + headroom_; }

@@ -12,14 +12,16 @@ namespace stages::wardrobe {
 
 namespace {
 
+// The items and the holder are the level's elements, held by weak reference: one the level
+// no longer has is passed over, never acted on.
 struct Visit {
   StageVisit& level;
   std::string word;
   std::string pickHandler{};
-  std::array<rt::Clip*, kItems + 1> items{};  // 1..11
+  std::array<rt::WeakRef<rt::Clip>, kItems + 1> items{};  // 1..11
   // Where items 1 to 10 stood at set-up, in the level's units (startX_rK, startY_rK).
   std::array<double, kFlyingItems + 1> startX_r{}, startY_r{};
-  rt::Clip* holder = nullptr;
+  rt::WeakRef<rt::Clip> holder{};
   // Where each item glides back to when it is carried and let go away from the model; item
   // 11, which never flies, included.
   std::array<rt::Point, kItems + 1> home{};
@@ -37,7 +39,7 @@ void stageEnd(const std::shared_ptr<Visit>& v) {
   // item that was gliding home cannot show itself again once the stage has hidden it.
   v->level.finish();
   for (int k = 1; k <= kItems; ++k) {
-    rt::Clip* item = v->items[static_cast<size_t>(k)];
+    rt::Clip* item = v->items[static_cast<size_t>(k)].get();
     if (!item) continue;
     v->level.stopTweens(item);
     item->setVisible(false);
@@ -45,7 +47,7 @@ void stageEnd(const std::shared_ptr<Visit>& v) {
 }
 
 void pick(const std::shared_ptr<Visit>& v, int k) {
-  rt::Clip* holder = v->holder;
+  rt::Clip* holder = v->holder.get();
   if (k == kItems) {
     if (holder) holder->gotoAndStop(kItems + 1);
     v->level.playEffect("land");
@@ -53,14 +55,14 @@ void pick(const std::shared_ptr<Visit>& v, int k) {
     v->level.playEffect("whoosh");
     if (holder) {
       // arata_<word>K: the holder shows the item as its flight ends.
-      v->level.after(kHolderDelayMs, [v, holder = rt::WeakRef<rt::Clip>(holder), k] {
-        rt::Clip* h = holder.get();
+      v->level.after(kHolderDelayMs, [v, k] {
+        rt::Clip* h = v->holder.get();
         if (!h) return;
         h->gotoAndStop(k + 1);
         v->level.playEffect("land");
       });
       // The item flies to the holder and fades into it; the others glide home.
-      v->level.tween(v->items[static_cast<size_t>(k)], kFlightSeconds,
+      v->level.tween(v->items[static_cast<size_t>(k)].get(), kFlightSeconds,
                      {.x = holder->x(),
                       .y = holder->y(),
                       .alpha = 0,
@@ -70,7 +72,7 @@ void pick(const std::shared_ptr<Visit>& v, int k) {
     for (int j = 1; j <= kFlyingItems; ++j) {
       if (j == k) continue;
       auto i = static_cast<size_t>(j);
-      v->level.tween(v->items[i], kReturnSeconds,
+      v->level.tween(v->items[i].get(), kReturnSeconds,
                      {.x = v->startX_r[i],
                       .y = v->startY_r[i],
                       .alpha = 1,
@@ -87,10 +89,10 @@ void pick(const std::shared_ptr<Visit>& v, int k) {
 void setUp(StageVisit& level, const Stage& stage) {
   auto v = std::make_shared<Visit>(Visit{.level = level, .word = std::string(stage.word)});
   v->pickHandler = v->word + "_fun";
-  v->holder = level.clip(stage.holder);
+  v->holder.set(level.clip(stage.holder));
   for (int k = 1; k <= kItems; ++k) {
     rt::Clip* item = level.clip(v->word + std::to_string(k));
-    v->items[static_cast<size_t>(k)] = item;
+    v->items[static_cast<size_t>(k)].set(item);
     if (item) item->setHitsWholeBox(true);  // shoes are one target, the gap between them too
     if (item && k <= kFlyingItems) {
       v->startX_r[static_cast<size_t>(k)] = item->x();
@@ -98,20 +100,22 @@ void setUp(StageVisit& level, const Stage& stage) {
     }
     if (item) v->home[static_cast<size_t>(k)] = {item->x(), item->y()};
   }
-  if (v->holder) level.anticipate(*v->holder, 2, kItems + 1);
+  if (rt::Clip* holder = v->holder.get()) level.anticipate(*holder, 2, kItems + 1);
   level.hideCoverAndBanner();
   level.setVisible("next1", false);
   for (int k = 1; k <= kItems; ++k)
-    level.listen(v->items[static_cast<size_t>(k)], rt::events::click, v->pickHandler,
+    level.listen(v->items[static_cast<size_t>(k)].get(), rt::events::click, v->pickHandler,
                  [v, k](rt::Event&) { pick(v, k); });
   // Carried onto the model, an item is picked as a tap picks it, its flight starting where it
   // was let go; item 11, put on at once, goes back to its place.
   for (int k = 1; k <= kItems; ++k) {
-    rt::Clip* item = v->items[static_cast<size_t>(k)];
-    carryable(level, item, v->pickHandler, v->home[static_cast<size_t>(k)], [v, k, item] {
-      pick(v, k);
-      if (k == kItems) glideHome(v->level, item, v->home[static_cast<size_t>(k)]);
-    });
+    carryable(level, v->items[static_cast<size_t>(k)].get(), v->pickHandler,
+              v->home[static_cast<size_t>(k)], [v, k] {
+                pick(v, k);
+                if (k == kItems)
+                  glideHome(v->level, v->items[static_cast<size_t>(k)].get(),
+                            v->home[static_cast<size_t>(k)]);
+              });
   }
 }
 
