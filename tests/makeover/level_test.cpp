@@ -455,8 +455,8 @@ TEST_F(Level, RestartOnTheFinaleRunsBothHandlersOnce) {
   EXPECT_EQ(logLines("restart").size(), 1u);
 }
 
-// Each stage names what may come after it and its own looks (the newest, so the most
-// wanted); what it named goes when the next stage begins.
+// Each stage names its own looks and what may come after it (the newest, so the most
+// wanted); what it named goes when the next stage or its break begins.
 TEST_F(Level, ItNamesWhatItWillShowSoonSoThatItCanBeMadeAhead) {
   enterLevel();
   auto frames = [&](const std::string& cls) {
@@ -471,6 +471,7 @@ TEST_F(Level, ItNamesWhatItWillShowSoonSoThatItCanBeMadeAhead) {
   EXPECT_TRUE(frames(level).empty());
   ads.answerShowsWith(Answer::Nothing, When::OnFlush);
   finishStage();
+  EXPECT_TRUE(frames(cover).empty()) << "the break begun, what the stage named is done with";
   h.advanceMs(makeover::AdBreak::kCoverMs + 50);
   ads.send(services::AdEvent::InterstitialShown);
   h.tick();
@@ -482,8 +483,8 @@ TEST_F(Level, ItNamesWhatItWillShowSoonSoThatItCanBeMadeAhead) {
   EXPECT_EQ(frames(holder), (std::vector<int>{2, 3, 4, 5, 6, 7}));  // every eyeshadow look
   EXPECT_EQ(frames(level), std::vector<int>{3}) << "the next stage; stage 2's own went";
   EXPECT_TRUE(frames(cover).empty());
-  EXPECT_NE(h.rt().anticipated().back().symbol->className, level)
-      << "the stage's own looks and menu come first";
+  EXPECT_EQ(h.rt().anticipated().back().symbol->className, level)
+      << "the next stage comes first, before the stage's own looks and menu";
   jumpTo(21);
   EXPECT_EQ(frames("SplashScreen"), std::vector<int>{1});  // Restart's screen
   EXPECT_TRUE(frames(holder).empty());

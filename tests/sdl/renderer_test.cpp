@@ -53,10 +53,16 @@ class RendererTest : public testing::TestWithParam<bool> {
   // Calls makeAhead until all it can make is made (false if that takes over five seconds).
   bool makeAheadUntilDone(const rt::DrawList& art, const ssdl::Letterbox& box) {
     for (int i = 0; i < 2500; ++i) {
-      if (drawer->makeAhead(art, box) == 0) return true;
+      if (drawer->makeAhead(named(art), box) == 0) return true;
       SDL_Delay(2);
     }
     return false;
+  }
+  // Art as the game names it coming, the most wanted first.
+  static std::vector<ssdl::Coming> named(const rt::DrawList& art) {
+    std::vector<ssdl::Coming> out;
+    for (const rt::DrawItem& item : art) out.push_back({item, ssdl::Coming::Source::Named});
+    return out;
   }
   Rgba at(double x, double y) {
     return pixelAt(*surface, static_cast<int>(x), static_cast<int>(y));
@@ -234,34 +240,23 @@ TEST_P(RendererTest, ALargeNewPictureIsFirstDrawnFromASmallOneUntilMadeExact) {
   EXPECT_TRUE(near(at(500, 400), kYellow));
 }
 
-TEST_P(RendererTest, ALargePictureComingSoonIsMadeAheadOnceItsScaleHolds) {
-  draw({});
-  const auto box = ssdl::Letterbox::fit(surface->w, surface->h);
-  rt::DrawList soon = {shape("g_sparse", {}), shape("star", {})};
-  EXPECT_TRUE(drawer->steadyUpcoming(soon, box).empty()) << "first asked for";
-  rt::DrawList steady = drawer->steadyUpcoming(soon, box);
-  ASSERT_EQ(steady.size(), 1u) << "asked for again at the same scale: the large one";
-  ASSERT_TRUE(makeAheadUntilDone(steady, box));
-  EXPECT_EQ(drawer->steadyUpcoming(soon, box).size(), 1u) << "made, it stays in, to be kept";
-  EXPECT_EQ(draw(soon).rasterised, 1) << "only the star";
-}
-
 // What the game names as coming is made off the loop, large or small, without waiting to be
 // asked twice; its first frame then rasterises nothing.
 TEST_P(RendererTest, WhatTheGameAnticipatesIsMadeAhead) {
   const auto box = ssdl::Letterbox::fit(surface->w, surface->h);
   rt::DrawList coming = {shape("g_sparse", {}), shape("star", {}), text("c_label", {})};
-  EXPECT_EQ(drawer->makeAhead(coming, box), -1) << "nothing drawn at this size yet";
+  EXPECT_EQ(drawer->makeAhead(named(coming), box), -1) << "nothing drawn at this size yet";
   draw({});
-  EXPECT_EQ(drawer->makeAhead(coming, box), 1) << "under way";
+  EXPECT_EQ(drawer->makeAhead(named(coming), box), 1) << "under way";
   EXPECT_TRUE(makeAheadUntilDone(coming, box));
   EXPECT_EQ(draw(coming).rasterised, 0);
 
   // Art that cannot be made is tried once, not on every turn.
   rt::Symbol broken = *library.find("c_label");
   broken.text.font = "no such font";
-  EXPECT_EQ(drawer->makeAhead({{rt::DrawItem::Kind::Text, &broken, nullptr, {}, 1}}, box), 1);
-  EXPECT_EQ(drawer->makeAhead({{rt::DrawItem::Kind::Text, &broken, nullptr, {}, 1}}, box), 0);
+  const rt::DrawList brokenText{{rt::DrawItem::Kind::Text, &broken, nullptr, {}, 1}};
+  EXPECT_EQ(drawer->makeAhead(named(brokenText), box), 1);
+  EXPECT_EQ(drawer->makeAhead(named(brokenText), box), 0);
 }
 
 // Made-ahead art keeps to the texture budget, the most wanted first; what is on screen is
@@ -287,6 +282,12 @@ TEST_P(RendererTest, ArtMadeAheadKeepsToTheBudgetTheMostWantedFirst) {
   draw({shape("star", {})});
   ASSERT_TRUE(makeAheadUntilDone({quad}, box));
   EXPECT_EQ(draw({quad}).rasterised, 0);
+  // Made and kept, the quad is wanted less than the panel now: it gives the panel its room
+  // (the stage after a break before the exit dialog, named for the whole run).
+  draw({shape("star", {})});
+  ASSERT_TRUE(makeAheadUntilDone({panel, quad}, box));
+  EXPECT_EQ(drawer->cache().size(), 2u) << "the star and the panel";
+  EXPECT_EQ(draw({panel}).rasterised, 0);
 }
 
 // A frame's new text is made once every item of the frame is looked up: making its room

@@ -346,24 +346,7 @@ std::optional<DrawListRenderer::Ahead> DrawListRenderer::aheadOf(const rt::DrawI
   return Ahead{wanted, TextureCache::scaleKey(wanted), picturePixels(w, h, wanted)};
 }
 
-rt::DrawList DrawListRenderer::steadyUpcoming(const rt::DrawList& upcoming, const Letterbox& box) {
-  rt::DrawList steady;
-  if (box.scale != stageScale_) return steady;  // drawn at another size: nothing to go by yet
-  rt::Affine toOutput = box.stageToOutput();
-  std::set<std::pair<const rt::Symbol*, int>> before = std::move(upcomingBefore_);
-  upcomingBefore_.clear();
-  for (const rt::DrawItem& item : upcoming) {
-    auto ahead = aheadOf(item, toOutput);
-    if (!ahead) continue;
-    upcomingBefore_.insert({item.symbol, ahead->key});
-    // What is made already stays in: makeAhead claims it, so that it is kept.
-    if (before.count({item.symbol, ahead->key}) && ahead->pixels >= kUpcomingMinPixels)
-      steady.push_back(item);
-  }
-  return steady;
-}
-
-int DrawListRenderer::makeAhead(const rt::DrawList& art, const Letterbox& box) {
+int DrawListRenderer::makeAhead(const std::vector<Coming>& coming, const Letterbox& box) {
   if (box.scale != stageScale_) {
     worker_.dropQueued();
     return -1;  // not drawn at this size yet: later
@@ -371,8 +354,8 @@ int DrawListRenderer::makeAhead(const rt::DrawList& art, const Letterbox& box) {
   // Without workers, one picture a call is made here, in the loop's idle time.
   int ran = 0;
   pool_.runPosted([&] { return ran++ == 0; });
-  // What the worker made is taken in at its place in the pass below, with room made only
-  // from what is less wanted; what is no longer wanted is let go.
+  // What the worker made is taken in at its place in the pass below; what is no longer
+  // wanted is let go.
   std::map<std::pair<const rt::Symbol*, int>, Raster> finished;
   for (AheadRasteriser::Done& d : worker_.takeFinished()) {
     if (!d.raster.surface) reportOnce(*d.job.symbol, d.error);
@@ -381,43 +364,57 @@ int DrawListRenderer::makeAhead(const rt::DrawList& art, const Letterbox& box) {
   rt::Affine toOutput = box.stageToOutput();
   cache_.beginAheadPass();
   aheadWanted_.clear();
-  // First what is made already is claimed, all of it: art still wanted is never pushed out
-  // for other wanted art, which would only be made again in its turn.
-  std::vector<std::pair<const rt::DrawItem*, Ahead>> missing;
-  for (const rt::DrawItem& item : art) {
-    auto ahead = aheadOf(item, toOutput);
-    if (ahead && !cache_.claimAhead(item.symbol, ahead->key)) missing.push_back({&item, *ahead});
-  }
-  size_t coming = 0;  // bytes the worker is making for this pass
+  // Down the list, each picture takes its room beside what the last frame drew and what is
+  // under way, within the budget: made, it is kept (claimed); missing, it is made. One
+  // picture, the first that would pass the budget, may take the headroom past it (a screen's
+  // backdrop made while a full screen is on). Art made already that no longer fits gives its
+  // room to art wanted more: the next stage before the exit dialog, which is named for the
+  // whole run. What does not fit waits, and smaller art less wanted may still fit. The same
+  // list gives the same choice on the next pass, so nothing is made only to be pushed out.
+  size_t used = frameBytes_ + cache_.underWay();
+  bool pastBudget = false;  // the one picture past the budget is chosen
+  auto takes = [&](size_t bytes) {
+    if (used + bytes <= cache_.budget()) {
+      used += bytes;
+      return true;
+    }
+    if (pastBudget || used + bytes > cache_.budget() + cache_.headroom()) return false;
+    pastBudget = true;
+    used += bytes;
+    return true;
+  };
+  size_t making = 0;  // bytes the worker is making for this pass
   bool madeText = false;
-  for (const auto& [itemPtr, aheadValue] : missing) {
-    const rt::DrawItem& item = *itemPtr;
-    const Ahead* ahead = &aheadValue;                          // as aheadOf gave it
-    if (cache_.claimAhead(item.symbol, ahead->key)) continue;  // named twice
+  for (const Coming& c : coming) {
+    const rt::DrawItem& item = c.item;
+    auto ahead = aheadOf(item, toOutput);
+    if (!ahead || aheadWanted_.count({item.symbol, ahead->key})) continue;  // named twice
+    if (const CachedTexture* made = cache_.peekArt(item.symbol, ahead->key)) {
+      bool onScreen = made->lastUsed >= frame_;  // counted in frameBytes_
+      if (!onScreen && !takes(made->bytes)) continue;
+      cache_.claimAhead(item.symbol, ahead->key);
+      aheadWanted_.insert({item.symbol, ahead->key});
+      continue;
+    }
     auto bytes = static_cast<size_t>(ahead->pixels * 4);
-    // The most wanted first; what does not fit waits, and smaller art less wanted may still
-    // fit (the frame that shows it all then has less to make). The most wanted of what is
-    // missing may take the headroom past the budget: a screen's backdrop, which would cost
-    // the frame that first shows it most, is made while the screen before is still on.
-    bool overBudget = itemPtr == missing.front().first;
-    if (!cache_.fitsAhead(coming + bytes, frame_, overBudget)) continue;
+    if (!takes(bytes)) continue;
     aheadWanted_.insert({item.symbol, ahead->key});
     if (auto done = finished.find({item.symbol, ahead->key}); done != finished.end()) {
-      cache_.addAhead(item.symbol, ahead->key, std::move(done->second), frame_, overBudget);
+      cache_.addAhead(item.symbol, ahead->key, std::move(done->second), frame_, true);
       finished.erase(done);
       continue;
     }
-    coming += bytes;
+    making += bytes;
     if (worker_.pending(item.symbol, ahead->key)) continue;
     if (item.symbol->kind == rt::Symbol::Kind::Shape) {
       // The room is made now: the picture the worker makes is memory too.
-      cache_.reserveAhead(coming, frame_, overBudget);
+      cache_.reserveAhead(making, frame_, true);
       worker_.submit({item.symbol, ahead->key, ahead->scale});
     } else if (!madeText) {
       // Texts are small, and their fonts belong to this thread.
       madeText = true;
       cache_.addAhead(item.symbol, ahead->key, rasteriseText(*item.symbol, ahead->scale), frame_,
-                      overBudget);
+                      true);
     }
   }
   // What the worker has queued and is no longer wanted is not begun.

@@ -15,6 +15,7 @@
 #include "platform/sdl/ahead_rasteriser.hpp"
 #include "platform/sdl/compositor.hpp"
 #include "platform/sdl/letterbox.hpp"
+#include "platform/sdl/lookahead.hpp"
 #include "platform/sdl/text_raster.hpp"
 #include "platform/sdl/texture_cache.hpp"
 #include "platform/sdl/worker_pool.hpp"
@@ -65,24 +66,16 @@ class DrawListRenderer {
   // what that thread has finished. Returns how many pictures were made or taken in.
   int prepare(uint64_t untilTicks);
   bool wantsPreparation() const { return !wanted_.empty() || exact_.busy(); }
-  // Of `upcoming` (art in stage units, see upcomingArt), what would be asked for at the same
-  // scale as in the last call: art inside a clip that moves or scales
-  // asks for another scale on every frame, and making it ahead would only churn memory. Call
-  // it once per frame drawn; makeAhead makes what it gives.
-  rt::DrawList steadyUpcoming(const rt::DrawList& upcoming, const Letterbox& box);
-  // Only pictures large enough to cost a frame dearly: small ones are made with the frame's
-  // other new shapes, side by side, and holding them all ahead would take the room of what
-  // the game names.
-  static constexpr double kUpcomingMinPixels = 256.0 * 1024;
   // With deferral, a new picture of more pixels than this with nothing to stand in for it is
   // first made at a sixteenth of this, drawn scaled, and made exact in idle time.
   static constexpr double kQuickMinPixels = 1024.0 * 1024;
-  // Makes `art` (what the game anticipates, the most wanted first) at the scale it will be
-  // shown at, as far as the texture budget goes: shapes on a thread of its own, one text a
-  // call here. Takes in what that thread has finished. Returns 1 while there is work under
-  // way, 0 once all that fits is made, -1 when nothing has been drawn at this size yet to go
-  // by. Called again after frames are drawn, it makes again what drawing pushed out.
-  int makeAhead(const rt::DrawList& art, const Letterbox& box);
+  // Makes what comes soon (`coming`, the most wanted first; see ComingSoon) at the scale it
+  // will first be shown at, down the list as far as the texture budget and its headroom go:
+  // shapes on the pool, one text a call here. Takes in what the pool has finished. Returns 1
+  // while there is work under way, 0 once all that fits is made, -1 when nothing has been
+  // drawn at this size yet to go by. Called again after frames are drawn, it makes again
+  // what drawing pushed out.
+  int makeAhead(const std::vector<Coming>& coming, const Letterbox& box);
   // Shapes are being made ahead: call makeAhead again soon to take them in.
   bool makingAhead() const { return worker_.busy() || exact_.busy(); }
   // Textures are gone (device reset) or will never be used again.
@@ -206,8 +199,7 @@ class DrawListRenderer {
   // Bytes of the textures the frame being drawn holds; frameBytes_ for the last one drawn.
   size_t heldByFrame() const;
   size_t frameBytes_ = 0;
-  std::set<std::pair<const rt::Symbol*, int>> upcomingBefore_;  // by symbol and scale key
-  std::set<std::pair<const rt::Symbol*, int>> aheadWanted_;     // the last makeAhead's
+  std::set<std::pair<const rt::Symbol*, int>> aheadWanted_;  // the last makeAhead's
   AheadRasteriser worker_;
   AheadRasteriser exact_;  // the art drawn from stand-ins, made exact
   // Turned art drawn in the frame before and in this one, by symbol and angle key.

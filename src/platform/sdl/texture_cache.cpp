@@ -391,6 +391,11 @@ SharedTexture TextureCache::claimAhead(const rt::Symbol* symbol, int key) {
   return it->second;
 }
 
+const CachedTexture* TextureCache::peekArt(const rt::Symbol* symbol, int key) const {
+  auto it = art_.find({symbol, 0, key});
+  return it == art_.end() ? nullptr : it->second.get();
+}
+
 bool TextureCache::fitsAhead(size_t incoming, uint64_t frame, bool overBudget) const {
   size_t kept = bytes_;
   for (const auto& [key, e] : art_)

@@ -107,6 +107,8 @@ class TextureCache {
   // The art at that scale, claimed for this pass; null if it is not cached. Not a use: it
   // does not count as drawn.
   SharedTexture claimAhead(const rt::Symbol* symbol, int scaleKey);
+  // The upright art at that scale, if cached: neither a use nor a claim.
+  const CachedTexture* peekArt(const rt::Symbol* symbol, int scaleKey) const;
   // Whether `incoming` more bytes of made-ahead art would fit: within the budget, or with
   // `overBudget` within the headroom past it.
   bool fitsAhead(size_t incoming, uint64_t frame, bool overBudget = false) const;
@@ -138,6 +140,7 @@ class TextureCache {
     headroom_ = headroom;
   }
   size_t budget() const { return budget_; }
+  size_t headroom() const { return headroom_; }
   void clear();
   // Drops art textures not drawn in `frame`.
   void dropArtUnusedIn(uint64_t frame);
