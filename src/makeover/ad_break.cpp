@@ -63,6 +63,10 @@ void AdBreak::left() {
 }
 
 void AdBreak::cutShort() {
+  if (state_ == State::Covered || state_ == State::Requested) {
+    setShown(level_, "ecran_negru", false);
+    setShown(level_, "level_complete_mc", false);
+  }
   left();
   end();
 }
@@ -75,6 +79,9 @@ void AdBreak::end() {
 void AdBreak::start() {
   if (state_ != State::Armed) return;
   state_ = State::Covered;
+  // The stage is done: its looks and the cover are not coming any more, and their room goes
+  // to the advertisement (which its service names) and then to the stage after the break.
+  level_.scope().forgetAnticipated();
   setShown(level_, "ecran_negru", true);
   setShown(level_, "level_complete_mc", true);
   withRoot(&shell::Main::MuteSound, shell::Config::MUTESOUND);

@@ -50,7 +50,7 @@ class AdBreak {
   void start();  // cover, banner, mute, and the show request kCoverMs later
   // Ends a break that the level has moved past some other way (sent to another stage):
   // one that never ran detaches, so it cannot hold the handlers' names from the next one;
-  // one under way gives back the toggle and the banner, as the level's retirement does.
+  // one under way takes its cover away and gives back the toggle and the banner.
   void cutShort();
   State state() const { return state_; }
   int target() const { return target_; }

@@ -73,6 +73,8 @@ void Level_1::enterStage(int stage) {
   // them acts on this stage's elements or on elements the timeline has since removed.
   if (stage != current_) {
     if (LevelVisit* left = visit(current_)) left->end();
+    // So is its break: one that hands on has let go of itself before it moves the level.
+    if (std::unique_ptr<AdBreak> over = std::move(break_)) over->cutShort();
     current_ = stage;
   }
   const StageRow* row = rowOf(stage);
@@ -91,24 +93,26 @@ void Level_1::enterStage(int stage) {
   }
   for (std::string_view name : kEffects)
     if (rt::DisplayObject* effect = childByName(name)) effect->setPointerTransparent(true);
-  anticipateAfter(*row);
+  // What the stage before named is done with. This one's set-up names its looks, then what
+  // follows it is named, the newest, so the most wanted: a stage's art is many pictures shown
+  // at once, a look one shown at a pick.
+  scope_.forgetAnticipated();
   slot = std::make_unique<LevelVisit>(*this, *row);
   setUpStage(*slot, *row);
+  anticipateAfter(*row);
   // The break a stage ends in is armed for every family, once its set-up has run.
   if (row->breakTarget != 0) armBreak(row->breakTarget, row->promoAfterBreak).arm();
 }
 
-// What may be shown once this stage is done, named before the stage's own looks (which its
-// set-up names after, so that they come first). A stage that ends in a break names the
-// break's cover; the stage after the break is named once the advertisement is up.
 const StageRow* Level_1::rowOf(int stage) const {
   for (const StageRow& row : table_)
     if (row.stage == stage) return &row;
   return nullptr;
 }
 
+// What may be shown once this stage is done. A stage that ends in a break names the break's
+// cover; the stage after the break is named once the advertisement is up.
 void Level_1::anticipateAfter(const StageRow& row) {
-  scope_.forgetAnticipated();
   if (familyOf(row) == Family::Finale) {
     scope_.anticipate(shell::Config::SPLASH_SCREEN);  // Restart's screen
   } else if (row.breakTarget != 0) {

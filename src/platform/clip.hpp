@@ -46,6 +46,10 @@ class Clip : public DisplayObject {
   // What the layer of that name places on the current frame, named or not (of several
   // layers of that name, the first that places something); null when none does.
   DisplayObject* placedOn(std::string_view layerName) const;
+  // What the symbol's layer `layerIndex` places now; null when it places nothing.
+  const DisplayObject* placedBy(size_t layerIndex) const {
+    return layerIndex < slots_.size() ? slots_[layerIndex].object : nullptr;
+  }
 
   // The script runs on every entry into the frame.
   void addFrameScript(int frame, std::function<void()> script);

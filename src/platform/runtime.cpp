@@ -181,7 +181,7 @@ bool Runtime::animating() const {
 }
 
 void Runtime::anticipate(const void* owner, std::string_view className, int frame,
-                         const Affine& transform) {
+                         const Affine& transform, const Clip* clip) {
   const Symbol* symbol = library_.find(className);
   if (!symbol) return;
   auto same = [&](const Anticipation& a) {
@@ -191,7 +191,7 @@ void Runtime::anticipate(const void* owner, std::string_view className, int fram
   if (auto it = std::find_if(anticipated_.begin(), anticipated_.end(), same);
       it != anticipated_.end())
     anticipated_.erase(it);
-  anticipated_.push_back({symbol, frame, transform, owner});
+  anticipated_.push_back({symbol, frame, transform, owner, WeakRef<const Clip>(clip)});
   if (anticipated_.size() > kMaxAnticipated) anticipated_.pop_front();
   ++anticipationSerial_;
 }
@@ -199,7 +199,7 @@ void Runtime::anticipate(const void* owner, std::string_view className, int fram
 void Runtime::anticipate(const void* owner, const Clip& clip, int firstFrame, int lastFrame) {
   Affine at = clip.stageTransform();
   for (int f = std::max(firstFrame, 1); f <= std::min(lastFrame, clip.totalFrames()); ++f)
-    anticipate(owner, clip.symbol().className, f, at);
+    anticipate(owner, clip.symbol().className, f, at, &clip);
 }
 
 void Runtime::forgetAnticipated(const void* owner) {

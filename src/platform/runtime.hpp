@@ -21,6 +21,7 @@
 #include "platform/services.hpp"
 #include "platform/timers.hpp"
 #include "platform/tweens.hpp"
+#include "platform/weak_ref.hpp"
 
 namespace rt {
 
@@ -130,10 +131,13 @@ class Runtime {
     int frame;
     Affine transform;  // the symbol's units to stage units
     const void* owner;
+    // Named by a clip's frames: that clip, while it lives. What its layers keep through to
+    // that frame will look as it does now (a holder at the pick it shows, a look put on).
+    WeakRef<const Clip> clip;
   };
   static constexpr size_t kMaxAnticipated = 64;
   void anticipate(const void* owner, std::string_view className, int frame = 1,
-                  const Affine& transform = {});
+                  const Affine& transform = {}, const Clip* clip = nullptr);
   void anticipate(const void* owner, const Clip& clip, int firstFrame, int lastFrame);
   void forgetAnticipated(const void* owner);
   // Oldest first.

@@ -80,7 +80,8 @@ HouseAds::HouseAds(rt::Runtime& runtime, std::string publisherPageUrl, rt::LinkO
       publisherPageUrl_(std::move(publisherPageUrl)),
       links_(links),
       timing_(timing),
-      scope_(runtime) {}
+      scope_(runtime),
+      bannerNamed_(runtime) {}
 
 HouseAds::~HouseAds() {
   scope_.end();
@@ -173,16 +174,23 @@ void HouseAds::bannerArrived() {
 void HouseAds::displayBanner() {
   if (!ready("displayBanner")) return;
   bannerWanted_ = true;
+  bannerNamed_.forgetAnticipated();
   if (rt::DisplayObject* b = banner_.get()) {
     b->setVisible(true);
     keepOnTop();
   }
 }
 
+// A banner put away (over a break) comes back: its art is named while it is away, so that a
+// renderer keeps it made for the frame that shows it again.
 void HouseAds::hideBanner() {
   if (!ready("hideBanner")) return;
   bannerWanted_ = false;
-  if (rt::DisplayObject* b = banner_.get()) b->setVisible(false);
+  rt::DisplayObject* b = banner_.get();
+  if (!b) return;
+  b->setVisible(false);
+  if (auto* clip = dynamic_cast<rt::Clip*>(b))
+    bannerNamed_.anticipate(*clip, clip->currentFrame(), clip->currentFrame());
 }
 
 void HouseAds::loadInterstitial() {

@@ -101,6 +101,8 @@ class HouseAds final : public AdService {
   rt::LinkOpener& links_;
   Timing timing_;
   rt::Scope scope_;
+  // The banner's art, named while it is put away (hideBanner).
+  rt::Scope bannerNamed_;
   AdSubscribers subscribers_;
   // The life token of the ads themselves, for handlers on elements that may outlive them.
   std::shared_ptr<int> life_ = std::make_shared<int>(0);

@@ -109,7 +109,11 @@ void Main::MuteSound(std::string_view) {
   // A break starting under the dialog: its end gives them back, not the dialog's No.
   if (options_mc && options_mc->isOpen()) resumeOnClose_ = false;
   muted_ = true;
-  if (songs_btn) songs_btn->setVisible(false);
+  if (songs_btn) {
+    songs_btn->setVisible(false);
+    // It comes back with ResumeSound: named, it is kept made for the frame that shows it.
+    runtime().anticipate(this, *songs_btn, songs_btn->currentFrame(), songs_btn->currentFrame());
+  }
   services_.ads.hideBanner();
 }
 

@@ -104,24 +104,30 @@ TEST_F(Level, AStageLeftByAJumpLeavesNoHandlerBehind) {
   EXPECT_EQ(stage(), 14) << "the stage left still played the level on";
 }
 
-// A level sent on from outside while its break covers the stage, to a stage with a break of
-// its own: the break cut short gives back the toggle and the banner it took, and only the new
-// one answers the advertising layer.
+// A level sent on from outside while its break covers the stage: the break cut short takes
+// its cover away and gives back the toggle and the banner it took, and the advertisement is
+// never asked for; a stage with a break of its own arms that one afresh.
 TEST_F(Level, ABreakCutShortByAJumpGivesBackWhatItTook) {
-  enterLevel();
-  ads.answerShowsWith(Answer::Nothing, When::OnFlush);
-  finishStage();
-  ASSERT_TRUE(shown("ecran_negru"));
-  ASSERT_FALSE(root->soundToggle()->visible());
-  h.journal.clear();
-  jumpTo(10);
-  EXPECT_TRUE(root->soundToggle()->visible());
-  EXPECT_EQ(count("ads.displayBanner"), 1u);
-  EXPECT_EQ(lvl()->adBreak()->target(), 11);
-  EXPECT_EQ(ads.subscriptions(), 4u);
-  h.advanceMs(makeover::AdBreak::kCoverMs + makeover::AdBreak::kSilenceMs);
-  EXPECT_EQ(count("ads.showInterstitial"), 0u);
-  EXPECT_EQ(stage(), 10);
+  for (int to : {3, 10}) {
+    SCOPED_TRACE("to stage " + std::to_string(to));
+    enterLevel();
+    ads.answerShowsWith(Answer::Nothing, When::OnFlush);
+    finishStage();
+    ASSERT_TRUE(shown("ecran_negru"));
+    ASSERT_FALSE(root->soundToggle()->visible());
+    h.journal.clear();
+    jumpTo(to);
+    EXPECT_FALSE(shown("ecran_negru"));
+    EXPECT_FALSE(shown("level_complete_mc"));
+    EXPECT_TRUE(root->soundToggle()->visible());
+    EXPECT_EQ(count("ads.displayBanner"), 1u);
+    bool ownBreak = to == 10;
+    EXPECT_EQ(lvl()->adBreak() ? lvl()->adBreak()->target() : 0, ownBreak ? 11 : 0);
+    EXPECT_EQ(ads.subscriptions(), ownBreak ? 4u : 0u);
+    h.advanceMs(makeover::AdBreak::kCoverMs + makeover::AdBreak::kSilenceMs);
+    EXPECT_EQ(count("ads.showInterstitial"), 0u);
+    EXPECT_EQ(stage(), to);
+  }
 }
 
 // The three breaks, each ended each way, with the service answering inside the call (as no
@@ -449,8 +455,8 @@ TEST_F(Level, RestartOnTheFinaleRunsBothHandlersOnce) {
   EXPECT_EQ(logLines("restart").size(), 1u);
 }
 
-// Each stage names what may come after it and its own looks (the newest, so the most
-// wanted); what it named goes when the next stage begins.
+// Each stage names its own looks and what may come after it (the newest, so the most
+// wanted); what it named goes when the next stage or its break begins.
 TEST_F(Level, ItNamesWhatItWillShowSoonSoThatItCanBeMadeAhead) {
   enterLevel();
   auto frames = [&](const std::string& cls) {
@@ -465,6 +471,7 @@ TEST_F(Level, ItNamesWhatItWillShowSoonSoThatItCanBeMadeAhead) {
   EXPECT_TRUE(frames(level).empty());
   ads.answerShowsWith(Answer::Nothing, When::OnFlush);
   finishStage();
+  EXPECT_TRUE(frames(cover).empty()) << "the break begun, what the stage named is done with";
   h.advanceMs(makeover::AdBreak::kCoverMs + 50);
   ads.send(services::AdEvent::InterstitialShown);
   h.tick();
@@ -476,8 +483,8 @@ TEST_F(Level, ItNamesWhatItWillShowSoonSoThatItCanBeMadeAhead) {
   EXPECT_EQ(frames(holder), (std::vector<int>{2, 3, 4, 5, 6, 7}));  // every eyeshadow look
   EXPECT_EQ(frames(level), std::vector<int>{3}) << "the next stage; stage 2's own went";
   EXPECT_TRUE(frames(cover).empty());
-  EXPECT_NE(h.rt().anticipated().back().symbol->className, level)
-      << "the stage's own looks and menu come first";
+  EXPECT_EQ(h.rt().anticipated().back().symbol->className, level)
+      << "the next stage comes first, before the stage's own looks and menu";
   jumpTo(21);
   EXPECT_EQ(frames("SplashScreen"), std::vector<int>{1});  // Restart's screen
   EXPECT_TRUE(frames(holder).empty());

@@ -25,6 +25,12 @@ constexpr const char* kArt = R"({
     "holder": {"frames": 3, "layers": [
       {"name": "a", "keyframes": [{"frame": 1, "symbol": "orb"},
         {"frame": 2, "symbol": "panel", "sx": 2, "sy": 2}, {"frame": 3, "symbol": "quad"}]}],
+      "actions": {"1": "stop"}},
+    "scene": {"frames": 2, "layers": [
+      {"name": "kept", "keyframes": [{"frame": 1, "symbol": "holder", "name": "h"}]},
+      {"name": "moved", "keyframes": [{"frame": 1, "symbol": "holder", "name": "m"},
+        {"frame": 2, "symbol": "holder", "name": "m", "x": 50}]},
+      {"name": "new", "keyframes": [{"frame": 1}, {"frame": 2, "symbol": "star"}]}],
       "actions": {"1": "stop"}}
   }
 })";
@@ -104,6 +110,100 @@ TEST(Lookahead, WhatTheGameAnticipatesWhereItWillBeDrawn) {
   for (int i = 0; i < 100; ++i)
     h.rt().anticipate(&service, "star", 1, rt::Affine::fromParts(i, 0, 1, 1, 0));
   EXPECT_EQ(h.rt().anticipated().size(), rt::Runtime::kMaxAnticipated) << "the latest are kept";
+}
+
+// Frames of a clip that is there: what its layers keep to that frame looks as it does now (a
+// holder at the pick code sent it to), what the frame places anew as its first frame shows it.
+TEST(Lookahead, AClipsFramesAsWhatItKeepsStandsNow) {
+  testing_support::Harness h({{"art.json", kArt}}, sdl_test::fixtureDir() + "/art");
+  ASSERT_TRUE(h.loadErrors().empty()) << h.loadErrors().front();
+  auto* scene = dynamic_cast<rt::Clip*>(h.addToStage("scene"));
+  ASSERT_NE(scene, nullptr);
+  auto* kept = dynamic_cast<rt::Clip*>(scene->childByName("h"));
+  auto* moved = dynamic_cast<rt::Clip*>(scene->childByName("m"));
+  ASSERT_TRUE(kept && moved);
+  kept->gotoAndStop(3);   // the quad, picked
+  moved->gotoAndStop(2);  // the panel
+  const int level = 0;
+  h.rt().anticipate(&level, *scene, 2, 2);
+  rt::DrawList art = ssdl::anticipatedArt(h.rt());
+  EXPECT_EQ(namesOf(art), (std::vector<std::string>{"panel", "quad", "star"}))
+      << "the holders as they stand, not their first frame's orb";
+  for (const auto& item : art)
+    if (item.symbol->className == "panel") {
+      EXPECT_DOUBLE_EQ(item.transform.tx, 50) << "moved";
+    }
+
+  kept->setVisible(false);
+  h.rt().anticipate(&level, *scene, 1, 1);
+  h.rt().anticipate(&level, *scene, 2, 2);
+  EXPECT_EQ(namesOf(ssdl::anticipatedArt(h.rt())),
+            (std::vector<std::string>{"panel", "panel", "star"}))
+      << "what is hidden stays hidden";
+  h.rt().retire(h.rt().stage().removeChild(*scene));
+  h.tick();
+  EXPECT_EQ(namesOf(ssdl::anticipatedArt(h.rt())),
+            (std::vector<std::string>{"orb", "orb", "orb", "orb", "star"}))
+      << "the clip gone, its frames as the art places them";
+}
+
+// The one list of what comes soon: the timelines' large art once its scale holds over two
+// frames drawn, then what the game named, the newest first; looked over again only when
+// something could have changed it.
+TEST(ComingSoon, TheTimelinesSteadyLargeArtFirstThenWhatTheGameNamed) {
+  testing_support::Harness h({{"art.json", kArt}}, sdl_test::fixtureDir() + "/art");
+  ASSERT_TRUE(h.loadErrors().empty()) << h.loadErrors().front();
+  // At 4 output pixels a unit the holder's next panel (200 x 100, scaled by 2) is large; the
+  // show's star (50 x 50) is small.
+  const auto box = ssdl::Letterbox::fit(3200, 1920);
+  const auto half = ssdl::Letterbox::fit(1600, 960), quarter = ssdl::Letterbox::fit(800, 480);
+  ASSERT_NE(h.addToStage("show"), nullptr);
+  auto* holder = dynamic_cast<rt::Clip*>(h.addToStage("holder"));
+  ASSERT_NE(holder, nullptr);
+  const int screen = 0;
+  h.rt().anticipate(&screen, "star");
+  h.rt().anticipate(&screen, "orb");
+
+  using Source = ssdl::Coming::Source;
+  using Entries = std::vector<std::pair<std::string, Source>>;
+  auto entries = [](const ssdl::ComingSoon& c) {
+    Entries out;
+    for (const auto& e : c.list()) out.push_back({e.item.symbol->className, e.source});
+    return out;
+  };
+  const Entries named{{"orb", Source::Named}, {"star", Source::Named}};
+  Entries steady{{"panel", Source::Timeline}};
+  steady.insert(steady.end(), named.begin(), named.end());
+
+  ssdl::ComingSoon coming;
+  struct Step {
+    const char* what;
+    uint64_t framesDrawn;
+    ssdl::Letterbox box;
+    bool looked;
+    Entries list;
+  } steps[] = {
+      {"first asked for: the panel's scale has not held yet", 1, box, true, named},
+      {"nothing changed: nothing to look over", 1, box, false, named},
+      {"asked for again at the same scale", 2, box, true, steady},
+      {"still", 3, box, true, steady},
+      {"another size: its scale starts again", 4, half, true, named},
+      {"held at that size", 5, half, true, steady},
+      {"too small at a quarter", 6, quarter, true, named},
+      {"still too small", 7, quarter, true, named},
+  };
+  for (const Step& s : steps) {
+    EXPECT_EQ(coming.refresh(h.rt(), s.box, s.framesDrawn), s.looked) << s.what;
+    EXPECT_EQ(entries(coming), s.list) << s.what;
+  }
+  coming.refresh(h.rt(), box, 8);
+  coming.refresh(h.rt(), box, 9);
+  ASSERT_EQ(entries(coming), steady);
+  h.rt().anticipate(&screen, "quad");
+  EXPECT_TRUE(coming.refresh(h.rt(), box, 9)) << "named anew, with no frame drawn";
+  EXPECT_EQ(entries(coming).at(1), std::make_pair(std::string("quad"), Source::Named))
+      << "the newest named right after the timelines' art";
+  EXPECT_EQ(entries(coming).front(), steady.front()) << "the timelines' art is kept";
 }
 
 }  // namespace

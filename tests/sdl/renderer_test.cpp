@@ -53,10 +53,16 @@ class RendererTest : public testing::TestWithParam<bool> {
   // Calls makeAhead until all it can make is made (false if that takes over five seconds).
   bool makeAheadUntilDone(const rt::DrawList& art, const ssdl::Letterbox& box) {
     for (int i = 0; i < 2500; ++i) {
-      if (drawer->makeAhead(art, box) == 0) return true;
+      if (drawer->makeAhead(named(art), box) == 0) return true;
       SDL_Delay(2);
     }
     return false;
+  }
+  // Art as the game names it coming, the most wanted first.
+  static std::vector<ssdl::Coming> named(const rt::DrawList& art) {
+    std::vector<ssdl::Coming> out;
+    for (const rt::DrawItem& item : art) out.push_back({item, ssdl::Coming::Source::Named});
+    return out;
   }
   Rgba at(double x, double y) {
     return pixelAt(*surface, static_cast<int>(x), static_cast<int>(y));
@@ -234,41 +240,30 @@ TEST_P(RendererTest, ALargeNewPictureIsFirstDrawnFromASmallOneUntilMadeExact) {
   EXPECT_TRUE(near(at(500, 400), kYellow));
 }
 
-TEST_P(RendererTest, ALargePictureComingSoonIsMadeAheadOnceItsScaleHolds) {
-  draw({});
-  const auto box = ssdl::Letterbox::fit(surface->w, surface->h);
-  rt::DrawList soon = {shape("g_sparse", {}), shape("star", {})};
-  EXPECT_TRUE(drawer->steadyUpcoming(soon, box).empty()) << "first asked for";
-  rt::DrawList steady = drawer->steadyUpcoming(soon, box);
-  ASSERT_EQ(steady.size(), 1u) << "asked for again at the same scale: the large one";
-  ASSERT_TRUE(makeAheadUntilDone(steady, box));
-  EXPECT_EQ(drawer->steadyUpcoming(soon, box).size(), 1u) << "made, it stays in, to be kept";
-  EXPECT_EQ(draw(soon).rasterised, 1) << "only the star";
-}
-
 // What the game names as coming is made off the loop, large or small, without waiting to be
 // asked twice; its first frame then rasterises nothing.
 TEST_P(RendererTest, WhatTheGameAnticipatesIsMadeAhead) {
   const auto box = ssdl::Letterbox::fit(surface->w, surface->h);
   rt::DrawList coming = {shape("g_sparse", {}), shape("star", {}), text("c_label", {})};
-  EXPECT_EQ(drawer->makeAhead(coming, box), -1) << "nothing drawn at this size yet";
+  EXPECT_EQ(drawer->makeAhead(named(coming), box), -1) << "nothing drawn at this size yet";
   draw({});
-  EXPECT_EQ(drawer->makeAhead(coming, box), 1) << "under way";
+  EXPECT_EQ(drawer->makeAhead(named(coming), box), 1) << "under way";
   EXPECT_TRUE(makeAheadUntilDone(coming, box));
   EXPECT_EQ(draw(coming).rasterised, 0);
 
   // Art that cannot be made is tried once, not on every turn.
   rt::Symbol broken = *library.find("c_label");
   broken.text.font = "no such font";
-  EXPECT_EQ(drawer->makeAhead({{rt::DrawItem::Kind::Text, &broken, nullptr, {}, 1}}, box), 1);
-  EXPECT_EQ(drawer->makeAhead({{rt::DrawItem::Kind::Text, &broken, nullptr, {}, 1}}, box), 0);
+  const rt::DrawList brokenText{{rt::DrawItem::Kind::Text, &broken, nullptr, {}, 1}};
+  EXPECT_EQ(drawer->makeAhead(named(brokenText), box), 1);
+  EXPECT_EQ(drawer->makeAhead(named(brokenText), box), 0);
 }
 
 // Made-ahead art keeps to the texture budget, the most wanted first; what is on screen is
 // never pushed out for it, and drawing new art pushes out art nobody wants before it.
 TEST_P(RendererTest, ArtMadeAheadKeepsToTheBudgetTheMostWantedFirst) {
   const auto box = ssdl::Letterbox::fit(surface->w, surface->h);
-  // About 10 MB each at these scales, against a budget of 16 MB.
+  // About 10 MB each at these scales, against a budget of 12 MB.
   const rt::DrawItem quad = shape("f_quad", rt::Affine::fromParts(0, 0, 40, 40, 0));
   const rt::DrawItem panel = shape("a_panel", rt::Affine::fromParts(0, 0, 12, 12, 0));
   for (bool quadFirst : {true, false}) {
@@ -287,22 +282,28 @@ TEST_P(RendererTest, ArtMadeAheadKeepsToTheBudgetTheMostWantedFirst) {
   draw({shape("star", {})});
   ASSERT_TRUE(makeAheadUntilDone({quad}, box));
   EXPECT_EQ(draw({quad}).rasterised, 0);
+  // Made and kept, the quad is wanted less than the panel now: it gives the panel its room
+  // (the stage after a break before the exit dialog, named for the whole run).
+  draw({shape("star", {})});
+  ASSERT_TRUE(makeAheadUntilDone({panel, quad}, box));
+  EXPECT_EQ(drawer->cache().size(), 2u) << "the star and the panel";
+  EXPECT_EQ(draw({panel}).rasterised, 0);
 }
 
 // A frame's new text is made once every item of the frame is looked up: making its room
 // never pushes out art the frame before drew and this one draws again (it was, when texts
 // were made as they were met, from the top down).
 TEST_P(RendererTest, ANewTextPushesOutNothingTheFrameStillDraws) {
-  // About 10 and 6 MB, against a budget of 16 MB.
+  // About 10 and 3.6 MB, against a frame limit of 14 MB.
   rt::DrawList list{shape("f_quad", rt::Affine::fromParts(0, 0, 40, 40, 0)),
-                    shape("a_panel", rt::Affine::fromParts(0, 0, 9, 9, 0))};
+                    shape("a_panel", rt::Affine::fromParts(0, 0, 7, 7, 0))};
   ASSERT_EQ(draw(list).rasterised, 2);
-  ASSERT_LE(drawer->cache().bytes(), drawer->cache().budget());
+  ASSERT_LE(drawer->cache().bytes(), drawer->cache().frameLimit());
   list.push_back(text("c_label", rt::Affine::fromParts(0, 0, 8, 8, 0)));  // on top, new
   EXPECT_EQ(draw(list).rasterised, 1) << "only the text";
   // It did need the room: at its own scale it would not fit beside them, so it was made
-  // smaller to keep the frame within the budget.
-  EXPECT_LE(drawer->cache().bytes(), drawer->cache().budget());
+  // smaller to keep the frame within the limit.
+  EXPECT_LE(drawer->cache().bytes(), drawer->cache().frameLimit());
   EXPECT_EQ(draw(list).rasterised, 0) << "the art below it is still there";
 }
 
@@ -372,8 +373,8 @@ TEST_P(RendererTest, ArtFarOffTheStageDrawsNothing) {
 }
 
 // Art scaled far up (each picture within its own cap, all of them together far past the
-// cache's budget) is rasterised smaller and drawn scaled: a frame never holds more than the
-// budget, and still shows every picture where it belongs.
+// cache's budget) is rasterised smaller and drawn scaled: a frame never holds more than its
+// limit, and still shows every picture where it belongs.
 TEST_P(RendererTest, AFrameOfArtScaledFarUpKeepsToTheTextureBudget) {
   rt::DrawList list = {shape("b_orb", rt::Affine::fromParts(-500, -500, 30, 30, 0)),
                        shape("a_panel", rt::Affine::fromParts(-900, -300, 12, 12, 0)),
@@ -382,10 +383,32 @@ TEST_P(RendererTest, AFrameOfArtScaledFarUpKeepsToTheTextureBudget) {
     SCOPED_TRACE(exact ? "exact" : "first");
     drawer->dropTextures();
     draw(list, exact);
-    EXPECT_LE(drawer->cache().bytes(), drawer->cache().budget());
+    EXPECT_LE(drawer->cache().bytes(), drawer->cache().frameLimit());
     EXPECT_TRUE(near(at(100, 100), kYellow)) << "the quad's lower right, on top";
     EXPECT_TRUE(near(at(700, 100), kYellow));
   }
+}
+
+// With deferral, pictures made smaller to keep a frame within its limit are made again at
+// the scale asked for once a frame leaves room for it (they stayed small while drawn).
+TEST_P(RendererTest, ArtMadeSmallerForTheBudgetIsRemadeFullSizeOnceThereIsRoom) {
+  drawer->setDeferred(true);
+  rt::DrawList crowd;  // five pictures of about 3.5 MB against a frame limit of 14 MB
+  for (double s : {22.0, 22.5, 23.0, 23.5, 24.0})
+    crowd.push_back(shape("f_quad", rt::Affine::fromParts(s * 20 - 300, 200, s, s, 0)));
+  auto first = draw(crowd);
+  EXPECT_EQ(first.rasterised, 5);
+  EXPECT_EQ(first.scaled, 5) << "made smaller, drawn scaled up";
+  EXPECT_LE(drawer->cache().bytes(), drawer->cache().frameLimit());
+  rt::DrawList one{crowd.back()};
+  EXPECT_EQ(draw(one).scaled, 1) << "the smaller one, until the full one is made";
+  EXPECT_EQ(prepareAll(), 1);
+  auto full = draw(one);
+  EXPECT_EQ(full.rasterised, 0);
+  EXPECT_EQ(full.scaled, 0);
+  EXPECT_EQ(full.copies, 1);
+  EXPECT_FALSE(drawer->wantsPreparation()) << "made once";
+  EXPECT_TRUE(near(at(180 + 10 * 24, 210 + 10 * 24), kRed));
 }
 
 TEST_P(RendererTest, AlphaBlendsOverTheStage) {

@@ -246,8 +246,11 @@ TEST_F(HouseAdsTest, BannerShowsAtTheBottomOnceLoadedAndHides) {
 
   ads.hideBanner();
   EXPECT_FALSE(ads.bannerShowing());
+  ASSERT_EQ(h.rt().anticipated().size(), 1u) << "put away, it is named as coming back";
+  EXPECT_EQ(h.rt().anticipated().front().symbol->className, "HouseBanner");
   ads.displayBanner();
   EXPECT_TRUE(ads.bannerShowing());
+  EXPECT_TRUE(h.rt().anticipated().empty());
 }
 
 TEST_F(HouseAdsTest, ABannerLoadedWhileHiddenWaitsForDisplay) {

@@ -112,49 +112,7 @@ Raster DrawListRenderer::rasteriseText(const rt::Symbol& symbol, double scale) {
   return text_.render(symbol.text, font->second, scale);
 }
 
-SharedTexture DrawListRenderer::artTexture(const rt::DrawItem& item, const rt::Affine& m,
-                                           bool exact, Stats& stats) {
-  const rt::Symbol& symbol = *item.symbol;
-  bool shape = symbol.kind == rt::Symbol::Kind::Shape;
-  double w = shape ? symbol.shape.width : symbol.text.width;
-  double h = shape ? symbol.shape.height : symbol.text.height;
-  // A shape at rest at a turn is rasterised turned: a rotated copy in software rendering
-  // costs as much as several plain ones, on every frame. A turn in motion is drawn rotating
-  // an upright texture, as rasterising every angle it passes would cost more.
-  double degrees = shape ? turnOf(m) : 0;
-  int angle = degrees != 0 ? TextureCache::angleKey(degrees) : 0;
-  if (angle != 0) {
-    turnsNow_.insert({&symbol, angle});
-    if (!exact && !turnsBefore_.count({&symbol, angle})) angle = 0;
-  }
-  double shown = rasterScaleOf(m);
-  if (!(shown > 1e-4)) return nullptr;  // too small to see
-  // Past the largest texture the renderer takes, the art is drawn magnified.
-  auto limitFor = [&](int turn) {
-    return maxTexture_ / std::max({w, h, 1.0}) * (turn != 0 ? 0.65 : 0.95);
-  };
-  auto wantedFor = [&](int turn) { return std::min(shown, limitFor(turn)); };
-  double wanted = wantedFor(angle);
-  int key = TextureCache::scaleKey(wanted);
-  if (SharedTexture hit = cache_.findArt(&symbol, key, frame_, angle)) return hit;
-  if (deferred_ && !exact && angle != 0) {
-    // Come to rest at a turn: turning the upright texture stands in until idle time has
-    // rasterised it turned.
-    want(symbol, key, wanted, angle);
-    angle = 0;
-    wanted = wantedFor(0);
-    key = TextureCache::scaleKey(wanted);
-    if (SharedTexture hit = cache_.findArt(&symbol, key, frame_, angle)) return hit;
-  }
-
-  // While a window is being resized, rasterising everything anew on every step would stall
-  // it: the textures made for the old size stand in until the size settles.
-  if (resizing_ && !exact) {
-    if (SharedTexture near = cache_.nearestArt(&symbol, key, frame_, angle)) {
-      stats.approximate = true;
-      return near;
-    }
-  }
+bool DrawListRenderer::scaleKeepsChanging(const rt::Symbol& symbol, int key) {
   ScaleHistory& hist = history_[&symbol];
   if (hist.frame != frame_) {
     // A scale other than the last frame's counts; the same one still missing (its exact
@@ -164,54 +122,105 @@ SharedTexture DrawListRenderer::artTexture(const rt::DrawItem& item, const rt::A
     hist.frame = frame_;
     hist.key = key;
   }
-  // A large picture: any stand-in beats waiting for it.
-  bool large = picturePixels(w, h, wanted) > kQuickMinPixels;
-  if (deferred_ && !exact && hist.streak < 2) {
-    // First asked for at this scale but made at one near it (ahead, at the scale a screen's
-    // art comes to rest at; small, at first sight of a large picture): that one stands in
-    // until idle time has made this one, so that a screen opening with its art in motion
-    // costs its first frame no rasterising.
-    if (SharedTexture near = cache_.nearestArt(&symbol, key, frame_, angle);
-        near && (large || near->scale >= wanted / 2) && near->scale <= wanted * 2) {
-      want(symbol, key, wanted, angle);
+  return hist.streak >= 2;
+}
+
+SharedTexture DrawListRenderer::artTexture(const rt::DrawItem& item, const rt::Affine& m,
+                                           bool exact, Stats& stats) {
+  const rt::Symbol& symbol = *item.symbol;
+  bool shape = symbol.kind == rt::Symbol::Kind::Shape;
+  double w = shape ? symbol.shape.width : symbol.text.width;
+  double h = shape ? symbol.shape.height : symbol.text.height;
+  // A shape that keeps its turn from one frame to the next is rasterised turned: a rotated
+  // copy in software rendering costs as much as several plain ones, on every frame. A turn in
+  // motion rotates the upright picture, as rasterising every angle it passes would cost more.
+  double degrees = shape ? turnOf(m) : 0;
+  int angle = degrees != 0 ? TextureCache::angleKey(degrees) : 0;
+  if (angle != 0) {
+    turnsNow_.insert({&symbol, angle});
+    if (!exact && !turnsBefore_.count({&symbol, angle})) angle = 0;
+  }
+  double shown = rasterScaleOf(m);
+  if (!(shown > 1e-4)) return nullptr;  // too small to see
+  // The picture of the art at a scale and turn; past the largest texture the renderer takes,
+  // the art is drawn magnified.
+  auto at = [&](double scale, int turn) {
+    double limit = maxTexture_ / std::max({w, h, 1.0}) * (turn != 0 ? 0.65 : 0.95);
+    Wanted p{&symbol, 0, std::min(scale, limit), turn};
+    p.key = TextureCache::scaleKey(p.scale);
+    return p;
+  };
+  auto find = [&](const Wanted& p) { return cache_.findArt(&symbol, p.key, frame_, p.angle); };
+  auto nearest = [&](const Wanted& p) {
+    return cache_.nearestArt(&symbol, p.key, frame_, p.angle);
+  };
+
+  Wanted asked = at(shown, angle);
+  if (SharedTexture hit = find(asked)) {
+    if (hit->reduced && deferred_) want(asked);  // made smaller for the budget
+    return hit;
+  }
+  // The stand-ins of a window's frames (the pool makes the exact picture meanwhile). At rest
+  // at a turn: the upright picture, turned as it is drawn.
+  bool standIns = deferred_ && !exact;
+  if (standIns && asked.angle != 0) {
+    want(asked);
+    asked = at(shown, 0);
+    if (SharedTexture hit = find(asked)) return hit;
+  }
+  // While the window is resized: what was made for the old size, until the size settles
+  // (made anew on every step, the resizing would stall).
+  if (resizing_ && !exact) {
+    if (SharedTexture near = nearest(asked)) {
       stats.approximate = true;
       return near;
     }
   }
-  if (!exact && hist.streak >= 2) {
-    // Art whose scale or turn changes from frame to frame is drawn from textures at steps.
-    double q = std::min(quantisedScale(wanted), limitFor(angle));
-    key = TextureCache::scaleKey(q);
-    wanted = q;
+  bool changing = scaleKeepsChanging(symbol, asked.key);
+  bool large = picturePixels(w, h, asked.scale) > kQuickMinPixels;
+  // First asked for at this scale: a picture within twice it (made ahead at the scale a
+  // screen's art comes to rest at), any for a large picture, so that a screen opening with
+  // its art in motion costs its first frame no rasterising.
+  if (standIns && !changing) {
+    if (SharedTexture near = nearest(asked);
+        near && (large || near->scale >= asked.scale / 2) && near->scale <= asked.scale * 2) {
+      want(asked);
+      stats.approximate = true;
+      return near;
+    }
+  }
+  // A scale that changes from frame to frame is drawn from pictures at steps (in a window,
+  // the nearest step made stands in for one not made yet).
+  if (!exact && changing) {
+    asked = at(quantisedScale(asked.scale), asked.angle);
     stats.approximate = true;
-    if (SharedTexture hit = cache_.findArt(&symbol, key, frame_, angle)) return hit;
+    if (SharedTexture hit = find(asked)) return hit;
     if (deferred_) {
-      // The step nearest to it stands in until idle time has rasterised this one.
-      if (SharedTexture near = cache_.nearestArt(&symbol, key, frame_, angle)) {
-        want(symbol, key, wanted, angle);
+      if (SharedTexture near = nearest(asked)) {
+        want(asked);
         return near;
       }
     }
   }
-  if (deferred_ && !exact && large && hist.streak < 2) {
-    // A large picture that nothing stands in for (a screen the look-ahead could not make in
-    // time) is first made small, at a sixteenth of its pixels or less, and drawn scaled up
-    // while the pool makes it exact: the frame that first shows it does not wait for it.
-    want(symbol, key, wanted, angle);
+  // A large picture with nothing to stand in for it (a screen the look-ahead could not make
+  // in time) is first made at a sixteenth of its pixels or less, drawn scaled up: the frame
+  // that first shows it does not wait for it.
+  if (standIns && large && !changing) {
+    want(asked);
     stats.approximate = true;
-    wanted *= std::sqrt(kQuickMinPixels / 16 / picturePixels(w, h, wanted));
-    key = TextureCache::scaleKey(wanted);
+    asked.scale *= std::sqrt(kQuickMinPixels / 16 / picturePixels(w, h, asked.scale));
+    asked.key = TextureCache::scaleKey(asked.scale);
   }
   ++stats.rasterised;
-  if (double pixels = w * h * wanted * wanted; pixels > stats.largestPixels) {
+  if (double pixels = w * h * asked.scale * asked.scale; pixels > stats.largestPixels) {
     stats.largest = &symbol;
     stats.largestPixels = pixels;
   }
   // Made once every item of the frame is looked up (shapes side by side), so that making
   // room for it never pushes out art this frame has yet to draw; the entry waits empty, and
   // is filled in place.
-  batch_.push_back({&symbol, key, wanted, angle});
-  return cache_.addArt(&symbol, key, Raster{}, frame_, angle);
+  batch_.push_back(asked);
+  return cache_.addArt(&symbol, asked.key, Raster{}, frame_, asked.angle);
 }
 
 namespace {
@@ -253,10 +262,11 @@ size_t DrawListRenderer::heldByFrame() const {
 void DrawListRenderer::rasteriseBatch() {
   double wanted = 0;
   for (const Wanted& w : batch_) wanted += pictureBytes(*w.symbol, w.scale, w.angle);
-  // The frame keeps to the texture budget: new pictures that would pass it beside what the
-  // frame draws already are all made smaller by one factor, and drawn scaled up.
+  // The frame keeps to the texture cache's frame limit: new pictures that would pass it
+  // beside what the frame draws already are all made smaller by one factor, and drawn scaled
+  // up (and made again at full size once there is room).
   size_t held = heldByFrame();
-  double shrink = shrinkToFit(wanted, static_cast<double>(cache_.budget()) - held);
+  double shrink = shrinkToFit(wanted, static_cast<double>(cache_.frameLimit()) - held);
   std::vector<ShapeRequest> requests;
   size_t bytes = 0;
   for (Wanted& w : batch_) {
@@ -279,16 +289,17 @@ void DrawListRenderer::rasteriseBatch() {
     } else {
       raster = rasteriseText(*w.symbol, w.scale);  // on the loop: its fonts belong to it
     }
+    raster.reduced = shrink < 1;
     // Fills the entry in place: the frame holds on to it.
     cache_.addArt(w.symbol, w.key, std::move(raster), frame_, w.angle);
   }
   batch_.clear();
 }
 
-void DrawListRenderer::want(const rt::Symbol& symbol, int key, double scale, int angle) {
+void DrawListRenderer::want(const Wanted& picture) {
   for (const Wanted& w : wanted_)
-    if (w.symbol == &symbol && w.key == key && w.angle == angle) return;
-  wanted_.push_back({&symbol, key, scale, angle});
+    if (w.symbol == picture.symbol && w.key == picture.key && w.angle == picture.angle) return;
+  wanted_.push_back(picture);
 }
 
 int DrawListRenderer::prepare(uint64_t untilTicks) {
@@ -298,21 +309,32 @@ int DrawListRenderer::prepare(uint64_t untilTicks) {
   for (AheadRasteriser::Done& d : exact_.takeFinished()) {
     cache_.releaseUnderWay(refineBytes(d.job));
     if (!d.raster.surface) reportOnce(*d.job.symbol, d.error);
-    if (!cache_.findArt(d.job.symbol, d.job.key, frame_, d.job.angle))
+    SharedTexture there = cache_.findArt(d.job.symbol, d.job.key, frame_, d.job.angle);
+    if (!there || there->reduced) {
+      d.raster.reduced = TextureCache::scaleKey(d.job.scale) < d.job.key;
       cache_.addArt(d.job.symbol, d.job.key, std::move(d.raster), frame_, d.job.angle);
+    }
     ++made;
   }
   while (!wanted_.empty()) {
     Wanted w = wanted_.front();
-    if (cache_.findArt(w.symbol, w.key, frame_, w.angle)) {
+    SharedTexture there = cache_.findArt(w.symbol, w.key, frame_, w.angle);
+    if (there && !there->reduced) {
       wanted_.erase(wanted_.begin());
       continue;
     }
     if (w.symbol->kind == rt::Symbol::Kind::Shape) {
-      // Within what the budget leaves beside the rest of the frame that asked for it.
-      double room = static_cast<double>(cache_.budget()) - static_cast<double>(frameBytes_);
-      double scale = w.scale * shrinkToFit(pictureBytes(*w.symbol, w.scale, w.angle), room);
-      AheadRasteriser::Job job{w.symbol, w.key, scale, w.angle};
+      // Within what the budget leaves beside the rest of the frame that asked for it, where
+      // the picture it replaces leaves room too; one made smaller for the budget is made
+      // again only at full size.
+      double room = static_cast<double>(cache_.frameLimit()) - static_cast<double>(frameBytes_) +
+                    static_cast<double>(there ? there->bytes : 0);
+      double shrink = shrinkToFit(pictureBytes(*w.symbol, w.scale, w.angle), room);
+      if (there && shrink < 1) {
+        wanted_.erase(wanted_.begin());
+        continue;
+      }
+      AheadRasteriser::Job job{w.symbol, w.key, w.scale * shrink, w.angle};
       if (!exact_.pending(w.symbol, w.key, w.angle)) {
         // Its room is made now and held until it arrives: a picture under way is memory too.
         cache_.reserve(refineBytes(job), frame_);
@@ -346,24 +368,7 @@ std::optional<DrawListRenderer::Ahead> DrawListRenderer::aheadOf(const rt::DrawI
   return Ahead{wanted, TextureCache::scaleKey(wanted), picturePixels(w, h, wanted)};
 }
 
-rt::DrawList DrawListRenderer::steadyUpcoming(const rt::DrawList& upcoming, const Letterbox& box) {
-  rt::DrawList steady;
-  if (box.scale != stageScale_) return steady;  // drawn at another size: nothing to go by yet
-  rt::Affine toOutput = box.stageToOutput();
-  std::set<std::pair<const rt::Symbol*, int>> before = std::move(upcomingBefore_);
-  upcomingBefore_.clear();
-  for (const rt::DrawItem& item : upcoming) {
-    auto ahead = aheadOf(item, toOutput);
-    if (!ahead) continue;
-    upcomingBefore_.insert({item.symbol, ahead->key});
-    // What is made already stays in: makeAhead claims it, so that it is kept.
-    if (before.count({item.symbol, ahead->key}) && ahead->pixels >= kUpcomingMinPixels)
-      steady.push_back(item);
-  }
-  return steady;
-}
-
-int DrawListRenderer::makeAhead(const rt::DrawList& art, const Letterbox& box) {
+int DrawListRenderer::makeAhead(const std::vector<Coming>& coming, const Letterbox& box) {
   if (box.scale != stageScale_) {
     worker_.dropQueued();
     return -1;  // not drawn at this size yet: later
@@ -371,8 +376,8 @@ int DrawListRenderer::makeAhead(const rt::DrawList& art, const Letterbox& box) {
   // Without workers, one picture a call is made here, in the loop's idle time.
   int ran = 0;
   pool_.runPosted([&] { return ran++ == 0; });
-  // What the worker made is taken in at its place in the pass below, with room made only
-  // from what is less wanted; what is no longer wanted is let go.
+  // What the worker made is taken in at its place in the pass below; what is no longer
+  // wanted is let go.
   std::map<std::pair<const rt::Symbol*, int>, Raster> finished;
   for (AheadRasteriser::Done& d : worker_.takeFinished()) {
     if (!d.raster.surface) reportOnce(*d.job.symbol, d.error);
@@ -381,43 +386,59 @@ int DrawListRenderer::makeAhead(const rt::DrawList& art, const Letterbox& box) {
   rt::Affine toOutput = box.stageToOutput();
   cache_.beginAheadPass();
   aheadWanted_.clear();
-  // First what is made already is claimed, all of it: art still wanted is never pushed out
-  // for other wanted art, which would only be made again in its turn.
-  std::vector<std::pair<const rt::DrawItem*, Ahead>> missing;
-  for (const rt::DrawItem& item : art) {
-    auto ahead = aheadOf(item, toOutput);
-    if (ahead && !cache_.claimAhead(item.symbol, ahead->key)) missing.push_back({&item, *ahead});
-  }
-  size_t coming = 0;  // bytes the worker is making for this pass
+  // Down the list, each picture takes its room beside what the last frame drew and what is
+  // under way, within the budget: made, it is kept (claimed); missing, it is made. One
+  // picture, the first that would pass the budget, may take the headroom past it (a screen's
+  // backdrop made while a full screen is on). Art made already that no longer fits gives its
+  // room to art wanted more: the next stage before the exit dialog, which is named for the
+  // whole run. What does not fit waits, and smaller art less wanted may still fit. The same
+  // list gives the same choice on the next pass, so nothing is made only to be pushed out.
+  size_t used = frameBytes_ + cache_.underWay();
+  bool pastBudget = false;  // the one picture past the budget is chosen
+  auto takes = [&](size_t bytes) {
+    if (used + bytes <= cache_.budget()) {
+      used += bytes;
+      return true;
+    }
+    // The headroom lies past the budget, or past the last frame when it holds more.
+    size_t limit = std::max(cache_.budget(), frameBytes_) + cache_.headroom();
+    if (pastBudget || used + bytes > limit) return false;
+    pastBudget = true;
+    used += bytes;
+    return true;
+  };
+  size_t making = 0;  // bytes the worker is making for this pass
   bool madeText = false;
-  for (const auto& [itemPtr, aheadValue] : missing) {
-    const rt::DrawItem& item = *itemPtr;
-    const Ahead* ahead = &aheadValue;                          // as aheadOf gave it
-    if (cache_.claimAhead(item.symbol, ahead->key)) continue;  // named twice
+  for (const Coming& c : coming) {
+    const rt::DrawItem& item = c.item;
+    auto ahead = aheadOf(item, toOutput);
+    if (!ahead || aheadWanted_.count({item.symbol, ahead->key})) continue;  // named twice
+    if (const CachedTexture* made = cache_.peekArt(item.symbol, ahead->key)) {
+      bool onScreen = made->lastUsed >= frame_;  // counted in frameBytes_
+      if (!onScreen && !takes(made->bytes)) continue;
+      cache_.claimAhead(item.symbol, ahead->key);
+      aheadWanted_.insert({item.symbol, ahead->key});
+      continue;
+    }
     auto bytes = static_cast<size_t>(ahead->pixels * 4);
-    // The most wanted first; what does not fit waits, and smaller art less wanted may still
-    // fit (the frame that shows it all then has less to make). The most wanted of what is
-    // missing may take the headroom past the budget: a screen's backdrop, which would cost
-    // the frame that first shows it most, is made while the screen before is still on.
-    bool overBudget = itemPtr == missing.front().first;
-    if (!cache_.fitsAhead(coming + bytes, frame_, overBudget)) continue;
+    if (!takes(bytes)) continue;
     aheadWanted_.insert({item.symbol, ahead->key});
     if (auto done = finished.find({item.symbol, ahead->key}); done != finished.end()) {
-      cache_.addAhead(item.symbol, ahead->key, std::move(done->second), frame_, overBudget);
+      cache_.addAhead(item.symbol, ahead->key, std::move(done->second), frame_, true);
       finished.erase(done);
       continue;
     }
-    coming += bytes;
+    making += bytes;
     if (worker_.pending(item.symbol, ahead->key)) continue;
     if (item.symbol->kind == rt::Symbol::Kind::Shape) {
       // The room is made now: the picture the worker makes is memory too.
-      cache_.reserveAhead(coming, frame_, overBudget);
+      cache_.reserveAhead(making, frame_, true);
       worker_.submit({item.symbol, ahead->key, ahead->scale});
     } else if (!madeText) {
       // Texts are small, and their fonts belong to this thread.
       madeText = true;
       cache_.addAhead(item.symbol, ahead->key, rasteriseText(*item.symbol, ahead->scale), frame_,
-                      overBudget);
+                      true);
     }
   }
   // What the worker has queued and is no longer wanted is not begun.

@@ -15,6 +15,7 @@
 #include "platform/sdl/ahead_rasteriser.hpp"
 #include "platform/sdl/compositor.hpp"
 #include "platform/sdl/letterbox.hpp"
+#include "platform/sdl/lookahead.hpp"
 #include "platform/sdl/text_raster.hpp"
 #include "platform/sdl/texture_cache.hpp"
 #include "platform/sdl/worker_pool.hpp"
@@ -65,24 +66,16 @@ class DrawListRenderer {
   // what that thread has finished. Returns how many pictures were made or taken in.
   int prepare(uint64_t untilTicks);
   bool wantsPreparation() const { return !wanted_.empty() || exact_.busy(); }
-  // Of `upcoming` (art in stage units, see upcomingArt), what would be asked for at the same
-  // scale as in the last call: art inside a clip that moves or scales
-  // asks for another scale on every frame, and making it ahead would only churn memory. Call
-  // it once per frame drawn; makeAhead makes what it gives.
-  rt::DrawList steadyUpcoming(const rt::DrawList& upcoming, const Letterbox& box);
-  // Only pictures large enough to cost a frame dearly: small ones are made with the frame's
-  // other new shapes, side by side, and holding them all ahead would take the room of what
-  // the game names.
-  static constexpr double kUpcomingMinPixels = 256.0 * 1024;
   // With deferral, a new picture of more pixels than this with nothing to stand in for it is
   // first made at a sixteenth of this, drawn scaled, and made exact in idle time.
   static constexpr double kQuickMinPixels = 1024.0 * 1024;
-  // Makes `art` (what the game anticipates, the most wanted first) at the scale it will be
-  // shown at, as far as the texture budget goes: shapes on a thread of its own, one text a
-  // call here. Takes in what that thread has finished. Returns 1 while there is work under
-  // way, 0 once all that fits is made, -1 when nothing has been drawn at this size yet to go
-  // by. Called again after frames are drawn, it makes again what drawing pushed out.
-  int makeAhead(const rt::DrawList& art, const Letterbox& box);
+  // Makes what comes soon (`coming`, the most wanted first; see ComingSoon) at the scale it
+  // will first be shown at, down the list as far as the texture budget and its headroom go:
+  // shapes on the pool, one text a call here. Takes in what the pool has finished. Returns 1
+  // while there is work under way, 0 once all that fits is made, -1 when nothing has been
+  // drawn at this size yet to go by. Called again after frames are drawn, it makes again
+  // what drawing pushed out.
+  int makeAhead(const std::vector<Coming>& coming, const Letterbox& box);
   // Shapes are being made ahead: call makeAhead again soon to take them in.
   bool makingAhead() const { return worker_.busy() || exact_.busy(); }
   // Textures are gone (device reset) or will never be used again.
@@ -100,10 +93,12 @@ class DrawListRenderer {
 
   static constexpr uint8_t kStageColour[3] = {255, 255, 255};
   // The texture cache holds this many stage-sized pictures at the output's scale (at least
-  // kMinCacheBytes); past that, the art drawn least recently goes. Art made ahead may take
-  // one screen more (TextureCache::setBudget).
-  static constexpr size_t kCacheScreens = 4;
-  static constexpr size_t kMinCacheBytes = 16u << 20;
+  // kMinCacheBytes); past that, the art drawn least recently goes. The frame shown may take
+  // one screen more, and the most wanted pictures made ahead one screen past the budget or
+  // past the frame shown, when that holds more (TextureCache::setBudget): the intro's richest
+  // frame holds 3.4 screens, and the title's backdrop is made beside it.
+  static constexpr size_t kCacheScreens = 3;
+  static constexpr size_t kMinCacheBytes = 12u << 20;
 
  private:
   // How art coming soon would first be shown: its raster scale, cache key and pixels.
@@ -114,13 +109,29 @@ class DrawListRenderer {
   };
   std::optional<Ahead> aheadOf(const rt::DrawItem& item, const rt::Affine& toOutput);
 
+  // A picture of a piece of art: its scale (and cache key), and its turn's angle key.
+  struct Wanted {
+    const rt::Symbol* symbol;
+    int key;
+    double scale;
+    int angle;
+  };
   struct ScaleHistory {
     uint64_t frame = 0;  // last frame that needed a new scale of this art
     int streak = 0;      // frames in a row that did, each at another scale
     int key = 0;         // the scale it last needed
   };
+  // The picture that draws the art in this frame: the exact one when it is made; otherwise,
+  // in a window's frames (deferred, not exact), a stand-in while the pool makes it, the
+  // first of: the upright picture of art at rest at a turn; while resizing, the nearest
+  // scale made; a picture within twice the scale (any for a large picture). Art whose scale
+  // changes from frame to frame is drawn from steps of 1.25x. What is left is made with the
+  // frame's other new pictures, in a window a large one first at a sixteenth of its pixels.
   SharedTexture artTexture(const rt::DrawItem& item, const rt::Affine& m, bool exact, Stats& stats);
-  void want(const rt::Symbol& symbol, int key, double scale, int angle);
+  // Whether the art's scale has changed on consecutive frames (counted once per frame).
+  bool scaleKeepsChanging(const rt::Symbol& symbol, int key);
+  // Asks for the picture to be made exact by prepare() (once per frame that asks).
+  void want(const Wanted& picture);
   // Texts are made on the loop (their fonts belong to it); shapes in rasteriseShapes, in a
   // frame's batch (texts are in it too) or on a worker.
   Raster rasteriseText(const rt::Symbol& symbol, double scale);
@@ -197,20 +208,13 @@ class DrawListRenderer {
   bool deferred_ = false;
   // What a picture made exact holds while under way (counted against the texture budget).
   static size_t refineBytes(const AheadRasteriser::Job& job);
-  struct Wanted {
-    const rt::Symbol* symbol;
-    int key;
-    double scale;
-    int angle;
-  };
   std::vector<Wanted> wanted_;
   std::vector<Wanted> batch_;  // new pictures of the frame being drawn
   void rasteriseBatch();
   // Bytes of the textures the frame being drawn holds; frameBytes_ for the last one drawn.
   size_t heldByFrame() const;
   size_t frameBytes_ = 0;
-  std::set<std::pair<const rt::Symbol*, int>> upcomingBefore_;  // by symbol and scale key
-  std::set<std::pair<const rt::Symbol*, int>> aheadWanted_;     // the last makeAhead's
+  std::set<std::pair<const rt::Symbol*, int>> aheadWanted_;  // the last makeAhead's
   AheadRasteriser worker_;
   AheadRasteriser exact_;  // the art drawn from stand-ins, made exact
   // Turned art drawn in the frame before and in this one, by symbol and angle key.

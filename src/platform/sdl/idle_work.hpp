@@ -6,12 +6,12 @@
 #include "platform/runtime.hpp"
 #include "platform/sdl/draw_list_renderer.hpp"
 #include "platform/sdl/letterbox.hpp"
+#include "platform/sdl/lookahead.hpp"
 
 namespace ssdl {
 
 // What the time before the next tick goes to, when there is some: first making exact what
-// the last frame drew from stand-ins, then art coming soon (what the timelines will place,
-// what the game named through Runtime::anticipate), made on a thread of its own.
+// the last frame drew from stand-ins, then art coming soon (ComingSoon), made on the pool.
 class IdleWork {
  public:
   IdleWork(rt::Runtime& runtime, DrawListRenderer& drawer) : runtime_(runtime), drawer_(drawer) {}
@@ -27,11 +27,8 @@ class IdleWork {
  private:
   rt::Runtime& runtime_;
   DrawListRenderer& drawer_;
-  bool aheadUnderWay_ = false;      // the last makeAhead had more to do
-  rt::DrawList timelineArt_;        // what the timelines place soon, as of the last frame drawn
-  uint64_t anticipatedSerial_ = 0;  // Runtime::anticipationSerial() when last looked at
-  double anticipatedScale_ = 0;
-  uint64_t aheadPassAt_ = UINT64_MAX;  // frames drawn when the anticipated art was looked over
+  ComingSoon coming_;
+  bool aheadUnderWay_ = false;  // the last makeAhead had more to do
 };
 
 }  // namespace ssdl

@@ -1,6 +1,8 @@
 #include "platform/sdl/lookahead.hpp"
 
 #include "platform/clip.hpp"
+#include "platform/sdl/quad_plan.hpp"
+#include "platform/sdl/texture_cache.hpp"
 
 namespace ssdl {
 
@@ -32,6 +34,40 @@ void artOf(const rt::Symbol& symbol, int frame, const rt::Affine& m, const rt::L
   }
 }
 
+// The shapes and texts `object` draws as it stands now, under `m`; what is hidden is left out.
+void liveArt(const rt::DisplayObject& object, const rt::Affine& m, rt::DrawList& out) {
+  if (!object.visible()) return;
+  object.appendContent(out, m, 1);
+  for (size_t i = 0; i < object.numChildren(); ++i) {
+    const rt::DisplayObject& child = *object.childAt(i);
+    liveArt(child, m * child.localTransform(), out);
+  }
+}
+
+// The art `clip` will show on `frame`, under `m`: what a layer keeps through to that frame
+// (the same run of keyframes) as it stands now, with its own frame and what code did to it;
+// what the frame places anew as artOf gives it.
+void liveArtOf(const rt::Clip& clip, int frame, const rt::Affine& m, const rt::Library& library,
+               rt::DrawList& out) {
+  const rt::Symbol& symbol = clip.symbol();
+  for (size_t i = 0; i < symbol.layers.size(); ++i) {
+    const rt::Layer& layer = symbol.layers[i];
+    int k = layer.keyframeAt(frame);
+    if (k < 0) continue;
+    const rt::Keyframe& then = layer.keyframes[static_cast<size_t>(k)];
+    if (!then.place) continue;
+    int kNow = layer.keyframeAt(clip.currentFrame());
+    const rt::DisplayObject* kept = clip.placedBy(i);
+    if (kept && kNow >= 0 && layer.keyframes[static_cast<size_t>(kNow)].run == then.run) {
+      const rt::Placement& now = *layer.keyframes[static_cast<size_t>(kNow)].place;
+      bool stays = now.sameTransform(*then.place) && !then.place->tween;
+      liveArt(*kept, m * (stays ? kept->localTransform() : placed(*then.place)), out);
+    } else if (const rt::Symbol* child = library.find(then.place->symbol)) {
+      artOf(*child, 1, m * placed(*then.place), library, 1, out);
+    }
+  }
+}
+
 void visit(const rt::DisplayObject& object, const rt::Library& library, int frames,
            rt::DrawList& out) {
   if (!object.visible()) return;
@@ -52,7 +88,47 @@ void visit(const rt::DisplayObject& object, const rt::Library& library, int fram
   for (size_t i = 0; i < object.numChildren(); ++i) visit(*object.childAt(i), library, frames, out);
 }
 
+// At most the pixels the art's picture takes at `scale`: whole pixels on each side.
+double picturePixels(const rt::Symbol& symbol, double scale) {
+  bool shape = symbol.kind == rt::Symbol::Kind::Shape;
+  double w = shape ? symbol.shape.width : symbol.text.width;
+  double h = shape ? symbol.shape.height : symbol.text.height;
+  return (w * scale + 1) * (h * scale + 1);
+}
+
 }  // namespace
+
+bool ComingSoon::refresh(rt::Runtime& runtime, const Letterbox& box, uint64_t framesDrawn) {
+  bool drawn = !refreshed_ || framesDrawn != framesDrawn_;
+  bool named = runtime.anticipationSerial() != anticipationSerial_;
+  bool rescaled = box.scale != scale_;
+  if (!drawn && !named && !rescaled) return false;
+  refreshed_ = true;
+  framesDrawn_ = framesDrawn;
+  anticipationSerial_ = runtime.anticipationSerial();
+  std::vector<Coming> next;
+  if (drawn) {
+    // A scale only holds from one frame drawn to the next at the same output size.
+    std::set<std::pair<const rt::Symbol*, int>> before;
+    if (!rescaled) before = std::move(timelineBefore_);
+    timelineBefore_.clear();
+    rt::Affine toOutput = box.stageToOutput();
+    for (const rt::DrawItem& item : upcomingArt(runtime.stage(), runtime.library(), kTimelineFrames)) {
+      double scale = rasterScaleOf(toOutput * item.transform);
+      if (!(scale > 0) || picturePixels(*item.symbol, scale) < kTimelineMinPixels) continue;
+      std::pair key{item.symbol, TextureCache::scaleKey(scale)};
+      timelineBefore_.insert(key);
+      if (before.count(key)) next.push_back({item, Coming::Source::Timeline});
+    }
+  } else {
+    next.assign(list_.begin(), list_.begin() + static_cast<std::ptrdiff_t>(timelineEntries_));
+  }
+  scale_ = box.scale;
+  timelineEntries_ = next.size();
+  for (const rt::DrawItem& item : anticipatedArt(runtime)) next.push_back({item, Coming::Source::Named});
+  list_ = std::move(next);
+  return true;
+}
 
 rt::DrawList upcomingArt(const rt::DisplayObject& stage, const rt::Library& library, int frames) {
   rt::DrawList out;
@@ -63,8 +139,12 @@ rt::DrawList upcomingArt(const rt::DisplayObject& stage, const rt::Library& libr
 rt::DrawList anticipatedArt(const rt::Runtime& runtime) {
   rt::DrawList out;
   const auto& named = runtime.anticipated();
-  for (auto a = named.rbegin(); a != named.rend(); ++a)
-    artOf(*a->symbol, a->frame, a->transform, runtime.library(), 0, out);
+  for (auto a = named.rbegin(); a != named.rend(); ++a) {
+    if (const rt::Clip* clip = a->clip.get(); clip && &clip->symbol() == a->symbol)
+      liveArtOf(*clip, a->frame, a->transform, runtime.library(), out);
+    else
+      artOf(*a->symbol, a->frame, a->transform, runtime.library(), 0, out);
+  }
   return out;
 }
 

@@ -1,22 +1,69 @@
 #pragma once
 
+#include <cstdint>
+#include <set>
+#include <utility>
+#include <vector>
+
 #include "platform/display_object.hpp"
 #include "platform/draw_list.hpp"
 #include "platform/library.hpp"
 #include "platform/runtime.hpp"
+#include "platform/sdl/letterbox.hpp"
 
 namespace ssdl {
 
-// Art that the timelines will show soon, so that it can be rasterised in idle time before
-// the frame that needs it: for every clip in the tree, the shapes and texts that its
-// keyframes place from the next `frames` frames on (for a clip that is stopped, its next
-// frame only, where code may send it), under the clip's transform now, and the shapes and
-// texts of the clips placed there, as their first frame shows them. Alpha is left at 1.
+// What comes soon, the one list the renderer makes art ahead from (DrawListRenderer::
+// makeAhead): each entry a shape or text where it will be drawn, in stage units, with where
+// the list found it. The list is in the order of how much each is wanted, the most first:
+//
+// 1. Timeline: the large pictures the timelines place within the next kTimelineFrames frames
+//    (upcomingArt), once asked for at the same scale on two frames drawn in a row: art inside
+//    a clip that moves or scales would ask for another scale on every frame, and making it
+//    ahead would only churn memory. Small pictures are left out: made with the frame's other
+//    new shapes, side by side, they cost it little, and holding them all ahead would take the
+//    room of what the game names.
+// 2. Named: what the game said it will show soon (Runtime::anticipate: the next screen, the
+//    next stage, a holder's frames), the newest naming first (anticipatedArt).
+struct Coming {
+  enum class Source { Timeline, Named };
+  rt::DrawItem item;
+  Source source;
+  bool operator==(const Coming&) const = default;
+};
+
+class ComingSoon {
+ public:
+  static constexpr int kTimelineFrames = 45;
+  static constexpr double kTimelineMinPixels = 256.0 * 1024;
+
+  // Brings the list up to date for the stage drawn into `box`, after `framesDrawn` frames:
+  // the timelines' part once per frame drawn, the named part when the game names other art
+  // or the output's scale changes. Returns whether the list may differ from the last call's.
+  bool refresh(rt::Runtime& runtime, const Letterbox& box, uint64_t framesDrawn);
+  const std::vector<Coming>& list() const { return list_; }
+
+ private:
+  std::vector<Coming> list_;
+  size_t timelineEntries_ = 0;  // the first entries of list_
+  // The timelines' large art at the last frame drawn, by symbol and scale key.
+  std::set<std::pair<const rt::Symbol*, int>> timelineBefore_;
+  bool refreshed_ = false;
+  uint64_t framesDrawn_ = 0;
+  uint64_t anticipationSerial_ = 0;
+  double scale_ = 0;
+};
+
+// Art that the timelines will show soon: for every clip in the tree, the shapes and texts
+// that its keyframes place from the next `frames` frames on (for a clip that is stopped, its
+// next frame only, where code may send it), under the clip's transform now, and the shapes
+// and texts of the clips placed there, as their first frame shows them. Alpha is left at 1.
 rt::DrawList upcomingArt(const rt::DisplayObject& stage, const rt::Library& library, int frames);
 
 // The art of what the game anticipates (Runtime::anticipate): each symbol as that frame
-// shows it, the clips it places as their first frame shows them, where it would be drawn;
-// the newest anticipated first.
+// shows it, where it would be drawn, the newest anticipated first. The clips the frame
+// places are as their first frame shows them; for frames of a clip that is there (a holder,
+// the level), what its layers keep to that frame is as it stands now (the looks chosen).
 rt::DrawList anticipatedArt(const rt::Runtime& runtime);
 
 }  // namespace ssdl

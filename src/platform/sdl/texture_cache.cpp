@@ -301,6 +301,7 @@ SharedTexture TextureCache::addArt(const rt::Symbol* symbol, int key, Raster ras
   entry.centreY = raster.centreY;
   entry.artCentreX = raster.artCentreX;
   entry.artCentreY = raster.artCentreY;
+  entry.reduced = raster.reduced;
   entry.lastUsed = frame;
   // An entry without a texture remembers that the art cannot be drawn at this scale.
   if (raster.surface) {
@@ -365,7 +366,8 @@ void TextureCache::trim(uint64_t frame) {
 }
 
 bool TextureCache::makeRoom(size_t incoming, uint64_t frame, bool keepClaimed, size_t limit) {
-  if (limit == 0) limit = budget_ + headroom_;
+  size_t claimedMost = claimedLimit(frame);
+  if (limit == 0) limit = claimedMost;
   incoming += underWay_;
   if (bytes_ + incoming <= budget_) return true;
   // Unclaimed art first, oldest first; what this frame drew stays.
@@ -376,12 +378,22 @@ bool TextureCache::makeRoom(size_t incoming, uint64_t frame, bool keepClaimed, s
   }
   std::sort(order.begin(), order.end());
   for (const auto& [wanted, used, key] : order) {
-    if (bytes_ + incoming <= (wanted ? budget_ + headroom_ : budget_)) continue;
+    if (bytes_ + incoming <= (wanted ? claimedMost : budget_)) continue;
     auto it = art_.find(key);
     bytes_ -= it->second->bytes;
     art_.erase(it);
   }
   return bytes_ + incoming <= limit;
+}
+
+size_t TextureCache::drawnIn(uint64_t frame) const {
+  size_t drawn = 0;
+  // Made-ahead art added in `frame` counts as used in it: claimed art is left out.
+  for (const auto& [key, e] : art_)
+    if (e->lastUsed >= frame && !claimed(*e)) drawn += e->bytes;
+  for (const auto& [image, e] : bitmaps_)
+    if (e->lastUsed >= frame) drawn += e->bytes;
+  return drawn;
 }
 
 SharedTexture TextureCache::claimAhead(const rt::Symbol* symbol, int key) {
@@ -391,11 +403,16 @@ SharedTexture TextureCache::claimAhead(const rt::Symbol* symbol, int key) {
   return it->second;
 }
 
+const CachedTexture* TextureCache::peekArt(const rt::Symbol* symbol, int key) const {
+  auto it = art_.find({symbol, 0, key});
+  return it == art_.end() ? nullptr : it->second.get();
+}
+
 bool TextureCache::fitsAhead(size_t incoming, uint64_t frame, bool overBudget) const {
   size_t kept = bytes_;
   for (const auto& [key, e] : art_)
     if (e->lastUsed < frame && !claimed(*e)) kept -= e->bytes;
-  return kept + underWay_ + incoming <= aheadLimit(overBudget);
+  return kept + underWay_ + incoming <= aheadLimit(overBudget, frame);
 }
 
 SharedTexture TextureCache::addAhead(const rt::Symbol* symbol, int key, Raster raster,
@@ -404,7 +421,7 @@ SharedTexture TextureCache::addAhead(const rt::Symbol* symbol, int key, Raster r
                                          static_cast<size_t>(raster.surface->h) * 4
                                    : 0;
   // Art that cannot be made is kept as an empty entry too, so that it is not tried again.
-  if (!makeRoom(incoming, frame, true, aheadLimit(overBudget))) return nullptr;
+  if (!makeRoom(incoming, frame, true, aheadLimit(overBudget, frame))) return nullptr;
   SharedTexture e = addArt(symbol, key, std::move(raster), frame);
   art_.at({symbol, 0, key})->ahead = aheadPass_;
   return e;
