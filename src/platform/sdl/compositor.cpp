@@ -377,6 +377,27 @@ void Compositor::drawRow(const Op& op, int y, int left, int right) const {
         uint32_t t = p.pixels[static_cast<ptrdiff_t>(ty) * p.pitch + tx];
         return p.opaque ? t | kAlpha : t;
       };
+      if (dv == 0) {
+        // Upright (the row keeps to one row of texels, as a picture scaled is): the two rows
+        // of texels are mixed once for the row, then each pixel mixes two of those.
+        int ty = v >> 16;
+        auto fy = static_cast<uint32_t>((v >> 8) & 0xFF);
+        int first = u >> 16;
+        auto last = static_cast<int>((int64_t{u} + int64_t{du} * (x1 - 1 - x0)) >> 16);
+        int lo = std::min(first, last), hi = std::max(first, last) + 1;
+        thread_local std::vector<uint32_t> mixed;
+        mixed.resize(static_cast<size_t>(hi - lo + 1));
+        for (int tx = lo; tx <= hi; ++tx)
+          mixed[static_cast<size_t>(tx - lo)] = lerp(texel(tx, ty), texel(tx, ty + 1), fy);
+        for (int x = x0; x < x1; ++x, u += du) {
+          const uint32_t* m = mixed.data() + ((u >> 16) - lo);
+          if (((m[0] | m[1]) >> 24) == 0) continue;  // clear
+          uint32_t s = lerp(m[0], m[1], static_cast<uint32_t>((u >> 8) & 0xFF));
+          if (fade != 255) s = scaleAll(s, fade);
+          row[x] = over(s, row[x]);
+        }
+        break;
+      }
       for (int x = x0; x < x1; ++x, u += du, v += dv) {
         int tx = u >> 16, ty = v >> 16;
         auto fx = static_cast<uint32_t>((u >> 8) & 0xFF);
