@@ -38,6 +38,7 @@ INTRO_S = 30         # from the first log line to the title
 # case may hang before it fails.
 TITLE_SETTLE_MS = 1500  # the title's entrance
 SCREEN_SETTLE_MS = 800  # a dialog opened or closed
+WAIT_GAP_MS = 250  # a replayed finger's pause this long or longer waits for the game
 
 
 # ---- What the native game says, once per run.
@@ -255,12 +256,17 @@ def case_stage1_by_touch(ctx):
         c.open(b)
         c.to_title(b)
         box = b.stage_box()
-        # Each touch goes when the game's time has come as far past the first as in the
-        # native run: a slower game (a loaded machine) gets its touches later, not too early.
-        start = b.game_ms() - events[0][0]
+        # Each touch goes when the game's time has come as far past the one before as in the
+        # native run: a slower game (a loaded machine) gets its touches later, never before it
+        # is ready for them. A wait for the game counts from when the touch before it went out
+        # (sending is slow on a loaded machine too); a slide keeps its own pace where it can.
+        target = b.game_ms()
+        sent = target
         finger = None
         for i, (ms, kind, x, y) in enumerate(events):
-            b.wait_game(start + ms)
+            gap = ms - events[i - 1][0] if i else 0
+            target = (sent if gap >= WAIT_GAP_MS else target) + gap
+            b.wait_game(target)
             finger = (1, x, y)
             others = [(2, *restart)] if second_at <= i < second_off else []
             if i == second_at:
@@ -269,8 +275,10 @@ def case_stage1_by_touch(ctx):
                 b.touch("touchEnd", [finger], box)
             b.touch({"down": "touchStart", "move": "touchMove", "up": "touchEnd"}[kind],
                     [finger] + others if kind != "up" else [], box)
+            if i + 1 == len(events) or events[i + 1][0] - ms >= WAIT_GAP_MS:
+                sent = b.game_ms()
         # Stage 2 comes once the break after stage 1 is closed: by the native run's time.
-        b.wait_game(start + end)
+        b.wait_game(sent + end - events[-1][0])
         try:
             b.wait_until(lambda: b.lines().count("Level 1 tracing...") >= 2, "stage 2", 10)
         except AssertionError:
