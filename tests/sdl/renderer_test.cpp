@@ -263,7 +263,7 @@ TEST_P(RendererTest, WhatTheGameAnticipatesIsMadeAhead) {
 // never pushed out for it, and drawing new art pushes out art nobody wants before it.
 TEST_P(RendererTest, ArtMadeAheadKeepsToTheBudgetTheMostWantedFirst) {
   const auto box = ssdl::Letterbox::fit(surface->w, surface->h);
-  // About 10 MB each at these scales, against a budget of 12 MB.
+  // About 10 MB each at these scales, against a budget of 16 MB.
   const rt::DrawItem quad = shape("f_quad", rt::Affine::fromParts(0, 0, 40, 40, 0));
   const rt::DrawItem panel = shape("a_panel", rt::Affine::fromParts(0, 0, 12, 12, 0));
   for (bool quadFirst : {true, false}) {
@@ -294,16 +294,16 @@ TEST_P(RendererTest, ArtMadeAheadKeepsToTheBudgetTheMostWantedFirst) {
 // never pushes out art the frame before drew and this one draws again (it was, when texts
 // were made as they were met, from the top down).
 TEST_P(RendererTest, ANewTextPushesOutNothingTheFrameStillDraws) {
-  // About 10 and 3.6 MB, against a frame limit of 14 MB.
+  // About 10 and 6 MB, against a budget of 16 MB.
   rt::DrawList list{shape("f_quad", rt::Affine::fromParts(0, 0, 40, 40, 0)),
-                    shape("a_panel", rt::Affine::fromParts(0, 0, 7, 7, 0))};
+                    shape("a_panel", rt::Affine::fromParts(0, 0, 9, 9, 0))};
   ASSERT_EQ(draw(list).rasterised, 2);
-  ASSERT_LE(drawer->cache().bytes(), drawer->cache().frameLimit());
+  ASSERT_LE(drawer->cache().bytes(), drawer->cache().budget());
   list.push_back(text("c_label", rt::Affine::fromParts(0, 0, 8, 8, 0)));  // on top, new
   EXPECT_EQ(draw(list).rasterised, 1) << "only the text";
   // It did need the room: at its own scale it would not fit beside them, so it was made
-  // smaller to keep the frame within the limit.
-  EXPECT_LE(drawer->cache().bytes(), drawer->cache().frameLimit());
+  // smaller to keep the frame within the budget.
+  EXPECT_LE(drawer->cache().bytes(), drawer->cache().budget());
   EXPECT_EQ(draw(list).rasterised, 0) << "the art below it is still there";
 }
 
@@ -373,8 +373,8 @@ TEST_P(RendererTest, ArtFarOffTheStageDrawsNothing) {
 }
 
 // Art scaled far up (each picture within its own cap, all of them together far past the
-// cache's budget) is rasterised smaller and drawn scaled: a frame never holds more than its
-// limit, and still shows every picture where it belongs.
+// cache's budget) is rasterised smaller and drawn scaled: a frame never holds more than the
+// budget, and still shows every picture where it belongs.
 TEST_P(RendererTest, AFrameOfArtScaledFarUpKeepsToTheTextureBudget) {
   rt::DrawList list = {shape("b_orb", rt::Affine::fromParts(-500, -500, 30, 30, 0)),
                        shape("a_panel", rt::Affine::fromParts(-900, -300, 12, 12, 0)),
@@ -383,23 +383,23 @@ TEST_P(RendererTest, AFrameOfArtScaledFarUpKeepsToTheTextureBudget) {
     SCOPED_TRACE(exact ? "exact" : "first");
     drawer->dropTextures();
     draw(list, exact);
-    EXPECT_LE(drawer->cache().bytes(), drawer->cache().frameLimit());
+    EXPECT_LE(drawer->cache().bytes(), drawer->cache().budget());
     EXPECT_TRUE(near(at(100, 100), kYellow)) << "the quad's lower right, on top";
     EXPECT_TRUE(near(at(700, 100), kYellow));
   }
 }
 
-// With deferral, pictures made smaller to keep a frame within its limit are made again at
+// With deferral, pictures made smaller to keep a frame within the budget are made again at
 // the scale asked for once a frame leaves room for it (they stayed small while drawn).
 TEST_P(RendererTest, ArtMadeSmallerForTheBudgetIsRemadeFullSizeOnceThereIsRoom) {
   drawer->setDeferred(true);
-  rt::DrawList crowd;  // five pictures of about 3.5 MB against a frame limit of 14 MB
+  rt::DrawList crowd;  // five pictures of about 3.5 MB against a budget of 16 MB
   for (double s : {22.0, 22.5, 23.0, 23.5, 24.0})
     crowd.push_back(shape("f_quad", rt::Affine::fromParts(s * 20 - 300, 200, s, s, 0)));
   auto first = draw(crowd);
   EXPECT_EQ(first.rasterised, 5);
   EXPECT_EQ(first.scaled, 5) << "made smaller, drawn scaled up";
-  EXPECT_LE(drawer->cache().bytes(), drawer->cache().frameLimit());
+  EXPECT_LE(drawer->cache().bytes(), drawer->cache().budget());
   rt::DrawList one{crowd.back()};
   EXPECT_EQ(draw(one).scaled, 1) << "the smaller one, until the full one is made";
   EXPECT_EQ(prepareAll(), 1);

@@ -63,21 +63,6 @@ TEST_F(TextureCacheTest, OnlyClaimedArtTakesTheHeadroomPastTheBudget) {
   EXPECT_LE(cache->bytes(), cache->budget());
 }
 
-// A frame may hold more than the budget (the intro's richest one does): the most wanted
-// picture coming still has the headroom past what it holds, and is kept there.
-TEST_F(TextureCacheTest, TheHeadroomLiesPastAFrameThatHoldsMoreThanTheBudget) {
-  uint64_t frame = 1;
-  cache->addArt(&onScreen, 1, picture(4 * kMB + kMB / 2), frame);
-  cache->beginAheadPass();
-  ASSERT_TRUE(cache->fitsAhead(kMB * 9 / 10, frame, /*overBudget=*/true));
-  EXPECT_NE(cache->addAhead(&wanted, 1, picture(kMB * 9 / 10), frame, true), nullptr);
-  EXPECT_FALSE(cache->fitsAhead(kMB / 2, frame, true)) << "the headroom is taken";
-  cache->findArt(&onScreen, 1, ++frame);
-  cache->trim(frame);
-  EXPECT_TRUE(cached(onScreen));
-  EXPECT_TRUE(cached(wanted)) << "claimed: kept in the headroom past the frame";
-}
-
 // Pictures under way on the pool count against the budget until they arrive: the cache
 // makes their room when they are asked for, and made-ahead art fits only beside them.
 TEST_F(TextureCacheTest, PicturesUnderWayCountAgainstTheBudget) {

@@ -262,11 +262,10 @@ size_t DrawListRenderer::heldByFrame() const {
 void DrawListRenderer::rasteriseBatch() {
   double wanted = 0;
   for (const Wanted& w : batch_) wanted += pictureBytes(*w.symbol, w.scale, w.angle);
-  // The frame keeps to the texture cache's frame limit: new pictures that would pass it
-  // beside what the frame draws already are all made smaller by one factor, and drawn scaled
-  // up (and made again at full size once there is room).
+  // The frame keeps to the texture budget: new pictures that would pass it beside what the
+  // frame draws already are all made smaller by one factor, and drawn scaled up.
   size_t held = heldByFrame();
-  double shrink = shrinkToFit(wanted, static_cast<double>(cache_.frameLimit()) - held);
+  double shrink = shrinkToFit(wanted, static_cast<double>(cache_.budget()) - held);
   std::vector<ShapeRequest> requests;
   size_t bytes = 0;
   for (Wanted& w : batch_) {
@@ -327,7 +326,7 @@ int DrawListRenderer::prepare(uint64_t untilTicks) {
       // Within what the budget leaves beside the rest of the frame that asked for it, where
       // the picture it replaces leaves room too; one made smaller for the budget is made
       // again only at full size.
-      double room = static_cast<double>(cache_.frameLimit()) - static_cast<double>(frameBytes_) +
+      double room = static_cast<double>(cache_.budget()) - static_cast<double>(frameBytes_) +
                     static_cast<double>(there ? there->bytes : 0);
       double shrink = shrinkToFit(pictureBytes(*w.symbol, w.scale, w.angle), room);
       if (there && shrink < 1) {
@@ -400,9 +399,7 @@ int DrawListRenderer::makeAhead(const std::vector<Coming>& coming, const Letterb
       used += bytes;
       return true;
     }
-    // The headroom lies past the budget, or past the last frame when it holds more.
-    size_t limit = std::max(cache_.budget(), frameBytes_) + cache_.headroom();
-    if (pastBudget || used + bytes > limit) return false;
+    if (pastBudget || used + bytes > cache_.budget() + cache_.headroom()) return false;
     pastBudget = true;
     used += bytes;
     return true;

@@ -93,12 +93,10 @@ class DrawListRenderer {
 
   static constexpr uint8_t kStageColour[3] = {255, 255, 255};
   // The texture cache holds this many stage-sized pictures at the output's scale (at least
-  // kMinCacheBytes); past that, the art drawn least recently goes. The frame shown may take
-  // one screen more, and the most wanted pictures made ahead one screen past the budget or
-  // past the frame shown, when that holds more (TextureCache::setBudget): the intro's richest
-  // frame holds 3.4 screens, and the title's backdrop is made beside it.
-  static constexpr size_t kCacheScreens = 3;
-  static constexpr size_t kMinCacheBytes = 12u << 20;
+  // kMinCacheBytes); past that, the art drawn least recently goes. Art made ahead may take
+  // one screen more (TextureCache::setBudget).
+  static constexpr size_t kCacheScreens = 4;
+  static constexpr size_t kMinCacheBytes = 16u << 20;
 
  private:
   // How art coming soon would first be shown: its raster scale, cache key and pixels.

@@ -366,8 +366,7 @@ void TextureCache::trim(uint64_t frame) {
 }
 
 bool TextureCache::makeRoom(size_t incoming, uint64_t frame, bool keepClaimed, size_t limit) {
-  size_t claimedMost = claimedLimit(frame);
-  if (limit == 0) limit = claimedMost;
+  if (limit == 0) limit = budget_ + headroom_;
   incoming += underWay_;
   if (bytes_ + incoming <= budget_) return true;
   // Unclaimed art first, oldest first; what this frame drew stays.
@@ -378,22 +377,12 @@ bool TextureCache::makeRoom(size_t incoming, uint64_t frame, bool keepClaimed, s
   }
   std::sort(order.begin(), order.end());
   for (const auto& [wanted, used, key] : order) {
-    if (bytes_ + incoming <= (wanted ? claimedMost : budget_)) continue;
+    if (bytes_ + incoming <= (wanted ? budget_ + headroom_ : budget_)) continue;
     auto it = art_.find(key);
     bytes_ -= it->second->bytes;
     art_.erase(it);
   }
   return bytes_ + incoming <= limit;
-}
-
-size_t TextureCache::drawnIn(uint64_t frame) const {
-  size_t drawn = 0;
-  // Made-ahead art added in `frame` counts as used in it: claimed art is left out.
-  for (const auto& [key, e] : art_)
-    if (e->lastUsed >= frame && !claimed(*e)) drawn += e->bytes;
-  for (const auto& [image, e] : bitmaps_)
-    if (e->lastUsed >= frame) drawn += e->bytes;
-  return drawn;
 }
 
 SharedTexture TextureCache::claimAhead(const rt::Symbol* symbol, int key) {
@@ -412,7 +401,7 @@ bool TextureCache::fitsAhead(size_t incoming, uint64_t frame, bool overBudget) c
   size_t kept = bytes_;
   for (const auto& [key, e] : art_)
     if (e->lastUsed < frame && !claimed(*e)) kept -= e->bytes;
-  return kept + underWay_ + incoming <= aheadLimit(overBudget, frame);
+  return kept + underWay_ + incoming <= aheadLimit(overBudget);
 }
 
 SharedTexture TextureCache::addAhead(const rt::Symbol* symbol, int key, Raster raster,
@@ -421,7 +410,7 @@ SharedTexture TextureCache::addAhead(const rt::Symbol* symbol, int key, Raster r
                                          static_cast<size_t>(raster.surface->h) * 4
                                    : 0;
   // Art that cannot be made is kept as an empty entry too, so that it is not tried again.
-  if (!makeRoom(incoming, frame, true, aheadLimit(overBudget, frame))) return nullptr;
+  if (!makeRoom(incoming, frame, true, aheadLimit(overBudget))) return nullptr;
   SharedTexture e = addArt(symbol, key, std::move(raster), frame);
   art_.at({symbol, 0, key})->ahead = aheadPass_;
   return e;

@@ -111,7 +111,7 @@ class TextureCache {
   // The upright art at that scale, if cached: neither a use nor a claim.
   const CachedTexture* peekArt(const rt::Symbol* symbol, int scaleKey) const;
   // Whether `incoming` more bytes of made-ahead art would fit: within the budget, or with
-  // `overBudget` within the headroom past it (past what `frame` drew, when that is more).
+  // `overBudget` within the headroom past it.
   bool fitsAhead(size_t incoming, uint64_t frame, bool overBudget = false) const;
   // Adds made-ahead art, claimed, if it fits (as fitsAhead); null (and nothing kept)
   // otherwise. A raster without a surface is kept as art that cannot be drawn at that scale.
@@ -124,7 +124,7 @@ class TextureCache {
   // The same for made-ahead art about to be made, as fitsAhead counts (claimed art stays):
   // what it will push out goes when it is begun, not when it arrives.
   void reserveAhead(size_t incoming, uint64_t frame, bool overBudget) {
-    makeRoom(incoming, frame, true, aheadLimit(overBudget, frame));
+    makeRoom(incoming, frame, true, aheadLimit(overBudget));
   }
   // Pictures being made for the cache off the loop (art made exact on the pool): they count
   // against the budget from when they are asked for until they arrive, so that the cache and
@@ -134,18 +134,14 @@ class TextureCache {
   size_t underWay() const { return underWay_; }
   // After a frame: keeps the cache within its budget.
   void trim(uint64_t frame);
-  // Art nobody claims is kept within `bytes`; claimed art may take `headroom` more (past what
-  // the frame shown holds, when that is more), so that the most wanted picture of a screen to
-  // come can be made while a full screen is on.
+  // Art nobody claims is kept within `bytes`; claimed art may take `headroom` more, so that
+  // the most wanted picture of a screen to come can be made while a full screen is on.
   void setBudget(size_t bytes, size_t headroom = 0) {
     budget_ = bytes;
     headroom_ = headroom;
   }
   size_t budget() const { return budget_; }
   size_t headroom() const { return headroom_; }
-  // The most a frame's own pictures may take (they may use the headroom too): past it, a
-  // frame's new pictures are made smaller (see Raster::reduced).
-  size_t frameLimit() const { return budget_ + headroom_; }
   void clear();
   // Drops art textures not drawn in `frame`.
   void dropArtUnusedIn(uint64_t frame);
@@ -161,22 +157,13 @@ class TextureCache {
               SurfacePtr* owned = nullptr);
   // Drops the least recently used art not drawn in `frame` until `incoming` more bytes fit:
   // art no pass claims first, until the budget is kept, then (unless `keepClaimed`) claimed
-  // art, until claimedLimit is. Returns whether the total with `incoming` is within `limit`
-  // (claimedLimit when 0).
+  // art, until the budget and headroom are. Returns whether the total with `incoming` is
+  // within `limit` (the budget and headroom when 0).
   bool makeRoom(size_t incoming, uint64_t frame, bool keepClaimed = false, size_t limit = 0);
   bool claimed(const CachedTexture& e) const { return e.ahead == aheadPass_ && aheadPass_ != 0; }
-  // Bytes of the pictures drawn in `frame` that no pass claims.
-  size_t drawnIn(uint64_t frame) const;
-  // What claimed art may bring the cache to: the headroom past the budget, or past what
-  // `frame` drew when that is more (the intro's richest frame holds more than the budget).
-  size_t claimedLimit(uint64_t frame) const {
-    return std::max(budget_, drawnIn(frame)) + headroom_;
-  }
-  // What made-ahead art may bring the cache to: the budget, or with `overBudget` the
-  // claimed limit.
-  size_t aheadLimit(bool overBudget, uint64_t frame) const {
-    return overBudget ? claimedLimit(frame) : budget_;
-  }
+  // What made-ahead art may bring the cache to: the budget, or with `overBudget` the headroom
+  // past it too.
+  size_t aheadLimit(bool overBudget) const { return budget_ + (overBudget ? headroom_ : 0); }
   CachedPixels imageOf(SDL_Surface& surface, bool opaque, SurfacePtr* owned = nullptr);
   // For the compositor: the picture's own buffer turned into `format` in place (premultiplied
   // with alpha), instead of a copy beside it; empty when its layout does not allow it.
