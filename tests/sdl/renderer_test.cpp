@@ -389,6 +389,28 @@ TEST_P(RendererTest, AFrameOfArtScaledFarUpKeepsToTheTextureBudget) {
   }
 }
 
+// With deferral, pictures made smaller to keep a frame within the budget are made again at
+// the scale asked for once a frame leaves room for it (they stayed small while drawn).
+TEST_P(RendererTest, ArtMadeSmallerForTheBudgetIsRemadeFullSizeOnceThereIsRoom) {
+  drawer->setDeferred(true);
+  rt::DrawList crowd;  // five pictures of about 3.5 MB against a budget of 16 MB
+  for (double s : {22.0, 22.5, 23.0, 23.5, 24.0})
+    crowd.push_back(shape("f_quad", rt::Affine::fromParts(s * 20 - 300, 200, s, s, 0)));
+  auto first = draw(crowd);
+  EXPECT_EQ(first.rasterised, 5);
+  EXPECT_EQ(first.scaled, 5) << "made smaller, drawn scaled up";
+  EXPECT_LE(drawer->cache().bytes(), drawer->cache().budget());
+  rt::DrawList one{crowd.back()};
+  EXPECT_EQ(draw(one).scaled, 1) << "the smaller one, until the full one is made";
+  EXPECT_EQ(prepareAll(), 1);
+  auto full = draw(one);
+  EXPECT_EQ(full.rasterised, 0);
+  EXPECT_EQ(full.scaled, 0);
+  EXPECT_EQ(full.copies, 1);
+  EXPECT_FALSE(drawer->wantsPreparation()) << "made once";
+  EXPECT_TRUE(near(at(180 + 10 * 24, 210 + 10 * 24), kRed));
+}
+
 TEST_P(RendererTest, AlphaBlendsOverTheStage) {
   draw({shape("f_quad", rt::Affine::fromParts(100, 100, 1, 1, 0), 0.5f)});
   EXPECT_TRUE(near(at(110, 110), {255, 128, 128, 255}, 8));

@@ -50,9 +50,9 @@ std::vector<Presence> expectedPresence() {
   for (int i = 1; i <= 4; ++i) {
     std::vector<int> f = range(2, 10);
     for (int g : range(12, 20)) f.push_back(g);
-    out.push_back({n("stea", i), f, false});
+    out.push_back({.name = n("stea", i), .frames = f, .exact = false});
   }
-  out.push_back({"stea_fata", {1, 11}, false});
+  out.push_back({.name = "stea_fata", .frames = {1, 11}, .exact = false});
   out.push_back({"brush_anim", {2, 12}});
   std::vector<std::string> care = {"crema1_btn",     "crema2_btn",     "dush_btn",
                                    "cursor_pensula", "cursor_dush",    "prosop_btn",
@@ -88,10 +88,14 @@ std::vector<Presence> expectedPresence() {
                                                           {"machiaj_holder2", 13},
                                                           {"ruj_holder2", 14},
                                                           {"pardoi_holder", 15}})
-    out.push_back({name, range(from, 21), false});
+    out.push_back({.name = name, .frames = range(from, 21), .exact = false});
   for (int i = 0; i < 5; ++i) {
-    out.push_back({std::string(kCareWords[i]) + "_holder", range(6 + i, 21), false});
-    out.push_back({std::string(kCareWords[i]) + "doi_holder", range(16 + i, 21), false});
+    out.push_back({.name = std::string(kCareWords[i]) + "_holder",
+                   .frames = range(6 + i, 21),
+                   .exact = false});
+    out.push_back({.name = std::string(kCareWords[i]) + "doi_holder",
+                   .frames = range(16 + i, 21),
+                   .exact = false});
   }
   for (const char* c : {"Next_btn", "coroana_holder", "foto_btn"}) out.push_back({c, {21}});
   return out;
@@ -289,9 +293,11 @@ TEST_F(LevelArt, StateClipsHaveTheirFramesAndStayWhereTheyAreSent) {
     std::string name;
     int frames;
   };
-  std::vector<State> states = {
-      {1, "hint_mc", 16},         {1, "Morebtn", 2},   {1, "yourLogoSmll", 2},
-      {21, "coroana_holder", 2}, {21, "foto_btn", 2}};
+  std::vector<State> states = {{1, "hint_mc", 16},
+                               {1, "Morebtn", 2},
+                               {1, "yourLogoSmll", 2},
+                               {21, "coroana_holder", 2},
+                               {21, "foto_btn", 2}};
   for (const auto& hs : holders()) states.push_back({hs.firstUse, hs.name, hs.frames});
   for (const State& s : states) {
     rt::Clip& c = clip(s.levelFrame, s.name);

@@ -112,49 +112,7 @@ Raster DrawListRenderer::rasteriseText(const rt::Symbol& symbol, double scale) {
   return text_.render(symbol.text, font->second, scale);
 }
 
-SharedTexture DrawListRenderer::artTexture(const rt::DrawItem& item, const rt::Affine& m,
-                                           bool exact, Stats& stats) {
-  const rt::Symbol& symbol = *item.symbol;
-  bool shape = symbol.kind == rt::Symbol::Kind::Shape;
-  double w = shape ? symbol.shape.width : symbol.text.width;
-  double h = shape ? symbol.shape.height : symbol.text.height;
-  // A shape at rest at a turn is rasterised turned: a rotated copy in software rendering
-  // costs as much as several plain ones, on every frame. A turn in motion is drawn rotating
-  // an upright texture, as rasterising every angle it passes would cost more.
-  double degrees = shape ? turnOf(m) : 0;
-  int angle = degrees != 0 ? TextureCache::angleKey(degrees) : 0;
-  if (angle != 0) {
-    turnsNow_.insert({&symbol, angle});
-    if (!exact && !turnsBefore_.count({&symbol, angle})) angle = 0;
-  }
-  double shown = rasterScaleOf(m);
-  if (!(shown > 1e-4)) return nullptr;  // too small to see
-  // Past the largest texture the renderer takes, the art is drawn magnified.
-  auto limitFor = [&](int turn) {
-    return maxTexture_ / std::max({w, h, 1.0}) * (turn != 0 ? 0.65 : 0.95);
-  };
-  auto wantedFor = [&](int turn) { return std::min(shown, limitFor(turn)); };
-  double wanted = wantedFor(angle);
-  int key = TextureCache::scaleKey(wanted);
-  if (SharedTexture hit = cache_.findArt(&symbol, key, frame_, angle)) return hit;
-  if (deferred_ && !exact && angle != 0) {
-    // Come to rest at a turn: turning the upright texture stands in until idle time has
-    // rasterised it turned.
-    want(symbol, key, wanted, angle);
-    angle = 0;
-    wanted = wantedFor(0);
-    key = TextureCache::scaleKey(wanted);
-    if (SharedTexture hit = cache_.findArt(&symbol, key, frame_, angle)) return hit;
-  }
-
-  // While a window is being resized, rasterising everything anew on every step would stall
-  // it: the textures made for the old size stand in until the size settles.
-  if (resizing_ && !exact) {
-    if (SharedTexture near = cache_.nearestArt(&symbol, key, frame_, angle)) {
-      stats.approximate = true;
-      return near;
-    }
-  }
+bool DrawListRenderer::scaleKeepsChanging(const rt::Symbol& symbol, int key) {
   ScaleHistory& hist = history_[&symbol];
   if (hist.frame != frame_) {
     // A scale other than the last frame's counts; the same one still missing (its exact
@@ -164,54 +122,105 @@ SharedTexture DrawListRenderer::artTexture(const rt::DrawItem& item, const rt::A
     hist.frame = frame_;
     hist.key = key;
   }
-  // A large picture: any stand-in beats waiting for it.
-  bool large = picturePixels(w, h, wanted) > kQuickMinPixels;
-  if (deferred_ && !exact && hist.streak < 2) {
-    // First asked for at this scale but made at one near it (ahead, at the scale a screen's
-    // art comes to rest at; small, at first sight of a large picture): that one stands in
-    // until idle time has made this one, so that a screen opening with its art in motion
-    // costs its first frame no rasterising.
-    if (SharedTexture near = cache_.nearestArt(&symbol, key, frame_, angle);
-        near && (large || near->scale >= wanted / 2) && near->scale <= wanted * 2) {
-      want(symbol, key, wanted, angle);
+  return hist.streak >= 2;
+}
+
+SharedTexture DrawListRenderer::artTexture(const rt::DrawItem& item, const rt::Affine& m,
+                                           bool exact, Stats& stats) {
+  const rt::Symbol& symbol = *item.symbol;
+  bool shape = symbol.kind == rt::Symbol::Kind::Shape;
+  double w = shape ? symbol.shape.width : symbol.text.width;
+  double h = shape ? symbol.shape.height : symbol.text.height;
+  // A shape that keeps its turn from one frame to the next is rasterised turned: a rotated
+  // copy in software rendering costs as much as several plain ones, on every frame. A turn in
+  // motion rotates the upright picture, as rasterising every angle it passes would cost more.
+  double degrees = shape ? turnOf(m) : 0;
+  int angle = degrees != 0 ? TextureCache::angleKey(degrees) : 0;
+  if (angle != 0) {
+    turnsNow_.insert({&symbol, angle});
+    if (!exact && !turnsBefore_.count({&symbol, angle})) angle = 0;
+  }
+  double shown = rasterScaleOf(m);
+  if (!(shown > 1e-4)) return nullptr;  // too small to see
+  // The picture of the art at a scale and turn; past the largest texture the renderer takes,
+  // the art is drawn magnified.
+  auto at = [&](double scale, int turn) {
+    double limit = maxTexture_ / std::max({w, h, 1.0}) * (turn != 0 ? 0.65 : 0.95);
+    Wanted p{&symbol, 0, std::min(scale, limit), turn};
+    p.key = TextureCache::scaleKey(p.scale);
+    return p;
+  };
+  auto find = [&](const Wanted& p) { return cache_.findArt(&symbol, p.key, frame_, p.angle); };
+  auto nearest = [&](const Wanted& p) {
+    return cache_.nearestArt(&symbol, p.key, frame_, p.angle);
+  };
+
+  Wanted asked = at(shown, angle);
+  if (SharedTexture hit = find(asked)) {
+    if (hit->reduced && deferred_) want(asked);  // made smaller for the budget
+    return hit;
+  }
+  // The stand-ins of a window's frames (the pool makes the exact picture meanwhile). At rest
+  // at a turn: the upright picture, turned as it is drawn.
+  bool standIns = deferred_ && !exact;
+  if (standIns && asked.angle != 0) {
+    want(asked);
+    asked = at(shown, 0);
+    if (SharedTexture hit = find(asked)) return hit;
+  }
+  // While the window is resized: what was made for the old size, until the size settles
+  // (made anew on every step, the resizing would stall).
+  if (resizing_ && !exact) {
+    if (SharedTexture near = nearest(asked)) {
       stats.approximate = true;
       return near;
     }
   }
-  if (!exact && hist.streak >= 2) {
-    // Art whose scale or turn changes from frame to frame is drawn from textures at steps.
-    double q = std::min(quantisedScale(wanted), limitFor(angle));
-    key = TextureCache::scaleKey(q);
-    wanted = q;
+  bool changing = scaleKeepsChanging(symbol, asked.key);
+  bool large = picturePixels(w, h, asked.scale) > kQuickMinPixels;
+  // First asked for at this scale: a picture within twice it (made ahead at the scale a
+  // screen's art comes to rest at), any for a large picture, so that a screen opening with
+  // its art in motion costs its first frame no rasterising.
+  if (standIns && !changing) {
+    if (SharedTexture near = nearest(asked);
+        near && (large || near->scale >= asked.scale / 2) && near->scale <= asked.scale * 2) {
+      want(asked);
+      stats.approximate = true;
+      return near;
+    }
+  }
+  // A scale that changes from frame to frame is drawn from pictures at steps (in a window,
+  // the nearest step made stands in for one not made yet).
+  if (!exact && changing) {
+    asked = at(quantisedScale(asked.scale), asked.angle);
     stats.approximate = true;
-    if (SharedTexture hit = cache_.findArt(&symbol, key, frame_, angle)) return hit;
+    if (SharedTexture hit = find(asked)) return hit;
     if (deferred_) {
-      // The step nearest to it stands in until idle time has rasterised this one.
-      if (SharedTexture near = cache_.nearestArt(&symbol, key, frame_, angle)) {
-        want(symbol, key, wanted, angle);
+      if (SharedTexture near = nearest(asked)) {
+        want(asked);
         return near;
       }
     }
   }
-  if (deferred_ && !exact && large && hist.streak < 2) {
-    // A large picture that nothing stands in for (a screen the look-ahead could not make in
-    // time) is first made small, at a sixteenth of its pixels or less, and drawn scaled up
-    // while the pool makes it exact: the frame that first shows it does not wait for it.
-    want(symbol, key, wanted, angle);
+  // A large picture with nothing to stand in for it (a screen the look-ahead could not make
+  // in time) is first made at a sixteenth of its pixels or less, drawn scaled up: the frame
+  // that first shows it does not wait for it.
+  if (standIns && large && !changing) {
+    want(asked);
     stats.approximate = true;
-    wanted *= std::sqrt(kQuickMinPixels / 16 / picturePixels(w, h, wanted));
-    key = TextureCache::scaleKey(wanted);
+    asked.scale *= std::sqrt(kQuickMinPixels / 16 / picturePixels(w, h, asked.scale));
+    asked.key = TextureCache::scaleKey(asked.scale);
   }
   ++stats.rasterised;
-  if (double pixels = w * h * wanted * wanted; pixels > stats.largestPixels) {
+  if (double pixels = w * h * asked.scale * asked.scale; pixels > stats.largestPixels) {
     stats.largest = &symbol;
     stats.largestPixels = pixels;
   }
   // Made once every item of the frame is looked up (shapes side by side), so that making
   // room for it never pushes out art this frame has yet to draw; the entry waits empty, and
   // is filled in place.
-  batch_.push_back({&symbol, key, wanted, angle});
-  return cache_.addArt(&symbol, key, Raster{}, frame_, angle);
+  batch_.push_back(asked);
+  return cache_.addArt(&symbol, asked.key, Raster{}, frame_, asked.angle);
 }
 
 namespace {
@@ -279,16 +288,17 @@ void DrawListRenderer::rasteriseBatch() {
     } else {
       raster = rasteriseText(*w.symbol, w.scale);  // on the loop: its fonts belong to it
     }
+    raster.reduced = shrink < 1;
     // Fills the entry in place: the frame holds on to it.
     cache_.addArt(w.symbol, w.key, std::move(raster), frame_, w.angle);
   }
   batch_.clear();
 }
 
-void DrawListRenderer::want(const rt::Symbol& symbol, int key, double scale, int angle) {
+void DrawListRenderer::want(const Wanted& picture) {
   for (const Wanted& w : wanted_)
-    if (w.symbol == &symbol && w.key == key && w.angle == angle) return;
-  wanted_.push_back({&symbol, key, scale, angle});
+    if (w.symbol == picture.symbol && w.key == picture.key && w.angle == picture.angle) return;
+  wanted_.push_back(picture);
 }
 
 int DrawListRenderer::prepare(uint64_t untilTicks) {
@@ -298,21 +308,32 @@ int DrawListRenderer::prepare(uint64_t untilTicks) {
   for (AheadRasteriser::Done& d : exact_.takeFinished()) {
     cache_.releaseUnderWay(refineBytes(d.job));
     if (!d.raster.surface) reportOnce(*d.job.symbol, d.error);
-    if (!cache_.findArt(d.job.symbol, d.job.key, frame_, d.job.angle))
+    SharedTexture there = cache_.findArt(d.job.symbol, d.job.key, frame_, d.job.angle);
+    if (!there || there->reduced) {
+      d.raster.reduced = TextureCache::scaleKey(d.job.scale) < d.job.key;
       cache_.addArt(d.job.symbol, d.job.key, std::move(d.raster), frame_, d.job.angle);
+    }
     ++made;
   }
   while (!wanted_.empty()) {
     Wanted w = wanted_.front();
-    if (cache_.findArt(w.symbol, w.key, frame_, w.angle)) {
+    SharedTexture there = cache_.findArt(w.symbol, w.key, frame_, w.angle);
+    if (there && !there->reduced) {
       wanted_.erase(wanted_.begin());
       continue;
     }
     if (w.symbol->kind == rt::Symbol::Kind::Shape) {
-      // Within what the budget leaves beside the rest of the frame that asked for it.
-      double room = static_cast<double>(cache_.budget()) - static_cast<double>(frameBytes_);
-      double scale = w.scale * shrinkToFit(pictureBytes(*w.symbol, w.scale, w.angle), room);
-      AheadRasteriser::Job job{w.symbol, w.key, scale, w.angle};
+      // Within what the budget leaves beside the rest of the frame that asked for it, where
+      // the picture it replaces leaves room too; one made smaller for the budget is made
+      // again only at full size.
+      double room = static_cast<double>(cache_.budget()) - static_cast<double>(frameBytes_) +
+                    static_cast<double>(there ? there->bytes : 0);
+      double shrink = shrinkToFit(pictureBytes(*w.symbol, w.scale, w.angle), room);
+      if (there && shrink < 1) {
+        wanted_.erase(wanted_.begin());
+        continue;
+      }
+      AheadRasteriser::Job job{w.symbol, w.key, w.scale * shrink, w.angle};
       if (!exact_.pending(w.symbol, w.key, w.angle)) {
         // Its room is made now and held until it arrives: a picture under way is memory too.
         cache_.reserve(refineBytes(job), frame_);

@@ -107,13 +107,29 @@ class DrawListRenderer {
   };
   std::optional<Ahead> aheadOf(const rt::DrawItem& item, const rt::Affine& toOutput);
 
+  // A picture of a piece of art: its scale (and cache key), and its turn's angle key.
+  struct Wanted {
+    const rt::Symbol* symbol;
+    int key;
+    double scale;
+    int angle;
+  };
   struct ScaleHistory {
     uint64_t frame = 0;  // last frame that needed a new scale of this art
     int streak = 0;      // frames in a row that did, each at another scale
     int key = 0;         // the scale it last needed
   };
+  // The picture that draws the art in this frame: the exact one when it is made; otherwise,
+  // in a window's frames (deferred, not exact), a stand-in while the pool makes it, the
+  // first of: the upright picture of art at rest at a turn; while resizing, the nearest
+  // scale made; a picture within twice the scale (any for a large picture). Art whose scale
+  // changes from frame to frame is drawn from steps of 1.25x. What is left is made with the
+  // frame's other new pictures, in a window a large one first at a sixteenth of its pixels.
   SharedTexture artTexture(const rt::DrawItem& item, const rt::Affine& m, bool exact, Stats& stats);
-  void want(const rt::Symbol& symbol, int key, double scale, int angle);
+  // Whether the art's scale has changed on consecutive frames (counted once per frame).
+  bool scaleKeepsChanging(const rt::Symbol& symbol, int key);
+  // Asks for the picture to be made exact by prepare() (once per frame that asks).
+  void want(const Wanted& picture);
   // Texts are made on the loop (their fonts belong to it); shapes in rasteriseShapes, in a
   // frame's batch (texts are in it too) or on a worker.
   Raster rasteriseText(const rt::Symbol& symbol, double scale);
@@ -187,12 +203,6 @@ class DrawListRenderer {
   bool deferred_ = false;
   // What a picture made exact holds while under way (counted against the texture budget).
   static size_t refineBytes(const AheadRasteriser::Job& job);
-  struct Wanted {
-    const rt::Symbol* symbol;
-    int key;
-    double scale;
-    int angle;
-  };
   std::vector<Wanted> wanted_;
   std::vector<Wanted> batch_;  // new pictures of the frame being drawn
   void rasteriseBatch();

@@ -15,6 +15,9 @@ struct Raster {
   double angle = 0;
   double centreX = 0, centreY = 0;
   double artCentreX = 0, artCentreY = 0;  // the same point in art units
+  // Made smaller than asked, to keep to the texture budget: to be made again at the scale
+  // asked for once there is room.
+  bool reduced = false;
 };
 
 // Rasters keep to kMaxRasterPixels, and to kMaxRasterSide on a side: art that would need

@@ -301,6 +301,7 @@ SharedTexture TextureCache::addArt(const rt::Symbol* symbol, int key, Raster ras
   entry.centreY = raster.centreY;
   entry.artCentreX = raster.artCentreX;
   entry.artCentreY = raster.artCentreY;
+  entry.reduced = raster.reduced;
   entry.lastUsed = frame;
   // An entry without a texture remembers that the art cannot be drawn at this scale.
   if (raster.surface) {

@@ -51,6 +51,7 @@ struct CachedTexture {
   uint64_t ahead = 0;        // the pass of made-ahead art that last claimed it
   uint64_t fingerprint = 0;  // bitmaps: what the pixels were when uploaded
   bool opaque = false;       // every pixel fully opaque: may be copied without blending
+  bool reduced = false;      // see Raster::reduced
   // Rotated art is rasterised turned (`angle` degrees clockwise), so it is drawn as a plain
   // copy: the art's centre lands on texel (centreX, centreY).
   double angle = 0;
