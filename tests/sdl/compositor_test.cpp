@@ -116,27 +116,28 @@ TEST(CompositorTest, MappedPicturesLandWhereTheMapPutsThemWithoutFringes) {
       {"turned 30 degrees", rt::Affine::fromParts(16, 4, 4, 4, 30), 15, 12, 2, 30},
       {"mirrored", {-4, 0, 0, 4, 24, 8}, 20, 10, 30, 30},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    Frame f(32, 32);
-    Picture p(4, 4, 0xFFFFFFFF);
-    // A clear texel (its colour must not show) and a translucent one: the white around them
-    // must stay white.
-    p.px[0] = 0x00FF0000;
-    p.px[5] = 0x80FFFFFF;
-    Compositor comp;
-    comp.begin(f.px.data(), f.w, f.w, f.h, kWhite);
-    comp.map(p.view(), c.m, 255);
-    comp.finish();
-    for (uint32_t px : f.px) ASSERT_EQ(px, kWhite) << std::hex << px;
-    // The same picture in red over black: inside is red, outside stays black.
-    Picture red(4, 4, kRed);
-    comp.begin(f.px.data(), f.w, f.w, f.h, kBlack);
-    comp.map(red.view(), c.m, 255);
-    comp.finish();
-    EXPECT_EQ(f.at(c.insideX, c.insideY), kRed);
-    EXPECT_EQ(f.at(c.outsideX, c.outsideY), kBlack);
-  }
+  for (bool nearest : {false, true})
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (nearest ? ", nearest" : ", bilinear"));
+      Frame f(32, 32);
+      Picture p(4, 4, 0xFFFFFFFF);
+      // A clear texel (its colour must not show) and a translucent one: the white around them
+      // must stay white.
+      p.px[0] = 0x00FF0000;
+      p.px[5] = 0x80FFFFFF;
+      Compositor comp;
+      comp.begin(f.px.data(), f.w, f.w, f.h, kWhite);
+      comp.map(p.view(), c.m, 255, nearest);
+      comp.finish();
+      for (uint32_t px : f.px) ASSERT_EQ(px, kWhite) << std::hex << px;
+      // The same picture in red over black: inside is red, outside stays black.
+      Picture red(4, 4, kRed);
+      comp.begin(f.px.data(), f.w, f.w, f.h, kBlack);
+      comp.map(red.view(), c.m, 255, nearest);
+      comp.finish();
+      EXPECT_EQ(f.at(c.insideX, c.insideY), kRed);
+      EXPECT_EQ(f.at(c.outsideX, c.outsideY), kBlack);
+    }
 }
 
 // Threads composite the same frame as one; the library (where built with it) the same as
@@ -222,8 +223,7 @@ TEST(CompositorTest, FramesDrawnOnlyWhereTheyChangedMatchFramesDrawnWhole) {
     v.id = id;
     return v;
   };
-  using Draw = void (*)(Compositor&, int frame, Picture&, Picture&, Picture&,
-                        decltype(view)&);
+  using Draw = void (*)(Compositor&, int frame, Picture&, Picture&, Picture&, decltype(view)&);
   struct Case {
     const char* what;
     int frames;
@@ -240,6 +240,11 @@ TEST(CompositorTest, FramesDrawnOnlyWhereTheyChangedMatchFramesDrawnWhole) {
        [](Compositor& c, int f, Picture& s, Picture&, Picture&, auto& v) {
          c.fill({0, 0, 40, 30}, kWhite, 255);
          c.map(v(s, false, 1), rt::Affine::fromParts(20, 15, 2, 2, 10.0 * f), 255);
+       }},
+      {"a turn that comes to rest (sampled nearest, then bilinear)", 3,
+       [](Compositor& c, int f, Picture& s, Picture&, Picture&, auto& v) {
+         c.map(v(s, false, 1), rt::Affine::fromParts(20, 15, 3, 3, f < 1 ? 15.0 : 20.0), 255,
+               f < 2);
        }},
       {"a picture that comes and goes under another", 4,
        [](Compositor& c, int f, Picture& s, Picture& k, Picture&, auto& v) {

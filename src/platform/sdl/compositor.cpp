@@ -122,7 +122,7 @@ void Compositor::copy(const Picture& p, int x, int y, int alpha) {
   ops_.push_back(op);
 }
 
-void Compositor::map(const Picture& p, const rt::Affine& m, int alpha) {
+void Compositor::map(const Picture& p, const rt::Affine& m, int alpha, bool nearest) {
   if (alpha <= 0 || !p.pixels || p.w <= 0 || p.h <= 0 || !m.invertible()) return;
   rt::Rect bounds = m.mapRect({-kPad, -kPad, p.w + 2 * kPad, p.h + 2 * kPad});
   if (!(std::isfinite(bounds.x) && std::isfinite(bounds.y) && std::isfinite(bounds.w) &&
@@ -136,6 +136,7 @@ void Compositor::map(const Picture& p, const rt::Affine& m, int alpha) {
   op.picture = p;
   op.alpha = std::min(alpha, 255);
   op.inverse = m.inverse();
+  op.nearest = nearest;
   ops_.push_back(op);
 }
 
@@ -148,7 +149,7 @@ bool Compositor::Op::operator==(const Op& o) const {
          box.h == o.box.h && alpha == o.alpha && samePicture &&
          (kind != Kind::Fill || colour == o.colour) &&
          (kind != Kind::Copy || (x == o.x && y == o.y)) &&
-         (kind != Kind::Map || inverse == o.inverse);
+         (kind != Kind::Map || (inverse == o.inverse && nearest == o.nearest));
 }
 
 // A pixel looks the same in both frames when the operations that touch it are the same, in
@@ -298,6 +299,26 @@ void Compositor::drawRect(void* band, int y0, const Op& op, int x, int y, int w,
 void Compositor::drawRect(void*, int, const Op&, int, int, int, int) const {}
 #endif
 
+void Compositor::drawNearest(const Op& op, uint32_t* row, int x0, int x1, double u0,
+                             double v0) const {
+  const Picture& p = op.picture;
+  const rt::Affine& inv = op.inverse;
+  auto fixed = [](double v) { return static_cast<int32_t>(std::lround(v * 65536)); };
+  int32_t u = fixed(u0), v = fixed(v0), du = fixed(inv.a), dv = fixed(inv.b);
+  auto fade = static_cast<uint32_t>(op.alpha);
+  for (int x = x0; x < x1; ++x, u += du, v += dv) {
+    int tx = u >> 16, ty = v >> 16;
+    if (tx < 0 || ty < 0 || tx >= p.w || ty >= p.h) continue;  // rounding at the edges
+    uint32_t t = p.pixels[static_cast<ptrdiff_t>(ty) * p.pitch + tx];
+    if (p.opaque)
+      t |= kAlpha;
+    else if ((t >> 24) == 0)
+      continue;
+    if (fade != 255) t = scaleAll(t, fade);
+    row[x] = over(t, row[x]);
+  }
+}
+
 void Compositor::drawRow(const Op& op, int y, int left, int right) const {
   const Picture& p = op.picture;
   uint32_t* row = target_ + static_cast<ptrdiff_t>(y) * pitch_;
@@ -333,12 +354,17 @@ void Compositor::drawRow(const Op& op, int y, int left, int right) const {
       const rt::Affine& inv = op.inverse;
       double py = y + 0.5;
       double cu = inv.c * py + inv.tx, cv = inv.d * py + inv.ty;
+      double pad = op.nearest ? 0 : kPad;
       double from = left, to = right;  // bounds of pixel centres px = x + 0.5
-      narrow(inv.a, cu, -kPad, p.w + kPad, from, to);
-      narrow(inv.b, cv, -kPad, p.h + kPad, from, to);
+      narrow(inv.a, cu, -pad, p.w + pad, from, to);
+      narrow(inv.b, cv, -pad, p.h + pad, from, to);
       int x0 = std::max(left, static_cast<int>(std::floor(from - 0.5)) + 1);
       int x1 = std::min(right, static_cast<int>(std::ceil(to - 0.5)));
       if (x0 >= x1) break;
+      if (op.nearest) {
+        drawNearest(op, row, x0, x1, inv.a * (x0 + 0.5) + cu, inv.b * (x0 + 0.5) + cv);
+        break;
+      }
       // Texel coordinates in 16.16 fixed point, stepped along the row; bilinear samples
       // are taken half a texel up and left, so that the integer part is the first texel.
       double px = x0 + 0.5;
@@ -351,6 +377,27 @@ void Compositor::drawRow(const Op& op, int y, int left, int right) const {
         uint32_t t = p.pixels[static_cast<ptrdiff_t>(ty) * p.pitch + tx];
         return p.opaque ? t | kAlpha : t;
       };
+      if (dv == 0) {
+        // Upright (the row keeps to one row of texels, as a picture scaled is): the two rows
+        // of texels are mixed once for the row, then each pixel mixes two of those.
+        int ty = v >> 16;
+        auto fy = static_cast<uint32_t>((v >> 8) & 0xFF);
+        int first = u >> 16;
+        auto last = static_cast<int>((int64_t{u} + int64_t{du} * (x1 - 1 - x0)) >> 16);
+        int lo = std::min(first, last), hi = std::max(first, last) + 1;
+        thread_local std::vector<uint32_t> mixed;
+        mixed.resize(static_cast<size_t>(hi - lo + 1));
+        for (int tx = lo; tx <= hi; ++tx)
+          mixed[static_cast<size_t>(tx - lo)] = lerp(texel(tx, ty), texel(tx, ty + 1), fy);
+        for (int x = x0; x < x1; ++x, u += du) {
+          const uint32_t* m = mixed.data() + ((u >> 16) - lo);
+          if (((m[0] | m[1]) >> 24) == 0) continue;  // clear
+          uint32_t s = lerp(m[0], m[1], static_cast<uint32_t>((u >> 8) & 0xFF));
+          if (fade != 255) s = scaleAll(s, fade);
+          row[x] = over(s, row[x]);
+        }
+        break;
+      }
       for (int x = x0; x < x1; ++x, u += du, v += dv) {
         int tx = u >> 16, ty = v >> 16;
         auto fx = static_cast<uint32_t>((u >> 8) & 0xFF);

@@ -55,8 +55,9 @@ class Compositor {
   // The picture's top-left pixel at (x, y), unscaled.
   void copy(const Picture& p, int x, int y, int alpha);
   // The picture placed by `texelsToOutput`: texel (u, v) lands at that map of it.
-  // Its edges fade out over the half texel past them, as bilinear sampling reaches there.
-  void map(const Picture& p, const rt::Affine& texelsToOutput, int alpha);
+  // Sampled bilinear, its edges fade out over the half texel past them; `nearest` takes the
+  // texel under each pixel's centre instead (a third of the work, for art in motion).
+  void map(const Picture& p, const rt::Affine& texelsToOutput, int alpha, bool nearest = false);
   // Built with pixman (SS_HAVE_PIXMAN), copies and translucent fills are composited by it,
   // several times faster than by hand (SIMD); the hand-written loops do the rest, and all of
   // it in a build without it. Off, the hand-written loops do everything.
@@ -76,7 +77,9 @@ class Compositor {
   void discard();
   // The target no longer holds the last frame composited (it was shown anew, drawn over or
   // made again): the next frame is composited whole.
-  void forget() { forgotten_ = true; }
+  void forget() {
+    forgotten_ = true;
+  }
   // The share of the target the last frame composited (0 to 1).
   double lastShare() const {
     return shownW_ > 0 && shownH_ > 0
@@ -99,6 +102,7 @@ class Compositor {
     int alpha = 255;
     int x = 0, y = 0;  // copy
     rt::Affine inverse;
+    bool nearest = false;  // map
     bool operator==(const Op& o) const;
   };
   // The boxes of what differs between the two frames' operations.
@@ -107,6 +111,8 @@ class Compositor {
   void band(const Damage::Band& b) const;
   // Columns [left, right) of row y of the op.
   void drawRow(const Op& op, int y, int left, int right) const;
+  // Columns [x0, x1) of a map sampled nearest into `row`; (u0, v0) the texel at x0's centre.
+  void drawNearest(const Op& op, uint32_t* row, int x0, int x1, double u0, double v0) const;
   // Whether the library composites the op; then drawRect(band, op, rectangle) does.
   bool byLibrary(const Op& op) const {
     return library_ && (op.kind == Op::Kind::Copy || (op.kind == Op::Kind::Fill && op.alpha < 255));
@@ -123,8 +129,8 @@ class Compositor {
   const uint32_t* shownTarget_ = nullptr;
   int shownPitch_ = 0, shownW_ = 0, shownH_ = 0;
   bool forgotten_ = true;
-  Damage damage_{kBandRows};   // of the frame being composited
-  Damage changed_{kBandRows};  // since takeChanged()
+  Damage damage_{kBandRows};               // of the frame being composited
+  Damage changed_{kBandRows};              // since takeChanged()
   std::vector<const Damage::Band*> todo_;  // the bands of damage_ with something in them
 
   WorkerPool* pool_;

@@ -36,7 +36,8 @@ void Damage::add(const Rect& r) {
     // Sorted, apart: what the new span overlaps or touches joins it.
     std::vector<Span>& spans = band.spans;
     Span s{x0, x1};
-    auto first = std::find_if(spans.begin(), spans.end(), [&](const Span& o) { return o.x1 >= s.x0; });
+    auto first =
+        std::find_if(spans.begin(), spans.end(), [&](const Span& o) { return o.x1 >= s.x0; });
     auto last = first;
     while (last != spans.end() && last->x0 <= s.x1) {
       s.x0 = std::min(s.x0, last->x0);

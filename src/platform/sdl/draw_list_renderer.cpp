@@ -554,6 +554,10 @@ std::optional<DrawListRenderer::Prepared> DrawListRenderer::asFill(const rt::Dra
   return Prepared{nullptr, m, item.alpha, true, *found->second, rect};
 }
 
+bool DrawListRenderer::turning(const Prepared& p, bool exact) {
+  return !exact && p.shape && p.tex->angle == 0 && turnOf(p.m) != 0;
+}
+
 void DrawListRenderer::drawWithSdl(const SDL_Rect& stage, bool covered, bool exact, Stats& stats) {
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
@@ -572,13 +576,12 @@ void DrawListRenderer::drawWithSdl(const SDL_Rect& stage, bool covered, bool exa
       SDL_RenderFillRectF(renderer_, &it->rect);
       continue;
     }
-    bool turning = !exact && it->shape && it->tex->angle == 0 && turnOf(it->m) != 0;
-    draw(*it->tex, it->m, it->alpha, turning, stats);
+    draw(*it->tex, it->m, it->alpha, turning(*it, exact), stats);
   }
   SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
-bool DrawListRenderer::composite(const SDL_Rect& stage, bool covered, Stats& stats) {
+bool DrawListRenderer::composite(const SDL_Rect& stage, bool covered, bool exact, Stats& stats) {
   SDL_Surface* target = softwareTarget_();
   if (!target || !suitsCompositing(*target)) return false;
   if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return false;
@@ -603,10 +606,11 @@ bool DrawListRenderer::composite(const SDL_Rect& stage, bool covered, Stats& sta
       continue;
     }
     if (a == 0 || !it->tex->drawable()) continue;
+    bool rough = turning(*it, exact);
     ok = forEachPart(
         *it->tex, it->m, counted,
         [&](const CachedPixels& image, int w, int h, bool opaque, const rt::Affine& texels) {
-          return compositePart(image, w, h, opaque, texels, a, counted);
+          return compositePart(image, w, h, opaque, texels, a, rough, counted);
         });
   }
   if (ok) {
@@ -624,12 +628,13 @@ bool DrawListRenderer::composite(const SDL_Rect& stage, bool covered, Stats& sta
 std::optional<std::vector<SDL_Rect>> DrawListRenderer::takeChanged() {
   if (!compositor_) return std::nullopt;
   std::vector<SDL_Rect> rects;
-  for (const Compositor::Rect& r : compositor_->takeChanged()) rects.push_back({r.x, r.y, r.w, r.h});
+  for (const Compositor::Rect& r : compositor_->takeChanged())
+    rects.push_back({r.x, r.y, r.w, r.h});
   return rects;
 }
 
 bool DrawListRenderer::compositePart(const CachedPixels& image, int w, int h, bool opaque,
-                                     const rt::Affine& texels, int a, Stats& stats) {
+                                     const rt::Affine& texels, int a, bool rough, Stats& stats) {
   QuadPlan plan = planQuad(texels, w, h);
   tally(plan, stats);
   if (plan.method == QuadPlan::Method::Skip) return true;
@@ -639,11 +644,12 @@ bool DrawListRenderer::compositePart(const CachedPixels& image, int w, int h, bo
       (s->format->format != cache_.alphaFormat() && s->format->format != cache_.opaqueFormat()))
     return false;
   Compositor::Picture picture{static_cast<const uint32_t*>(s->pixels), s->pitch / 4, w, h,
-                              opaque || s->format->format == cache_.opaqueFormat(), image.serial};
+                              opaque || s->format->format == cache_.opaqueFormat()};
+  picture.id = image.serial;
   if (plan.method == QuadPlan::Method::Copy && !plan.scaled)
     compositor_->copy(picture, plan.rect.x, plan.rect.y, a);
   else
-    compositor_->map(picture, texels, a);
+    compositor_->map(picture, texels, a, rough);
   return true;
 }
 
@@ -712,7 +718,7 @@ DrawListRenderer::Stats DrawListRenderer::render(const rt::DrawList& list, const
   frameBytes_ = heldByFrame();
   if (!compositor_)
     drawWithSdl(stage, covered, exact, stats);
-  else if (!composite(stage, covered, stats))
+  else if (!composite(stage, covered, exact, stats))
     reportFrame("the frame cannot be composited: " + std::string(SDL_GetError()));
   if (resizing_ && exact) {
     // Art is at the new size now; textures for the old one will not be drawn again.

@@ -172,16 +172,19 @@ class DrawListRenderer {
   std::optional<Prepared> asFill(const rt::DrawItem& item, const rt::Affine& m);
   std::map<const rt::Symbol*, std::optional<SDL_Color>> fills_;
   static bool covers(const Prepared& p, const SDL_Rect& area);
+  // A picture turned in motion (not yet rasterised at its turn, not drawn exactly): sampled
+  // nearest, as its edges are only seen moving.
+  static bool turning(const Prepared& p, bool exact);
   // The frame's prepared items, bottom up, over the stage (`covered`: no stage colour needed).
   void drawWithSdl(const SDL_Rect& stage, bool covered, bool exact, Stats& stats);
   bool suitsCompositing(const SDL_Surface& target) const;
   // The same into the software target; false, with nothing drawn, if it cannot be done.
-  // Turns in motion are sampled bilinear here too: banded across threads, that costs about
-  // what sampling nearest does.
-  bool composite(const SDL_Rect& stage, bool covered, Stats& stats);
+  // Turns in motion are sampled nearest here too: the intro's two turning beams took a full
+  // frame's compositing at 1920 x 1080 on two cores past 33 ms sampled bilinear.
+  bool composite(const SDL_Rect& stage, bool covered, bool exact, Stats& stats);
   // Adds one texture of w x h texels placed by `texels` to the frame being composited.
   bool compositePart(const CachedPixels& image, int w, int h, bool opaque, const rt::Affine& texels,
-                     int a, Stats& stats);
+                     int a, bool rough, Stats& stats);
   // One pool for all the threads of drawing: a frame's bands, its new pictures, art made
   // ahead and stand-ins made exact. Before what uses it, so that it outlives their jobs.
   WorkerPool pool_{WorkerPool::workersForThisProcess()};
