@@ -99,7 +99,7 @@ Module.preRun.push(function() {
     "SHELL:--preload-file ${SS_ASSET_DIR}@/assets" "SHELL:--exclude-file ${SS_ASSET_DIR}/music"
     "SHELL:--pre-js ${placeholders}"
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sEXIT_RUNTIME=1 -sENVIRONMENT=web,node
-    "-sEXPORTED_FUNCTIONS=_main,_malloc,_free,_ss_back_key")
+    "-sEXPORTED_FUNCTIONS=_main,_malloc,_free,_ss_back_key,_ss_game_ms")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${SS_ASSET_DIR}")
 endfunction()
 

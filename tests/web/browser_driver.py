@@ -148,6 +148,33 @@ class Browser:
                 raise AssertionError(f"no log line /{pattern}/ within {timeout} s; the last lines:\n  {tail}")
             time.sleep(0.2)
 
+    # ---- The game's own time (ssPage.gameMs: the ms of its ticks). A loaded machine gives
+    # the browser fewer frames and the game's animations fall behind the wall clock; waiting
+    # on this clock paces a test as the game goes, however fast that is.
+    def game_ms(self):
+        return self.js("return window.ssPage && window.ssPage.gameMs ? window.ssPage.gameMs() : -1")
+
+    def wait_game(self, ms, timeout=60, poll=0.01):
+        """Waits until the game's time reaches `ms`; fails after `timeout` s of the wall."""
+        deadline = time.monotonic() + timeout
+        while (now := self.game_ms()) < ms:
+            if time.monotonic() > deadline:
+                raise AssertionError(f"the game's time is {now:.0f} ms, not {ms:.0f} ms, after {timeout} s")
+            time.sleep(poll)
+        return now
+
+    def game_pause(self, ms, timeout=60):
+        """Lets `ms` of the game's time go by (at least as much of the wall's)."""
+        return self.wait_game(self.game_ms() + ms, timeout)
+
+    def wait_until(self, check, what, timeout=30, poll=0.1):
+        """Polls `check()` until it is true; fails after `timeout` s saying `what` it awaited."""
+        deadline = time.monotonic() + timeout
+        while not check():
+            if time.monotonic() > deadline:
+                raise AssertionError(f"{what}: not so after {timeout} s")
+            time.sleep(poll)
+
     # ---- Where the stage is: stage units to the viewport's CSS pixels.
     def stage_box(self):
         return self.js(

@@ -33,7 +33,12 @@ PAGE_COLOUR = (0x1B, 0x0A, 0x26)  # page.css --page
 SAME_SCREEN = 18
 LOAD_S = 60          # files, compile, the intro's start
 INTRO_S = 30         # from the first log line to the title
-TITLE_SETTLE_S = 1.5  # the title's entrance
+# Waits within the game are in the game's own time (Browser.wait_game), which falls behind the
+# wall's on a loaded machine; what a wall-clock deadline allows for them is only how long a
+# case may hang before it fails.
+TITLE_SETTLE_MS = 1500  # the title's entrance
+SCREEN_SETTLE_MS = 800  # a dialog opened or closed
+WAIT_GAP_MS = 250  # a replayed finger's pause this long or longer waits for the game
 
 
 # ---- What the native game says, once per run.
@@ -141,7 +146,7 @@ class Case:
 
     def to_title(self, b):
         b.wait_for(r"^f2$", INTRO_S + LOAD_S)
-        time.sleep(TITLE_SETTLE_S)
+        b.game_pause(TITLE_SETTLE_MS)
 
 
 def case_title_links_sound(ctx):
@@ -169,9 +174,7 @@ def case_title_links_sound(ctx):
         same_screen(title, ctx.native.title, "title")
 
         state = "return Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'"
-        deadline = time.monotonic() + 10
-        while b.js(state) == "none" and time.monotonic() < deadline:
-            time.sleep(0.2)
+        b.wait_until(lambda: b.js(state) != "none", "the game's sound device", 10)
         expect(b.js(state) == "suspended", f"before any touch the sound is {b.js(state)}")
 
         # A double tap, on the stage and on the bar beside it, zooms and selects nothing.
@@ -187,19 +190,19 @@ def case_title_links_sound(ctx):
 
         game = b.driver.current_window_handle
         b.tap(*centre(ctx.native.title_tree, "privacy_policy"))
-        time.sleep(1.5)
+        b.wait_until(lambda: len(b.driver.window_handles) > 1, "a tap on the privacy link opens a tab")
+        time.sleep(1)  # time for a second tab, if the tap opened two (the game's stands still hidden)
         tabs = b.driver.window_handles
         expect(len(tabs) == 2, f"one tap on the privacy link opened {len(tabs) - 1} tabs")
         pages = [t["url"] for t in b.cdp("Target.getTargets")["targetInfos"] if t["type"] == "page"]
         expect(any(u.startswith("https://") for u in pages), f"no https page among the tabs: {pages}")
         # The new tab hides the game's: its sound stops; back on the game, it plays on.
         expect(b.js("return document.visibilityState") == "hidden", "the game's tab is still visible")
-        expect(b.js(state) == "suspended", f"in a hidden tab the sound is {b.js(state)}")
+        b.wait_until(lambda: b.js(state) == "suspended", f"in a hidden tab the sound stops (it is {b.js(state)})", 5)
         b.driver.switch_to.window(game)
         b.driver.switch_to.new_window("tab")
         b.driver.switch_to.window(game)
-        time.sleep(0.5)
-        expect(b.js(state) == "running", f"back on the game's tab the sound is {b.js(state)}")
+        b.wait_until(lambda: b.js(state) == "running", "back on the game's tab the sound plays", 5)
 
 
 LEAVING = [
@@ -224,24 +227,18 @@ def case_back_and_leave(ctx, name, before, _):
             b.driver.back()
             b.wait_for(r"^Back key is pressed\.$", 5, after=seen)
             expect(b.driver.current_url.startswith(ctx.base), f"back left the game for {b.driver.current_url}")
-            time.sleep(0.8)
+            b.game_pause(SCREEN_SETTLE_MS)
             dialog = c.shot(b, f"dialog-{opening}")
             same_screen(dialog, ctx.native.dialog, f"exit dialog, opening {opening}")
             if opening == 1:
                 b.tap(*centre(tree, "No_btn"))
-                time.sleep(0.8)
+                b.game_pause(SCREEN_SETTLE_MS)
                 same_screen(c.shot(b, "after-no"), ctx.native.title, "after No")
         b.tap(*centre(tree, "Yes_btn"))
-        deadline = time.monotonic() + 5
         if before:
-            while not b.driver.current_url.startswith("data:") and time.monotonic() < deadline:
-                time.sleep(0.2)
-            expect(b.driver.current_url.startswith("data:"), f"Yes stayed on {b.driver.current_url}")
+            b.wait_until(lambda: b.driver.current_url.startswith("data:"), "Yes goes back to the page before", 20)
         else:
-            shown = "return !document.getElementById('thanks').hidden"
-            while not b.js(shown) and time.monotonic() < deadline:
-                time.sleep(0.2)
-            expect(b.js(shown), "Yes left no closing card")
+            b.wait_until(lambda: b.js("return !document.getElementById('thanks').hidden"), "Yes leaves a closing card", 20)
             b.screenshot(os.path.join(ctx.shots, f"{name}-thanks.png"))
 
 
@@ -259,18 +256,17 @@ def case_stage1_by_touch(ctx):
         c.open(b)
         c.to_title(b)
         box = b.stage_box()
-        start = time.monotonic()
-        t0 = events[0][0]
-        last, delay = t0, 0.0
+        # Each touch goes when the game's time has come as far past the one before as in the
+        # native run: a slower game (a loaded machine) gets its touches later, never before it
+        # is ready for them. A wait for the game counts from when the touch before it went out
+        # (sending is slow on a loaded machine too); a slide keeps its own pace where it can.
+        target = b.game_ms()
+        sent = target
         finger = None
         for i, (ms, kind, x, y) in enumerate(events):
-            gap = ms - last
-            # Waits for an animation are given half again; a slide keeps its pace.
-            delay += gap * (1.5 if gap >= 250 else 1.0)
-            last = ms
-            pause = start + delay / 1000 - time.monotonic()
-            if pause > 0:
-                time.sleep(pause)
+            gap = ms - events[i - 1][0] if i else 0
+            target = (sent if gap >= WAIT_GAP_MS else target) + gap
+            b.wait_game(target)
             finger = (1, x, y)
             others = [(2, *restart)] if second_at <= i < second_off else []
             if i == second_at:
@@ -279,16 +275,20 @@ def case_stage1_by_touch(ctx):
                 b.touch("touchEnd", [finger], box)
             b.touch({"down": "touchStart", "move": "touchMove", "up": "touchEnd"}[kind],
                     [finger] + others if kind != "up" else [], box)
-        # Stage 2 comes once the break after stage 1 is closed.
-        deadline = time.monotonic() + 20
-        while sum(line == "Level 1 tracing..." for line in b.lines()) < 2 and time.monotonic() < deadline:
-            time.sleep(0.25)
+            if i + 1 == len(events) or events[i + 1][0] - ms >= WAIT_GAP_MS:
+                sent = b.game_ms()
+        # Stage 2 comes once the break after stage 1 is closed: by the native run's time.
+        b.wait_game(sent + end - events[-1][0])
+        try:
+            b.wait_until(lambda: b.lines().count("Level 1 tracing...") >= 2, "stage 2", 10)
+        except AssertionError:
+            pass  # told below, with the last lines
         lines = b.lines()
         c.shot(b, "end")
         expect("restart" not in lines, "the second finger pressed Restart")
         expect(sum(line == "Level 1 tracing..." for line in lines) >= 2,
                "stage 1 played by touch did not lead to stage 2; the last lines:\n  " + "\n  ".join(lines[-12:]))
-        time.sleep(1)
+        b.game_pause(1000)
         shows_game(c.shot(b, "stage2"), "stage 2")
 
 
@@ -299,8 +299,8 @@ def case_mouse(ctx):
         c.open(b)
         c.to_title(b)
         b.click(*centre(ctx.native.title_tree, "playBtn"))
-        b.wait_for(r"^Level 1 tracing\.\.\.$", 5)
-        time.sleep(1.5)
+        b.wait_for(r"^Level 1 tracing\.\.\.$", 30)
+        b.game_pause(TITLE_SETTLE_MS)
         expect(b.lines().count("Level 1 tracing...") == 1, "one click entered the level more than once")
         shows_game(c.shot(b, "level"), "level by mouse")
 
@@ -315,7 +315,7 @@ def case_autoplay(ctx):
         # Two rounds, so that the run (and the page) goes on past the first crown.
         c.open(b, f"?autoplay={SEED}&rounds=2")
         b.wait_for(r"^autoplay: the crown is on model", 400)
-        time.sleep(1.5)
+        b.game_pause(TITLE_SETTLE_MS)
         shows_game(c.shot(b, "crown"), "the crown")
         got = [line for line in b.lines() if re.match(r"autoplay: (stage \d+: picked|the crown)", line)]
         expect(got == want, "the web play differs from the native one:\n  web:    "
@@ -342,10 +342,9 @@ def case_upright(ctx):
         b.cdp("Emulation.setDeviceMetricsOverride",
               {"width": PHONE[0], "height": PHONE[1], "deviceScaleFactor": 2, "mobile": True,
                "screenOrientation": {"type": "landscapePrimary", "angle": 90}})
-        time.sleep(1)
-        expect(b.js(turn) == "none", "the turn-your-phone picture stays when turned")
-        box = b.stage_box()
-        expect(abs(box["h"] - PHONE[1]) <= 1, f"turned, the stage is {box}")
+        b.wait_until(lambda: b.js(turn) == "none", "turned, the turn-your-phone picture goes", 10)
+        b.wait_until(lambda: abs(b.stage_box()["h"] - PHONE[1]) <= 1, f"turned, the stage fills the height", 10)
+        b.game_pause(SCREEN_SETTLE_MS)  # the game draws at the new size
         same_screen(c.shot(b, "turned"), ctx.native.title, "the title once turned")
 
 

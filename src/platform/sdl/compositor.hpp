@@ -56,7 +56,7 @@ class Compositor {
   void copy(const Picture& p, int x, int y, int alpha);
   // The picture placed by `texelsToOutput`: texel (u, v) lands at that map of it.
   // Sampled bilinear, its edges fade out over the half texel past them; `nearest` takes the
-  // texel under each pixel's centre instead (a third of the work, for art in motion).
+  // texel under each pixel's centre instead (less work, for art in motion).
   void map(const Picture& p, const rt::Affine& texelsToOutput, int alpha, bool nearest = false);
   // Built with pixman (SS_HAVE_PIXMAN), copies and translucent fills are composited by it,
   // several times faster than by hand (SIMD); the hand-written loops do the rest, and all of

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "platform/runtime.hpp"
+
 namespace ssweb {
 
 namespace {
@@ -108,4 +110,14 @@ extern "C" EMSCRIPTEN_KEEPALIVE void ss_back_key() {
     if (SDL_Window* window = SDL_GetKeyboardFocus()) e.key.windowID = SDL_GetWindowID(window);
     SDL_PushEvent(&e);
   }
+}
+
+// The game's own time for the page and its tests: its ticks so far in ms at its frame rate,
+// the clock a headless run keeps. Under load the browser gives fewer frames and the loop drops
+// the ticks it missed, so this falls behind the wall clock as the game's animations do. -1
+// before the run starts and after it ends.
+extern "C" EMSCRIPTEN_KEEPALIVE double ss_game_ms() {
+  if (!ssweb::running) return -1;
+  const rt::Runtime& runtime = ssweb::running->runtime();
+  return static_cast<double>(runtime.tickCount()) * 1000.0 / std::max(1, runtime.frameRate());
 }

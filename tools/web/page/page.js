@@ -173,6 +173,16 @@
   }
   window.Module = Module;
   window.ssPage.args = Module.arguments;
+  // The game's own time: the ms of its ticks so far (tests pace their touches by it), -1 when
+  // it is not running.
+  window.ssPage.gameMs = () => {
+    if (!runtimeReady || window.ssPage.leaving || typeof Module._ss_game_ms !== 'function') return -1;
+    try {
+      return Module._ss_game_ms();
+    } catch (e) {
+      return -1;  // the run has ended
+    }
+  };
 
   async function start() {
     if (location.protocol === 'file:') {
