@@ -7,6 +7,7 @@
 
 #include "platform/leaves.hpp"
 #include "platform/runtime.hpp"
+#include "platform/weak_ref.hpp"
 #include "shell/controls.hpp"
 
 namespace makeover::finale {
@@ -56,10 +57,9 @@ void showNote(stages::StageVisit& visit, rt::DisplayObject& level, const std::st
   note->setAlpha(0);
   rt::DisplayObject& shown = level.addChild(std::move(note));
   visit.tween(&shown, kNoteFadeSeconds / 2, {.alpha = 1});
-  auto alive = shown.lifeToken();
-  visit.after(kNoteShownMs, [&visit, &shown, alive] {
-    if (!alive.expired())
-      visit.tween(&shown, kNoteFadeSeconds, {.alpha = 0, .visibleAtEnd = false});
+  visit.after(kNoteShownMs, [&visit, note = rt::WeakRef(&shown)] {
+    if (rt::DisplayObject* o = note.get())
+      visit.tween(o, kNoteFadeSeconds, {.alpha = 0, .visibleAtEnd = false});
   });
 }
 
@@ -68,13 +68,14 @@ void foto_btn_fun(stages::StageVisit& visit, rt::DisplayObject& level) {
   std::vector<const rt::DisplayObject*> leaveOut;
   for (std::string_view name : kNotInPhoto)
     if (rt::DisplayObject* o = level.childByName(name)) leaveOut.push_back(o);
-  auto alive = level.lifeToken();
   level.runtime().camera().takePhoto(
-      level, std::move(leaveOut), [&visit, &level, alive](const rt::Camera::Result& r) {
-        if (alive.expired()) return;  // the player has left the finale
+      level, std::move(leaveOut),
+      [&visit, finale = rt::WeakRef(&level)](const rt::Camera::Result& r) {
+        rt::DisplayObject* shownOn = finale.get();
+        if (!shownOn) return;  // the player has left the finale
         visit.runtime().log().line(r.kept ? "photo: saved " + r.where
                                           : "photo: not saved: " + r.error);
-        showNote(visit, level,
+        showNote(visit, *shownOn,
                  r.kept ? "Photo saved: " + shortPath(r.where) : "The photo could not be saved");
       });
 }

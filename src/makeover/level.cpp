@@ -97,6 +97,9 @@ void Level_1::enterStage(int stage) {
   // follows it is named, the newest, so the most wanted: a stage's art is many pictures shown
   // at once, a look one shown at a pick.
   scope_.forgetAnticipated();
+  // Restart's screen is one tap away on every stage: named first, it is the least wanted, and
+  // is made with what room the rest leaves.
+  scope_.anticipate(shell::Config::SPLASH_SCREEN);
   slot = std::make_unique<LevelVisit>(*this, *row);
   setUpStage(*slot, *row);
   anticipateAfter(*row);

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "platform/weak_ref.hpp"
+
 namespace stages {
 
 namespace {
@@ -26,19 +28,19 @@ int64_t ms(double seconds) {
 void pulse(StageVisit& visit, rt::DisplayObject* object, double restAlpha) {
   if (!object) return;
   visit.tween(object, kPulseDownSeconds, {.alpha = kPulseAlpha * restAlpha});
-  auto alive = object->lifeToken();
-  visit.after(ms(kPulseDownSeconds), [&visit, object, alive, restAlpha] {
-    if (!alive.expired()) visit.tween(object, kPulseUpSeconds, {.alpha = restAlpha});
+  visit.after(ms(kPulseDownSeconds), [&visit, target = rt::WeakRef(object), restAlpha] {
+    if (rt::DisplayObject* o = target.get()) visit.tween(o, kPulseUpSeconds, {.alpha = restAlpha});
   });
 }
 
 void wiggle(StageVisit& visit, rt::DisplayObject* object, double homeX) {
   if (!object) return;
-  auto alive = object->lifeToken();
+  rt::WeakRef target(object);
   int64_t at = 0;
   for (const Leg& leg : kWiggle) {
-    auto go = [&visit, object, alive, x = homeX + leg.dx, s = leg.seconds] {
-      if (!alive.expired()) visit.tween(object, s, {.x = x, .ease = rt::Ease::QuadInOut});
+    auto go = [&visit, target, x = homeX + leg.dx, s = leg.seconds] {
+      if (rt::DisplayObject* o = target.get())
+        visit.tween(o, s, {.x = x, .ease = rt::Ease::QuadInOut});
     };
     if (at == 0)
       go();

@@ -469,6 +469,8 @@ TEST_F(Level, ItNamesWhatItWillShowSoonSoThatItCanBeMadeAhead) {
   EXPECT_FALSE(frames(cover).empty()) << "stage 1 ends in a break: its cover";
   EXPECT_EQ(count("ads.interstitialComingSoon"), 1u) << "and the advertisement";
   EXPECT_TRUE(frames(level).empty());
+  EXPECT_EQ(frames("SplashScreen"), std::vector<int>{1}) << "Restart's screen, on every stage";
+  EXPECT_NE(h.rt().anticipated().back().symbol->className, "SplashScreen") << "wanted least";
   ads.answerShowsWith(Answer::Nothing, When::OnFlush);
   finishStage();
   EXPECT_TRUE(frames(cover).empty()) << "the break begun, what the stage named is done with";

@@ -90,11 +90,13 @@ void AheadRasteriser::runOne(const std::shared_ptr<Shared>& self, WorkerPool& po
     else
       shared.scheduled = false;
   }
-#ifdef __GLIBC__
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
   // Textures, tiles and texts under 256 KB, the SVG parser's nodes and the fonts' glyphs
   // live in glibc's heaps, which give back only their top: what the pictures that come and
   // go leave free below it stays resident, 4 to 6 MB at the busiest times of a play. Handing
-  // it back here, after each picture, keeps that off the loop (about 0.1 ms a time).
+  // it back here, after each picture, keeps that off the loop (about 0.1 ms a time). Not
+  // under AddressSanitizer: its allocator replaces glibc's, whose heaps a trim from a worker
+  // thread then walks unguarded (it crashed there now and then).
   malloc_trim(0);
 #endif
 }

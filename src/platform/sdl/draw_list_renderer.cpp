@@ -399,7 +399,9 @@ int DrawListRenderer::makeAhead(const std::vector<Coming>& coming, const Letterb
       used += bytes;
       return true;
     }
-    if (pastBudget || used + bytes > cache_.budget() + cache_.headroom()) return false;
+    // The headroom lies past the budget, or past what the frame holds when that is more.
+    size_t headroomEnd = std::max(cache_.budget(), frameBytes_) + cache_.headroom();
+    if (pastBudget || used + bytes > headroomEnd) return false;
     pastBudget = true;
     used += bytes;
     return true;

@@ -19,8 +19,7 @@
 // clang-format off
 EM_JS(int, ss_web_offer_photo, (const char* bytes, int size, const char* name), {
   if (typeof Module.ssSavePhoto !== "function") return 0;
-  Module.ssSavePhoto(bytes, size, name);
-  return 1;
+  return Module.ssSavePhoto(bytes, size, name) ? 1 : 0;
 });
 // clang-format on
 #endif
@@ -150,7 +149,7 @@ rt::Camera::Result PhotoCamera::keep(SDL_Surface& picture, const std::filesystem
   (void)folder;
   std::string name = stem + ".png";
   if (!ss_web_offer_photo(bytes.data(), static_cast<int>(bytes.size()), name.c_str()))
-    return {false, "", "the page offers no downloads"};
+    return {false, "", "the page could not offer it as a download"};
   return {true, name, ""};
 #else
   return writeNew(folder, stem, bytes);
