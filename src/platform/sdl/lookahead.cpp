@@ -113,7 +113,8 @@ bool ComingSoon::refresh(rt::Runtime& runtime, const Letterbox& box, uint64_t fr
     if (!rescaled) before = std::move(timelineBefore_);
     timelineBefore_.clear();
     rt::Affine toOutput = box.stageToOutput();
-    for (const rt::DrawItem& item : upcomingArt(runtime.stage(), runtime.library(), kTimelineFrames)) {
+    for (const rt::DrawItem& item :
+         upcomingArt(runtime.stage(), runtime.library(), kTimelineFrames)) {
       double scale = rasterScaleOf(toOutput * item.transform);
       if (!(scale > 0) || picturePixels(*item.symbol, scale) < kTimelineMinPixels) continue;
       std::pair key{item.symbol, TextureCache::scaleKey(scale)};
@@ -125,7 +126,8 @@ bool ComingSoon::refresh(rt::Runtime& runtime, const Letterbox& box, uint64_t fr
   }
   scale_ = box.scale;
   timelineEntries_ = next.size();
-  for (const rt::DrawItem& item : anticipatedArt(runtime)) next.push_back({item, Coming::Source::Named});
+  for (const rt::DrawItem& item : anticipatedArt(runtime))
+    next.push_back({item, Coming::Source::Named});
   list_ = std::move(next);
   return true;
 }
