@@ -19,11 +19,6 @@ double quantisedScale(double scale) {
   return std::pow(kStep, std::ceil(std::log(scale) / std::log(kStep) - 1e-9));
 }
 
-// At most the pixels of a w x h box rasterised at `scale`: whole pixels on each side.
-double picturePixels(double w, double h, double scale) {
-  return (w * scale + 1) * (h * scale + 1);
-}
-
 // How many threads each kind of work may spread over, from the cores this process may use
 // (the pool's workers and the loop). A frame's new pictures take them all; art made ahead a
 // few, beside the loop and the frames; compositing half, as memory bandwidth runs out first.
@@ -227,8 +222,7 @@ namespace {
 
 // At most the bytes of the picture of `w`.
 double pictureBytes(const rt::Symbol& symbol, double scale, int angle) {
-  if (symbol.kind != rt::Symbol::Kind::Shape)
-    return picturePixels(symbol.text.width, symbol.text.height, scale) * 4;
+  if (symbol.kind != rt::Symbol::Kind::Shape) return picturePixels(symbol, scale) * 4;
   const rt::ShapeArt& s = symbol.shape;
   // Turned, the picture spans at most the box's diagonal on each side.
   double across = std::hypot(s.width, s.height);

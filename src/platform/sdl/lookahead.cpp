@@ -2,6 +2,7 @@
 
 #include "platform/clip.hpp"
 #include "platform/sdl/quad_plan.hpp"
+#include "platform/sdl/raster.hpp"
 #include "platform/sdl/texture_cache.hpp"
 
 namespace ssdl {
@@ -86,14 +87,6 @@ void visit(const rt::DisplayObject& object, const rt::Library& library, int fram
     }
   }
   for (size_t i = 0; i < object.numChildren(); ++i) visit(*object.childAt(i), library, frames, out);
-}
-
-// At most the pixels the art's picture takes at `scale`: whole pixels on each side.
-double picturePixels(const rt::Symbol& symbol, double scale) {
-  bool shape = symbol.kind == rt::Symbol::Kind::Shape;
-  double w = shape ? symbol.shape.width : symbol.text.width;
-  double h = shape ? symbol.shape.height : symbol.text.height;
-  return (w * scale + 1) * (h * scale + 1);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/library.hpp"
 #include "platform/sdl/sdl_handles.hpp"
 
 namespace ssdl {
@@ -27,6 +28,17 @@ constexpr double kMaxRasterPixels = 4096.0 * 4096.0;
 constexpr double kMaxRasterSide = 8192;
 // The factor, at most 1, by which a raster of w x h pixels must shrink to keep to them.
 double rasterShrink(double w, double h);
+
+// At most the pixels of a w x h box rasterised at `scale`: whole pixels on each side.
+inline double picturePixels(double w, double h, double scale) {
+  return (w * scale + 1) * (h * scale + 1);
+}
+// The same for the art's own box (a shape's or a text's), upright.
+inline double picturePixels(const rt::Symbol& symbol, double scale) {
+  bool shape = symbol.kind == rt::Symbol::Kind::Shape;
+  return picturePixels(shape ? symbol.shape.width : symbol.text.width,
+                       shape ? symbol.shape.height : symbol.text.height, scale);
+}
 
 // The same pixels as RGBA32, or null if the conversion failed.
 SurfacePtr toRgba32(SurfacePtr surface);
