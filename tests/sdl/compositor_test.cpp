@@ -83,6 +83,70 @@ TEST(CompositorTest, BlendsFadedAndTranslucentPixelsOverTheFrame) {
   }
 }
 
+// Rows long enough to be blended several pixels at a time, and their ends one by one: every
+// way of drawing a picture by hand blends each pixel as `over` says, whatever its alpha and
+// whatever lies under it.
+TEST(CompositorTest, EveryPixelOfARowBlendsAsOneAlone) {
+  constexpr int kW = 13, kH = 3;  // 13: groups of four and a tail
+  Picture under(kW, kH, 0), picture(kW, kH, 0);
+  for (int i = 0; i < kW * kH; ++i) {
+    auto n = static_cast<uint32_t>(i);
+    under.px[static_cast<size_t>(i)] = 0xFF000000u | (n * 0x0B1D07u & 0xFFFFFFu);
+    // Alphas from clear to opaque, colours that differ in each channel.
+    uint32_t alpha = n * 255 / (kW * kH - 1);
+    picture.px[static_cast<size_t>(i)] = alpha << 24 | (n * 0x2F5B13u & 0xFFFFFFu);
+  }
+  std::vector<uint32_t> straight = picture.px;  // before premultiplying
+  Picture opaque = picture;
+  Compositor::Picture opaqueView = opaque.view(true);
+  Compositor::Picture translucent = picture.view();
+  // The wanted pixel, in real numbers.
+  auto want = [&](int i, bool opaque, int fade) {
+    uint32_t s = straight[static_cast<size_t>(i)], d = under.px[static_cast<size_t>(i)];
+    double a = (opaque ? 255 : channel(s, 24)) / 255.0 * fade / 255.0;
+    uint32_t out = kBlack;
+    for (int shift : {0, 8, 16}) {
+      double c = channel(s, shift) * a + channel(d, shift) * (1 - a);
+      out |= static_cast<uint32_t>(std::lround(c)) << shift;
+    }
+    return out;
+  };
+  enum class How { Copy, Nearest, Bilinear };
+  struct Case {
+    const char* what;
+    How how;
+    bool opaque;
+    int fade;
+  } cases[] = {
+      {"copied", How::Copy, false, 255},
+      {"copied, faded", How::Copy, false, 200},
+      {"copied, faded nearly out", How::Copy, false, 26},
+      {"opaque, faded", How::Copy, true, 90},
+      {"mapped, nearest", How::Nearest, false, 255},
+      {"mapped, nearest, faded", How::Nearest, false, 130},
+      {"opaque, mapped nearest, faded", How::Nearest, true, 130},
+      {"mapped, bilinear", How::Bilinear, false, 255},
+      {"mapped, bilinear, faded", How::Bilinear, false, 77},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Frame f(kW, kH);
+    Compositor comp;
+    comp.setLibrary(false);
+    comp.begin(f.px.data(), f.w, f.w, f.h, kBlack);
+    comp.copy(under.view(true), 0, 0, 255);
+    const Compositor::Picture& p = c.opaque ? opaqueView : translucent;
+    if (c.how == How::Copy)
+      comp.copy(p, 0, 0, c.fade);
+    else
+      comp.map(p, {1, 0, 0, 1, 0, 0}, c.fade, c.how == How::Nearest);
+    comp.finish();
+    for (int i = 0; i < kW * kH; ++i)
+      ASSERT_TRUE(near(f.px[static_cast<size_t>(i)], want(i, c.opaque, c.fade), 2))
+          << std::dec << i;
+  }
+}
+
 TEST(CompositorTest, FillsBlendByTheirAlphaAndKeepToTheClip) {
   Frame f(8, 8);
   Compositor comp;

@@ -91,6 +91,8 @@ class Compositor {
 
  private:
   static constexpr int kBandRows = 16;
+  // A turned map is composited down its band in blocks of this many columns.
+  static constexpr int kTurnedColumns = 64;
   // How far down the last frame's operations one of this frame's is looked for.
   static constexpr size_t kMatchReach = 64;
   struct Op {
