@@ -309,6 +309,32 @@ TEST_P(RendererTest, ArtMadeAheadKeepsToTheBudgetTheMostWantedFirst) {
   EXPECT_EQ(draw({panel}).rasterised, 0);
 }
 
+// Where room is short, what a frame would have to make whole is made ahead first: a large
+// picture past the budget (its frame draws it from a small stand-in made at once) waits for
+// smaller art down the list, which shares the headroom past the budget with it; art on screen
+// at a scale within twice its own is kept to stand in for it rather than made again.
+TEST_P(RendererTest, WhereRoomIsShortWhatAFrameWouldMakeWholeComesFirst) {
+  const auto box = ssdl::Letterbox::fit(surface->w, surface->h);
+  const rt::DrawItem panel = shape("a_panel", rt::Affine::fromParts(0, 0, 12, 12, 0));
+  const rt::DrawItem star = shape("star", rt::Affine::fromParts(0, 0, 4, 4, 0));
+  ASSERT_EQ(draw({panel, star}).rasterised, 2);
+  drawer->setDeferred(true);
+  size_t onScreen = drawer->cache().bytes();
+  const size_t quadBytes = 1140u * 1140 * 4;  // over a million pixels
+  const rt::DrawItem quad = shape("f_quad", rt::Affine::fromParts(0, 0, 28.5, 28.5, 0));
+  const rt::DrawItem orb = shape("b_orb", rt::Affine::fromParts(0, 0, 3, 3, 0));
+  const rt::DrawItem nearStar = shape("star", rt::Affine::fromParts(0, 0, 6, 6, 0));
+  ASSERT_GT(onScreen + quadBytes, drawer->cache().budget());
+  ASSERT_LT(onScreen + quadBytes + (1u << 20),
+            drawer->cache().budget() + drawer->cache().headroom());
+  ASSERT_TRUE(makeAheadUntilDone({quad, orb, nearStar}, box));
+  EXPECT_EQ(drawer->cache().size(), 4u) << "the panel, the star, the orb and the quad";
+  auto next = draw({panel, orb, quad, nearStar});
+  EXPECT_EQ(next.rasterised, 0);
+  EXPECT_TRUE(next.approximate) << "the star from the one at two thirds its scale";
+  EXPECT_EQ(prepareAll(), 1) << "the star made exact";
+}
+
 // A frame's new text is made once every item of the frame is looked up: making its room
 // never pushes out art the frame before drew and this one draws again (it was, when texts
 // were made as they were met, from the top down).
