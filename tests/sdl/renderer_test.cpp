@@ -270,8 +270,10 @@ TEST_P(RendererTest, APictureUnderWayAheadIsDrawnFromAStandInNotMadeTwice) {
   EXPECT_EQ(first.rasterised, 1);
   EXPECT_TRUE(first.approximate);
   EXPECT_TRUE(near(at(100, 100), kRed));
-  EXPECT_EQ(prepareAll(), 0) << "not made again to be exact";
+  EXPECT_EQ(drawer->prepare(UINT64_MAX), 0) << "not made again to be exact";
+  EXPECT_TRUE(drawer->wantsPreparation()) << "waited for";
   ASSERT_TRUE(makeAheadUntilDone(list, box));
+  EXPECT_EQ(prepareAll(), 0);
   auto exact = draw(list);
   EXPECT_EQ(exact.rasterised, 0);
   EXPECT_FALSE(exact.approximate);
@@ -323,16 +325,20 @@ TEST_P(RendererTest, WhereRoomIsShortWhatAFrameWouldMakeWholeComesFirst) {
   const size_t quadBytes = 1140u * 1140 * 4;  // over a million pixels
   const rt::DrawItem quad = shape("f_quad", rt::Affine::fromParts(0, 0, 28.5, 28.5, 0));
   const rt::DrawItem orb = shape("b_orb", rt::Affine::fromParts(0, 0, 3, 3, 0));
-  const rt::DrawItem nearStar = shape("star", rt::Affine::fromParts(0, 0, 6, 6, 0));
+  const rt::DrawItem largerPanel = shape("a_panel", rt::Affine::fromParts(0, 0, 16, 16, 0));
   ASSERT_GT(onScreen + quadBytes, drawer->cache().budget());
   ASSERT_LT(onScreen + quadBytes + (1u << 20),
             drawer->cache().budget() + drawer->cache().headroom());
-  ASSERT_TRUE(makeAheadUntilDone({quad, orb, nearStar}, box));
-  EXPECT_EQ(drawer->cache().size(), 4u) << "the panel, the star, the orb and the quad";
-  auto next = draw({panel, orb, quad, nearStar});
+  ASSERT_TRUE(makeAheadUntilDone({quad, orb, largerPanel}, box));
+  EXPECT_EQ(drawer->cache().size(), 4u)
+      << "the panel (standing in for the larger one, 20 MB), the star, the orb and the quad";
+  // Placed so that neither covers the stage (what lies under such a picture is not looked up).
+  rt::DrawItem cornerPanel = largerPanel, cornerQuad = quad;
+  cornerPanel.transform = rt::Affine::fromParts(700, 400, 16, 16, 0);
+  cornerQuad.transform = rt::Affine::fromParts(-1100, 0, 28.5, 28.5, 0);
+  auto next = draw({cornerPanel, orb, cornerQuad});
   EXPECT_EQ(next.rasterised, 0);
-  EXPECT_TRUE(next.approximate) << "the star from the one at two thirds its scale";
-  EXPECT_EQ(prepareAll(), 1) << "the star made exact";
+  EXPECT_TRUE(next.approximate) << "the larger panel from the one at three quarters its scale";
 }
 
 // A frame's new text is made once every item of the frame is looked up: making its room

@@ -314,12 +314,17 @@ int DrawListRenderer::prepare(uint64_t untilTicks) {
     }
     ++made;
   }
-  while (!wanted_.empty()) {
-    Wanted w = wanted_.front();
+  for (size_t i = 0; i < wanted_.size();) {
+    Wanted w = wanted_[i];
+    auto done = [&] { wanted_.erase(wanted_.begin() + static_cast<std::ptrdiff_t>(i)); };
     SharedTexture there = cache_.findArt(w.symbol, w.key, frame_, w.angle);
-    // Made already, or being made ahead (it is taken in from there).
-    if ((there && !there->reduced) || worker_.pending(w.symbol, w.key, w.angle)) {
-      wanted_.erase(wanted_.begin());
+    if (there && !there->reduced) {
+      done();
+      continue;
+    }
+    // Being made ahead: taken in from there (makeAhead), waited for, not made a second time.
+    if (worker_.pending(w.symbol, w.key, w.angle)) {
+      ++i;
       continue;
     }
     if (w.symbol->kind == rt::Symbol::Kind::Shape) {
@@ -330,7 +335,7 @@ int DrawListRenderer::prepare(uint64_t untilTicks) {
                     static_cast<double>(there ? there->bytes : 0);
       double shrink = shrinkToFit(pictureBytes(*w.symbol, w.scale, w.angle), room);
       if (there && shrink < 1) {
-        wanted_.erase(wanted_.begin());
+        done();
         continue;
       }
       AheadRasteriser::Job job{w.symbol, w.key, w.scale * shrink, w.angle};
@@ -340,12 +345,12 @@ int DrawListRenderer::prepare(uint64_t untilTicks) {
         cache_.holdUnderWay(refineBytes(job));
         exact_.submit(job);
       }
-      wanted_.erase(wanted_.begin());
+      done();
       continue;
     }
     // Texts are small, and their fonts belong to this thread.
     if (SDL_GetTicks64() >= untilTicks) break;
-    wanted_.erase(wanted_.begin());
+    done();
     cache_.addArt(w.symbol, w.key, rasteriseText(*w.symbol, w.scale), frame_, w.angle);
     ++made;
   }
@@ -414,9 +419,11 @@ int DrawListRenderer::makeAhead(const std::vector<Coming>& coming, const Letterb
     if (!ahead || aheadWanted_.count({item.symbol, ahead->key})) return;  // named twice
     int key = ahead->key;
     const CachedTexture* made = cache_.peekArt(item.symbol, key);
-    // Art on screen at a scale within twice its own stands in for it in the frame that shows
-    // it (artTexture), which has it made exact after: that picture is kept for it instead.
-    if (auto nearKey = cache_.nearestArtKey(item.symbol, key); !made && deferred_ && nearKey) {
+    // Where it does not fit, art on screen at a scale within twice its own stands in for it in
+    // the frame that shows it (artTexture), which has it made exact after: that picture is
+    // kept for it instead.
+    if (auto nearKey = cache_.nearestArtKey(item.symbol, key);
+        !made && deferred_ && nearKey && used + static_cast<size_t>(ahead->pixels * 4) > roomEnd) {
       const CachedTexture* near = cache_.peekArt(item.symbol, *nearKey);
       if (near->lastUsed >= frame_ && near->scale >= ahead->scale / 2 &&
           near->scale <= ahead->scale * 2) {
