@@ -72,6 +72,8 @@ bool orderOf(Uint32 format, Order& order) {
 // `from` itself for a box at (0, 0).
 void copyInto(const SDL_Surface& from, const Box& b, SDL_Surface& to, const Order* order,
               bool premultiply) {
+  const int rs = order ? order->r : 0, gs = order ? order->g : 0, bs = order ? order->b : 0,
+            as = order ? order->a : 0;
   for (int y = 0; y < b.h; ++y) {
     const uint8_t* src = rowOf(from, b.y + y) + static_cast<ptrdiff_t>(b.x) * 4;
     auto* dst = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(to.pixels) +
@@ -81,9 +83,10 @@ void copyInto(const SDL_Surface& from, const Box& b, SDL_Surface& to, const Orde
       continue;
     }
     for (int x = 0; x < b.w; ++x) {
-      const uint8_t* c = src + x * 4;  // R, G, B, A in memory
-      dst[x] = static_cast<uint32_t>(c[0]) << order->r | static_cast<uint32_t>(c[1]) << order->g |
-               static_cast<uint32_t>(c[2]) << order->b | static_cast<uint32_t>(c[3]) << order->a;
+      uint32_t p;  // R, G, B, A in memory
+      std::memcpy(&p, src + x * 4, 4);
+      if constexpr (SDL_BYTEORDER == SDL_BIG_ENDIAN) p = SDL_Swap32(p);
+      dst[x] = (p & 0xFF) << rs | (p >> 8 & 0xFF) << gs | (p >> 16 & 0xFF) << bs | (p >> 24) << as;
     }
     if (premultiply) Compositor::premultiply(dst, b.w, b.w, 1);
   }
