@@ -207,6 +207,7 @@ void Compositor::fill(const Rect& r, uint32_t colour, int alpha) {
   if (op.box.w == 0 || op.box.h == 0 || alpha <= 0) return;
   op.colour = colour;
   op.alpha = std::min(alpha, 255);
+  if (op.alpha == 255) op.covers = op.box;
   ops_.push_back(op);
 }
 
@@ -217,6 +218,7 @@ void Compositor::copy(const Picture& p, int x, int y, int alpha) {
   op.alpha = std::min(alpha, 255);
   op.x = x;
   op.y = y;
+  if (p.opaque && op.alpha == 255) op.covers = op.box;
   ops_.push_back(op);
 }
 
@@ -235,6 +237,17 @@ void Compositor::map(const Picture& p, const rt::Affine& m, int alpha, bool near
   op.alpha = std::min(alpha, 255);
   op.inverse = m.inverse();
   op.nearest = nearest;
+  if (p.opaque && op.alpha == 255 && m.b == 0 && m.c == 0) {
+    // Upright, it is opaque where every sample is of texels inside the picture (bilinear
+    // samples reach half a texel further): the pixels whose centres lie within that, less
+    // one on each side for the rounding of the steps along a row.
+    double inside = nearest ? 0 : kPad;
+    rt::Rect solid = m.mapRect({inside, inside, p.w - 2 * inside, p.h - 2 * inside});
+    auto first = [](double at) { return saturatedCeil(at - 0.5) + 1; };
+    auto end = [](double at) { return saturatedFloor(at - 0.5); };
+    int sx = first(solid.x), sy = first(solid.y);
+    op.covers = intersect({sx, sy, end(solid.right()) - sx, end(solid.bottom()) - sy}, op.box);
+  }
   ops_.push_back(op);
 }
 
@@ -318,10 +331,9 @@ void Compositor::band(const Damage::Band& b) const {
   for (size_t i = ops_.size(); i-- > 0;) {
     const Op& op = ops_[i];
     hidden[i] = {h0, h1};
-    bool opaque = op.alpha == 255 &&
-                  (op.kind == Op::Kind::Fill || (op.kind == Op::Kind::Copy && op.picture.opaque));
-    if (!opaque || op.box.y > y0 || op.box.y + op.box.h < y1) continue;
-    int a = op.box.x, c = op.box.x + op.box.w;
+    const Rect& cover = op.covers;
+    if (cover.w <= 0 || cover.y > y0 || cover.y + cover.h < y1) continue;
+    int a = cover.x, c = cover.x + cover.w;
     if (h1 > h0 && a <= h1 && c >= h0)  // touching: one span
       h0 = std::min(h0, a), h1 = std::max(h1, c);
     else if (c - a > h1 - h0)
