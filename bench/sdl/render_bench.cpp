@@ -135,6 +135,7 @@ BENCHMARK(BM_RendererOverPlainCopies)->Arg(0)->Arg(1)->Unit(benchmark::kMillisec
 //   3  twenty translucent 600 x 400 copies, faded, by the hand-written loops
 //   4  a translucent fill over the frame, by the hand-written loops
 //   5  a full-frame opaque backdrop under a full-frame opaque picture (what is hidden)
+//   6  the backdrop under an opaque stand-in scaled 4 times over the frame
 void BM_CompositeLargeFrame(benchmark::State& state) {
   constexpr int kW = 2560, kH = 1440;
   std::vector<uint32_t> target(static_cast<size_t>(kW) * kH);
@@ -159,6 +160,8 @@ void BM_CompositeLargeFrame(benchmark::State& state) {
   ssdl::Compositor::Picture cardP{card.data(), 600, 600, 400, false, 2};
   ssdl::Compositor::Picture smallP{small.data(), 330, 330, 198, false, 3};
   ssdl::Compositor::Picture backP{back.data(), kW, kW, kH, true, 4};
+  std::vector<uint32_t> standIn(static_cast<size_t>(kW / 4) * (kH / 4), 0xFF405060u);
+  ssdl::Compositor::Picture standInP{standIn.data(), kW / 4, kW / 4, kH / 4, true, 5};
   ssdl::Compositor comp;
   comp.setLibrary(false);
   int64_t which = state.range(0);
@@ -185,8 +188,11 @@ void BM_CompositeLargeFrame(benchmark::State& state) {
       case 5:
         comp.copy(backP, 0, 0, 255);
         break;
+      case 6:
+        comp.map(standInP, rt::Affine{4, 0, 0, 4, 0, 0}, 255);
+        break;
     }
     comp.finish();
   }
 }
-BENCHMARK(BM_CompositeLargeFrame)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CompositeLargeFrame)->DenseRange(0, 6)->Unit(benchmark::kMillisecond);

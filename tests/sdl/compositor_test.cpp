@@ -252,6 +252,50 @@ TEST(CompositorTest, AnOpaquePictureHidesOnlyWhatLiesBeneathIt) {
   for (const Point& p : points) EXPECT_TRUE(near(f.at(p.x, p.y), p.want)) << p.x << ", " << p.y;
 }
 
+// What an opaque picture covers is left out beneath it, and that changes no pixel: each frame
+// is the same as with the cover's pixels given as translucent ones of full alpha, which hide
+// nothing. Over bands it covers wholly and in part, its edges (which bilinear sampling fades
+// into what lies under them) and what it does not cover at all.
+TEST(CompositorTest, WhatAnOpaquePictureCoversIsLeftOutWithoutChangingAPixel) {
+  Picture cover(9, 7, kRed), star(20, 14, 0x80FF8040), card(30, 6, kBlue);
+  for (int i = 0; i < 9 * 7; i += 5) cover.px[static_cast<size_t>(i)] = 0xFF20C0E0u;
+  Picture solid = cover;  // the same pixels, as translucent ones: they hide nothing
+  struct Case {
+    const char* what;
+    rt::Affine m;
+    int alpha;
+    bool nearest;
+  } cases[] = {
+      {"scaled up, bilinear", {2.5, 0, 0, 3, 6.3, 4.6}, 255, false},
+      {"scaled up, nearest", {2.5, 0, 0, 3, 6.3, 4.6}, 255, true},
+      {"scaled down", {0.6, 0, 0, 0.5, 20, 30}, 255, false},
+      {"mirrored", {-3, 0, 0, 2.2, 44, 9}, 255, false},
+      {"over every band, wider than the frame", {6, 0, 0, 7, -3, -1}, 255, false},
+      {"faded: covers nothing", {2.5, 0, 0, 3, 6.3, 4.6}, 200, false},
+      {"turned: covers nothing", rt::Affine::fromParts(20, 20, 2.5, 3, 30), 255, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto compose = [&](bool opaque) {
+      Frame f(47, 50);
+      Compositor comp;
+      comp.setLibrary(false);
+      comp.begin(f.px.data(), f.w, f.w, f.h, kBlack);
+      comp.fill({0, 0, 47, 50}, kWhite, 255);
+      comp.fill({3, 2, 40, 45}, kBlue, 100);
+      comp.copy(star.view(), 4, 3, 255);
+      comp.copy(card.view(true), 12, 18, 255);
+      comp.map(opaque ? cover.view(true) : solid.view(), c.m, c.alpha, c.nearest);
+      comp.copy(star.view(), 25, 30, 140);  // above the cover
+      comp.finish();
+      return f.px;
+    };
+    std::vector<uint32_t> hidden = compose(true), drawn = compose(false);
+    for (size_t i = 0; i < drawn.size(); ++i)
+      ASSERT_EQ(hidden[i], drawn[i]) << std::dec << i % 47 << ", " << i / 47;
+  }
+}
+
 TEST(CompositorTest, WhatCannotBeSeenDrawsNothing) {
   Frame f(16, 16);
   Picture p(4, 4, kRed);

@@ -130,6 +130,18 @@ void lerpRow(uint32_t* out, const uint32_t* p, const uint32_t* q, const uint32_t
   for (; i < n; ++i) out[i] = lerp(p[i], q[i], f[i]);
 }
 
+// out[i] = lerp(a[x + i] | set, b[x + i] | set, f) for n texels of two rows, a missing row
+// (above or below the picture) clear.
+void mixRows(uint32_t* out, const uint32_t* a, const uint32_t* b, int x, int n, uint32_t f,
+             uint32_t set) {
+  if (a) a += x;
+  if (b) b += x;
+  int i = 0;
+  for (Px4 f4 = Px4{} + f; i + kVector <= n; i += kVector)
+    store4(out + i, lerp4(a ? load4(a + i) | set : Px4{}, b ? load4(b + i) | set : Px4{}, f4));
+  for (; i < n; ++i) out[i] = lerp(a ? a[i] | set : 0, b ? b[i] | set : 0, f);
+}
+
 // dst[i] = (src[i] | set) faded by `fade` over dst[i], for n pixels; `set` is kAlpha for an
 // opaque picture's pixels, whose top byte is not read, 0 for premultiplied ones.
 void overRow(uint32_t* dst, const uint32_t* src, int n, uint32_t fade, uint32_t set) {
@@ -181,7 +193,15 @@ void narrow(double k, double c, double lo, double hi, double& from, double& to) 
 void Compositor::premultiply(uint32_t* pixels, int pitch, int w, int h) {
   for (int y = 0; y < h; ++y) {
     uint32_t* row = pixels + static_cast<ptrdiff_t>(y) * pitch;
-    for (int x = 0; x < w; ++x)
+    int x = 0;
+    for (; x + kVector <= w; x += kVector) {
+      Px4 p = load4(row + x), a = p >> 24;
+      if (((a[0] & a[1] & a[2] & a[3]) == 255)) continue;  // opaque
+      Px4 k = bothLanes(a);
+      store4(row + x,
+             (a << 24) | scalePairs4(p & kRB, k) | (scalePairs4((p >> 8) & 0xFFu, k) << 8));
+    }
+    for (; x < w; ++x)
       if (uint32_t a = row[x] >> 24; a != 255) row[x] = premultiplied(row[x], 255);
   }
 }
@@ -207,6 +227,7 @@ void Compositor::fill(const Rect& r, uint32_t colour, int alpha) {
   if (op.box.w == 0 || op.box.h == 0 || alpha <= 0) return;
   op.colour = colour;
   op.alpha = std::min(alpha, 255);
+  if (op.alpha == 255) op.covers = op.box;
   ops_.push_back(op);
 }
 
@@ -217,6 +238,7 @@ void Compositor::copy(const Picture& p, int x, int y, int alpha) {
   op.alpha = std::min(alpha, 255);
   op.x = x;
   op.y = y;
+  if (p.opaque && op.alpha == 255) op.covers = op.box;
   ops_.push_back(op);
 }
 
@@ -235,6 +257,17 @@ void Compositor::map(const Picture& p, const rt::Affine& m, int alpha, bool near
   op.alpha = std::min(alpha, 255);
   op.inverse = m.inverse();
   op.nearest = nearest;
+  if (p.opaque && op.alpha == 255 && m.b == 0 && m.c == 0) {
+    // Upright, it is opaque where every sample is of texels inside the picture (bilinear
+    // samples reach half a texel further): the pixels whose centres lie within that, less
+    // one on each side for the rounding of the steps along a row.
+    double inside = nearest ? 0 : kPad;
+    rt::Rect solid = m.mapRect({inside, inside, p.w - 2 * inside, p.h - 2 * inside});
+    auto first = [](double at) { return saturatedCeil(at - 0.5) + 1; };
+    auto end = [](double at) { return saturatedFloor(at - 0.5); };
+    int sx = first(solid.x), sy = first(solid.y);
+    op.covers = intersect({sx, sy, end(solid.right()) - sx, end(solid.bottom()) - sy}, op.box);
+  }
   ops_.push_back(op);
 }
 
@@ -318,10 +351,9 @@ void Compositor::band(const Damage::Band& b) const {
   for (size_t i = ops_.size(); i-- > 0;) {
     const Op& op = ops_[i];
     hidden[i] = {h0, h1};
-    bool opaque = op.alpha == 255 &&
-                  (op.kind == Op::Kind::Fill || (op.kind == Op::Kind::Copy && op.picture.opaque));
-    if (!opaque || op.box.y > y0 || op.box.y + op.box.h < y1) continue;
-    int a = op.box.x, c = op.box.x + op.box.w;
+    const Rect& cover = op.covers;
+    if (cover.w <= 0 || cover.y > y0 || cover.y + cover.h < y1) continue;
+    int a = cover.x, c = cover.x + cover.w;
     if (h1 > h0 && a <= h1 && c >= h0)  // touching: one span
       h0 = std::min(h0, a), h1 = std::max(h1, c);
     else if (c - a > h1 - h0)
@@ -489,9 +521,14 @@ void Compositor::drawRow(const Op& op, int y, int left, int right) const {
         auto last = static_cast<int>((int64_t{u} + int64_t{du} * (x1 - 1 - x0)) >> 16);
         int lo = std::min(first, last), hi = std::max(first, last) + 1;
         thread_local std::vector<uint32_t> mixed;
-        mixed.resize(static_cast<size_t>(hi - lo + 1));
-        for (int tx = lo; tx <= hi; ++tx)
-          mixed[static_cast<size_t>(tx - lo)] = lerp(texel(tx, ty), texel(tx, ty + 1), fy);
+        mixed.assign(static_cast<size_t>(hi - lo + 1), 0);  // clear past the picture's sides
+        auto texelRow = [&](int at) {
+          return at >= 0 && at < p.h ? p.pixels + static_cast<ptrdiff_t>(at) * p.pitch : nullptr;
+        };
+        int from = std::max(lo, 0), to = std::min(hi, p.w - 1);
+        if (from <= to)
+          mixRows(mixed.data() + (from - lo), texelRow(ty), texelRow(ty + 1), from, to - from + 1,
+                  fy, p.opaque ? kAlpha : 0);
         uint32_t left[kChunk], right[kChunk], along[kChunk];
         for (int x = x0; x < x1; x += kChunk) {
           int n = std::min(kChunk, x1 - x);

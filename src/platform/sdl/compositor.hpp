@@ -97,7 +97,8 @@ class Compositor {
   static constexpr size_t kMatchReach = 64;
   struct Op {
     enum class Kind { Fill, Copy, Map } kind = Kind::Fill;
-    Rect box;  // output pixels it may touch, clipped
+    Rect box;     // output pixels it may touch, clipped
+    Rect covers;  // the pixels of it that are opaque, which nothing beneath shows through
     Op(Kind k, const Rect& b) : kind(k), box(b) {}
     Picture picture;
     uint32_t colour = 0;

@@ -73,6 +73,10 @@ DrawListRenderer::DrawListRenderer(SDL_Renderer* renderer, const rt::Library& li
   SDL_Surface* target = softwareTarget_ ? softwareTarget_() : nullptr;
   if (target && suitsCompositing(*target) && cache_.setForCompositing())
     compositor_ = std::make_unique<Compositor>(&pool_, compositorThreads());
+  // New pictures are made ready for the cache on the pool, with their rasterising.
+  cache_.freeOn(&pool_);
+  worker_.prepareFor(cache_.pixelFormats());
+  exact_.prepareFor(cache_.pixelFormats());
 }
 
 void DrawListRenderer::reportFrame(const std::string& why) {
@@ -276,8 +280,10 @@ void DrawListRenderer::rasteriseBatch() {
   // What the last screen showed goes before the new pictures are made, not after.
   cache_.reserve(bytes, frame_);
   std::vector<std::string> shapeErrors;
-  std::vector<Raster> shapes = rasteriseShapes(
-      requests, shapeErrors, &pool_, WorkerPool::Priority::FrameRaster, frameRasterThreads());
+  PixelFormats formats = cache_.pixelFormats();
+  std::vector<Raster> shapes =
+      rasteriseShapes(requests, shapeErrors, &pool_, WorkerPool::Priority::FrameRaster,
+                      frameRasterThreads(), &formats);
   size_t nextShape = 0;
   for (const Wanted& w : batch_) {
     Raster raster;
@@ -311,6 +317,8 @@ int DrawListRenderer::prepare(uint64_t untilTicks) {
     if (!there || there->reduced) {
       d.raster.reduced = TextureCache::scaleKey(d.job.scale) < d.job.key;
       cache_.addArt(d.job.symbol, d.job.key, std::move(d.raster), frame_, d.job.angle);
+    } else {
+      cache_.letGo(std::move(d.raster));
     }
     ++made;
   }
@@ -465,6 +473,7 @@ int DrawListRenderer::makeAhead(const std::vector<Coming>& coming, const Letterb
   };
   for (const Coming& c : coming) consider(c, false);
   for (const Coming* c : later) consider(*c, true);
+  for (auto& [art, raster] : finished) cache_.letGo(std::move(raster));  // no longer wanted
   // What the worker has queued and is no longer wanted is not begun.
   worker_.keepOnly(aheadWanted_);
   return madeText || worker_.busy() ? 1 : 0;

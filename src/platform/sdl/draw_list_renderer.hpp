@@ -99,6 +99,11 @@ class DrawListRenderer {
   static constexpr size_t kMinCacheBytes = 16u << 20;
 
  private:
+  // One pool for all the threads of drawing: a frame's bands, its new pictures, art made
+  // ahead and stand-ins made exact, large pictures let go. First, so that it outlives their
+  // jobs and every picture (the frame's included) that lets go on it.
+  WorkerPool pool_{WorkerPool::workersForThisProcess()};
+
   // How art coming soon would first be shown: its raster scale, cache key and pixels.
   struct Ahead {
     double scale;
@@ -187,9 +192,6 @@ class DrawListRenderer {
   // Adds one texture of w x h texels placed by `texels` to the frame being composited.
   bool compositePart(const CachedPixels& image, int w, int h, bool opaque, const rt::Affine& texels,
                      int a, bool rough, Stats& stats);
-  // One pool for all the threads of drawing: a frame's bands, its new pictures, art made
-  // ahead and stand-ins made exact. Before what uses it, so that it outlives their jobs.
-  WorkerPool pool_{WorkerPool::workersForThisProcess()};
   SoftwareTarget softwareTarget_;
   std::unique_ptr<Compositor> compositor_;
 
