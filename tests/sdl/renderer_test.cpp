@@ -341,6 +341,20 @@ TEST_P(RendererTest, WhereRoomIsShortWhatAFrameWouldMakeWholeComesFirst) {
   EXPECT_TRUE(next.approximate) << "the larger panel from the one at three quarters its scale";
 }
 
+// Art made ahead on a still screen (no frame drawn since) takes its room like the rest: more
+// than fits is not made, refused by the cache and made again without end.
+TEST_P(RendererTest, ArtMadeAheadOnAStillScreenIsCountedNotMadeAgainAndAgain) {
+  const auto box = ssdl::Letterbox::fit(surface->w, surface->h);
+  draw({});
+  rt::DrawList coming;  // five pictures of about 3.7 MB, against 16 MB and a screen past it
+  for (double scale : {24.0, 24.2, 24.4, 24.6, 24.8})
+    coming.push_back(shape("f_quad", rt::Affine::fromParts(0, 0, scale, scale, 0)));
+  ASSERT_TRUE(makeAheadUntilDone(coming, box));
+  EXPECT_EQ(drawer->makeAhead(named(coming), box), 0) << "nothing begun again";
+  EXPECT_EQ(drawer->cache().size(), 4u);
+  EXPECT_LE(drawer->cache().bytes(), drawer->cache().budget() + drawer->cache().headroom());
+}
+
 // A frame's new text is made once every item of the frame is looked up: making its room
 // never pushes out art the frame before drew and this one draws again (it was, when texts
 // were made as they were met, from the top down).

@@ -419,6 +419,11 @@ int DrawListRenderer::makeAhead(const std::vector<Coming>& coming, const Letterb
   };
   size_t making = 0;  // bytes the worker is making for this pass
   bool madeText = false;
+  // What the last frame holds (frameBytes_); art made ahead since counts as drawn to the
+  // cache (its lastUsed), not here.
+  std::set<const CachedTexture*> drawn;
+  for (const Prepared& p : prepared_)
+    if (p.tex) drawn.insert(p.tex.get());
   // Large pictures that would pass the budget, looked at after the rest of the list.
   std::vector<const Coming*> later;
   auto consider = [&](const Coming& c, bool last) {
@@ -433,13 +438,12 @@ int DrawListRenderer::makeAhead(const std::vector<Coming>& coming, const Letterb
     if (auto nearKey = cache_.nearestArtKey(item.symbol, key);
         !made && deferred_ && nearKey && used + static_cast<size_t>(ahead->pixels * 4) > roomEnd) {
       const CachedTexture* near = cache_.peekArt(item.symbol, *nearKey);
-      if (near->lastUsed >= frame_ && near->scale >= ahead->scale / 2 &&
-          near->scale <= ahead->scale * 2) {
+      if (drawn.count(near) && near->scale >= ahead->scale / 2 && near->scale <= ahead->scale * 2) {
         made = near;
         key = *nearKey;
       }
     }
-    bool onScreen = made && made->lastUsed >= frame_;  // counted in frameBytes_
+    bool onScreen = made && drawn.count(made);
     auto bytes = made ? made->bytes : static_cast<size_t>(ahead->pixels * 4);
     // Where room is short, what the frame showing it would make whole comes first: a large
     // picture is drawn there from a small stand-in made at once, and made exact after.
