@@ -311,6 +311,21 @@ TEST_P(RendererTest, ArtMadeAheadCountsAgainstTheBudgetWhileUnderWay) {
   EXPECT_EQ(drawer->cache().underWay(), 0u) << "let go";
 }
 
+// On a still screen (no frame drawn between the passes) art made ahead is counted as made
+// ahead, not as art on screen: the passes come to an end with the budget kept, instead of
+// making, refusing and making again what does not fit, without end.
+TEST_P(RendererTest, ArtMadeAheadOnAStillScreenKeepsToTheBudgetAndComesToAnEnd) {
+  const auto box = ssdl::Letterbox::fit(surface->w, surface->h);
+  // About 6, 10 and 8 MB, against a budget of 16 MB and a headroom of 1.5.
+  const rt::DrawList coming = {shape("a_panel", rt::Affine::fromParts(0, 0, 9, 9, 0)),
+                               shape("f_quad", rt::Affine::fromParts(0, 0, 40, 40, 0)),
+                               shape("f_quad", rt::Affine::fromParts(0, 0, 35, 35, 0))};
+  draw({shape("star", {})});
+  ASSERT_TRUE(makeAheadUntilDone(coming, box));
+  EXPECT_LE(drawer->cache().bytes(), drawer->cache().budget() + drawer->cache().headroom());
+  EXPECT_EQ(draw({coming[0]}).rasterised, 0) << "the most wanted was made";
+}
+
 // A frame's new text is made once every item of the frame is looked up: making its room
 // never pushes out art the frame before drew and this one draws again (it was, when texts
 // were made as they were met, from the top down).
