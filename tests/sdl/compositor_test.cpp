@@ -83,6 +83,70 @@ TEST(CompositorTest, BlendsFadedAndTranslucentPixelsOverTheFrame) {
   }
 }
 
+// Rows long enough to be blended several pixels at a time, and their ends one by one: every
+// way of drawing a picture by hand blends each pixel as `over` says, whatever its alpha and
+// whatever lies under it.
+TEST(CompositorTest, EveryPixelOfARowBlendsAsOneAlone) {
+  constexpr int kW = 13, kH = 3;  // 13: groups of four and a tail
+  Picture under(kW, kH, 0), picture(kW, kH, 0);
+  for (int i = 0; i < kW * kH; ++i) {
+    auto n = static_cast<uint32_t>(i);
+    under.px[static_cast<size_t>(i)] = 0xFF000000u | (n * 0x0B1D07u & 0xFFFFFFu);
+    // Alphas from clear to opaque, colours that differ in each channel.
+    uint32_t alpha = n * 255 / (kW * kH - 1);
+    picture.px[static_cast<size_t>(i)] = alpha << 24 | (n * 0x2F5B13u & 0xFFFFFFu);
+  }
+  std::vector<uint32_t> straight = picture.px;  // before premultiplying
+  Picture opaque = picture;
+  Compositor::Picture opaqueView = opaque.view(true);
+  Compositor::Picture translucent = picture.view();
+  // The wanted pixel, in real numbers.
+  auto want = [&](int i, bool opaque, int fade) {
+    uint32_t s = straight[static_cast<size_t>(i)], d = under.px[static_cast<size_t>(i)];
+    double a = (opaque ? 255 : channel(s, 24)) / 255.0 * fade / 255.0;
+    uint32_t out = kBlack;
+    for (int shift : {0, 8, 16}) {
+      double c = channel(s, shift) * a + channel(d, shift) * (1 - a);
+      out |= static_cast<uint32_t>(std::lround(c)) << shift;
+    }
+    return out;
+  };
+  enum class How { Copy, Nearest, Bilinear };
+  struct Case {
+    const char* what;
+    How how;
+    bool opaque;
+    int fade;
+  } cases[] = {
+      {"copied", How::Copy, false, 255},
+      {"copied, faded", How::Copy, false, 200},
+      {"copied, faded nearly out", How::Copy, false, 26},
+      {"opaque, faded", How::Copy, true, 90},
+      {"mapped, nearest", How::Nearest, false, 255},
+      {"mapped, nearest, faded", How::Nearest, false, 130},
+      {"opaque, mapped nearest, faded", How::Nearest, true, 130},
+      {"mapped, bilinear", How::Bilinear, false, 255},
+      {"mapped, bilinear, faded", How::Bilinear, false, 77},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Frame f(kW, kH);
+    Compositor comp;
+    comp.setLibrary(false);
+    comp.begin(f.px.data(), f.w, f.w, f.h, kBlack);
+    comp.copy(under.view(true), 0, 0, 255);
+    const Compositor::Picture& p = c.opaque ? opaqueView : translucent;
+    if (c.how == How::Copy)
+      comp.copy(p, 0, 0, c.fade);
+    else
+      comp.map(p, {1, 0, 0, 1, 0, 0}, c.fade, c.how == How::Nearest);
+    comp.finish();
+    for (int i = 0; i < kW * kH; ++i)
+      ASSERT_TRUE(near(f.px[static_cast<size_t>(i)], want(i, c.opaque, c.fade), 2))
+          << std::dec << i;
+  }
+}
+
 TEST(CompositorTest, FillsBlendByTheirAlphaAndKeepToTheClip) {
   Frame f(8, 8);
   Compositor comp;
@@ -186,6 +250,50 @@ TEST(CompositorTest, AnOpaquePictureHidesOnlyWhatLiesBeneathIt) {
       {59, 11, 0xFF8080BF}, {60, 6, 0xFF000080},
   };
   for (const Point& p : points) EXPECT_TRUE(near(f.at(p.x, p.y), p.want)) << p.x << ", " << p.y;
+}
+
+// What an opaque picture covers is left out beneath it, and that changes no pixel: each frame
+// is the same as with the cover's pixels given as translucent ones of full alpha, which hide
+// nothing. Over bands it covers wholly and in part, its edges (which bilinear sampling fades
+// into what lies under them) and what it does not cover at all.
+TEST(CompositorTest, WhatAnOpaquePictureCoversIsLeftOutWithoutChangingAPixel) {
+  Picture cover(9, 7, kRed), star(20, 14, 0x80FF8040), card(30, 6, kBlue);
+  for (int i = 0; i < 9 * 7; i += 5) cover.px[static_cast<size_t>(i)] = 0xFF20C0E0u;
+  Picture solid = cover;  // the same pixels, as translucent ones: they hide nothing
+  struct Case {
+    const char* what;
+    rt::Affine m;
+    int alpha;
+    bool nearest;
+  } cases[] = {
+      {"scaled up, bilinear", {2.5, 0, 0, 3, 6.3, 4.6}, 255, false},
+      {"scaled up, nearest", {2.5, 0, 0, 3, 6.3, 4.6}, 255, true},
+      {"scaled down", {0.6, 0, 0, 0.5, 20, 30}, 255, false},
+      {"mirrored", {-3, 0, 0, 2.2, 44, 9}, 255, false},
+      {"over every band, wider than the frame", {6, 0, 0, 7, -3, -1}, 255, false},
+      {"faded: covers nothing", {2.5, 0, 0, 3, 6.3, 4.6}, 200, false},
+      {"turned: covers nothing", rt::Affine::fromParts(20, 20, 2.5, 3, 30), 255, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto compose = [&](bool opaque) {
+      Frame f(47, 50);
+      Compositor comp;
+      comp.setLibrary(false);
+      comp.begin(f.px.data(), f.w, f.w, f.h, kBlack);
+      comp.fill({0, 0, 47, 50}, kWhite, 255);
+      comp.fill({3, 2, 40, 45}, kBlue, 100);
+      comp.copy(star.view(), 4, 3, 255);
+      comp.copy(card.view(true), 12, 18, 255);
+      comp.map(opaque ? cover.view(true) : solid.view(), c.m, c.alpha, c.nearest);
+      comp.copy(star.view(), 25, 30, 140);  // above the cover
+      comp.finish();
+      return f.px;
+    };
+    std::vector<uint32_t> hidden = compose(true), drawn = compose(false);
+    for (size_t i = 0; i < drawn.size(); ++i)
+      ASSERT_EQ(hidden[i], drawn[i]) << std::dec << i % 47 << ", " << i / 47;
+  }
 }
 
 TEST(CompositorTest, WhatCannotBeSeenDrawsNothing) {

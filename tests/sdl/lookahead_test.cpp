@@ -11,7 +11,8 @@
 namespace {
 
 // A playing show of 60 frames places the star on frame 20 and the quad on frame 50; a stopped
-// holder shows the orb and holds the panel, scaled by 2, on its next frame.
+// holder shows the orb and holds the panel, scaled by 2, on its next frame; a fade shows the
+// orb fading in from frame 1, the star from frame 12 and the quad from frame 30.
 constexpr const char* kArt = R"({
   "frameRate": 30,
   "symbols": {
@@ -26,6 +27,11 @@ constexpr const char* kArt = R"({
       {"name": "a", "keyframes": [{"frame": 1, "symbol": "orb"},
         {"frame": 2, "symbol": "panel", "sx": 2, "sy": 2}, {"frame": 3, "symbol": "quad"}]}],
       "actions": {"1": "stop"}},
+    "fade": {"frames": 60, "layers": [
+      {"name": "late", "keyframes": [{"frame": 1}, {"frame": 30, "symbol": "quad"}]},
+      {"name": "soon", "keyframes": [{"frame": 1}, {"frame": 12, "symbol": "star"}]},
+      {"name": "fading", "keyframes": [{"frame": 1, "symbol": "orb", "alpha": 0,
+        "tween": "linear"}, {"frame": 40, "symbol": "orb"}]}]},
     "scene": {"frames": 2, "layers": [
       {"name": "kept", "keyframes": [{"frame": 1, "symbol": "holder", "name": "h"}]},
       {"name": "moved", "keyframes": [{"frame": 1, "symbol": "holder", "name": "m"},
@@ -67,6 +73,19 @@ TEST(Lookahead, ArtTheTimelinesPlaceSoonUnderTheTransformItWillHave) {
   EXPECT_EQ(namesOf(ssdl::upcomingArt(h.rt().stage(), h.library(), 60)),
             (std::vector<std::string>{"quad", "star"}))
       << "nothing for a hidden clip";
+}
+
+// The soonest first: art a fade has begun to show (on the next frame), then by the first
+// frame of each keyframe's run, then a stopped clip's next frame (when code sends it there).
+TEST(Lookahead, TheTimelinesArtTheSoonestFirst) {
+  testing_support::Harness h({{"art.json", kArt}}, sdl_test::fixtureDir() + "/art");
+  ASSERT_TRUE(h.loadErrors().empty()) << h.loadErrors().front();
+  ASSERT_NE(h.addToStage("holder"), nullptr);
+  ASSERT_NE(h.addToStage("fade"), nullptr);
+  std::vector<std::string> order;
+  for (const auto& item : ssdl::upcomingArt(h.rt().stage(), h.library(), 45))
+    order.push_back(item.symbol->className);
+  EXPECT_EQ(order, (std::vector<std::string>{"orb", "star", "quad", "panel"}));
 }
 
 TEST(Lookahead, WhatTheGameAnticipatesWhereItWillBeDrawn) {
@@ -183,12 +202,14 @@ TEST(ComingSoon, TheTimelinesSteadyLargeArtFirstThenWhatTheGameNamed) {
     bool looked;
     Entries list;
   } steps[] = {
-      {"first asked for: the panel's scale has not held yet", 1, box, true, named},
-      {"nothing changed: nothing to look over", 1, box, false, named},
-      {"asked for again at the same scale", 2, box, true, steady},
-      {"still", 3, box, true, steady},
-      {"another size: its scale starts again", 4, half, true, named},
-      {"held at that size", 5, half, true, steady},
+      {"before the first frame: nothing asked for yet, all of it", 0, box, true, steady},
+      {"the first frame at that scale", 1, box, true, steady},
+      {"nothing changed: nothing to look over", 1, box, false, steady},
+      {"another size: the panel's scale has not held yet", 2, half, true, named},
+      {"nothing changed again", 2, half, false, named},
+      {"asked for again at the same scale", 3, half, true, steady},
+      {"back at the first size", 4, box, true, named},
+      {"held there", 5, box, true, steady},
       {"too small at a quarter", 6, quarter, true, named},
       {"still too small", 7, quarter, true, named},
   };

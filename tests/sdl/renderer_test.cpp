@@ -241,15 +241,15 @@ TEST_P(RendererTest, ALargeNewPictureIsFirstDrawnFromASmallOneUntilMadeExact) {
 }
 
 // What the game names as coming is made off the loop, large or small, without waiting to be
-// asked twice; its first frame then rasterises nothing.
+// asked twice, from before the first frame on; its first frame then rasterises nothing.
 TEST_P(RendererTest, WhatTheGameAnticipatesIsMadeAhead) {
   const auto box = ssdl::Letterbox::fit(surface->w, surface->h);
   rt::DrawList coming = {shape("g_sparse", {}), shape("star", {}), text("c_label", {})};
-  EXPECT_EQ(drawer->makeAhead(named(coming), box), -1) << "nothing drawn at this size yet";
-  draw({});
-  EXPECT_EQ(drawer->makeAhead(named(coming), box), 1) << "under way";
+  EXPECT_EQ(drawer->makeAhead(named(coming), box), 1) << "under way before the first frame";
   EXPECT_TRUE(makeAheadUntilDone(coming, box));
   EXPECT_EQ(draw(coming).rasterised, 0);
+  EXPECT_EQ(drawer->makeAhead(named(coming), ssdl::Letterbox::fit(1600, 960)), -1)
+      << "resized: not until a frame is drawn at the new size";
 
   // Art that cannot be made is tried once, not on every turn.
   rt::Symbol broken = *library.find("c_label");
@@ -257,6 +257,25 @@ TEST_P(RendererTest, WhatTheGameAnticipatesIsMadeAhead) {
   const rt::DrawList brokenText{{rt::DrawItem::Kind::Text, &broken, nullptr, {}, 1}};
   EXPECT_EQ(drawer->makeAhead(named(brokenText), box), 1);
   EXPECT_EQ(drawer->makeAhead(named(brokenText), box), 0);
+}
+
+// A picture the pool is still making ahead when a frame first shows it is drawn from a small
+// stand-in, and not made a second time to be exact: the one under way is taken in.
+TEST_P(RendererTest, APictureUnderWayAheadIsDrawnFromAStandInNotMadeTwice) {
+  drawer->setDeferred(true);
+  const auto box = ssdl::Letterbox::fit(surface->w, surface->h);
+  const rt::DrawList list{shape("f_quad", rt::Affine::fromParts(0, 0, 15, 15, 0))};  // 600 px
+  ASSERT_EQ(drawer->makeAhead(named(list), box), 1);
+  auto first = draw(list);  // nothing taken in yet: it is still under way for the frame
+  EXPECT_EQ(first.rasterised, 1);
+  EXPECT_TRUE(first.approximate);
+  EXPECT_TRUE(near(at(100, 100), kRed));
+  EXPECT_EQ(prepareAll(), 0) << "not made again to be exact";
+  ASSERT_TRUE(makeAheadUntilDone(list, box));
+  auto exact = draw(list);
+  EXPECT_EQ(exact.rasterised, 0);
+  EXPECT_FALSE(exact.approximate);
+  EXPECT_TRUE(near(at(500, 400), kYellow));
 }
 
 // Made-ahead art keeps to the texture budget, the most wanted first; what is on screen is

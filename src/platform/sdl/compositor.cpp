@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -56,6 +57,115 @@ inline uint32_t lerp(uint32_t p, uint32_t q, uint32_t f) {
   return rb | ag;
 }
 
+// Four pixels at a time, in the compiler's vector extensions: SSE2 on x86-64, NEON on ARM,
+// plain code where there is neither (the browser build). A pixel's channels are blended as
+// two pairs, 0x00RR00BB and 0x00AA00GG, each channel in a 16-bit lane: the same arithmetic
+// as scalePair, on eight channels at once.
+using Px4 = uint32_t __attribute__((vector_size(16)));
+using Lanes = uint16_t __attribute__((vector_size(16)));
+constexpr int kVector = 4;
+
+inline Px4 load4(const uint32_t* p) {
+  Px4 v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+inline void store4(uint32_t* p, Px4 v) {
+  std::memcpy(p, &v, sizeof v);
+}
+
+// Pairs (each channel in a 16-bit lane) times k / 255, rounded; k has a factor for each lane.
+inline Px4 scalePairs4(Px4 pairs, Px4 k) {
+  Lanes t = __builtin_bit_cast(Lanes, pairs) * __builtin_bit_cast(Lanes, k) + 0x80;
+  t = (t + (t >> 8)) >> 8;
+  return __builtin_bit_cast(Px4, t);
+}
+
+// A factor for both lanes of each pixel's pairs.
+inline Px4 bothLanes(Px4 k) {
+  return k | (k << 16);
+}
+
+// As scaleAll, four pixels.
+inline Px4 scaleAll4(Px4 p, Px4 k) {
+  return scalePairs4(p & kRB, k) | (scalePairs4((p >> 8) & kRB, k) << 8);
+}
+
+// As over, four premultiplied pixels over four opaque ones. Premultiplied colours are no
+// larger than their alpha, so no channel overflows, and a clear or opaque pixel needs no
+// case of its own.
+inline Px4 over4(Px4 s, Px4 d) {
+  Px4 keep = bothLanes(255 - (s >> 24));
+  return (s + scaleAll4(d, keep)) | kAlpha;
+}
+
+inline bool allClear4(Px4 s) {
+  Px4 a = s >> 24;
+  return (a[0] | a[1] | a[2] | a[3]) == 0;
+}
+
+// n pixels of `colour`.
+void fillRow(uint32_t* dst, int n, uint32_t colour) {
+  int i = 0;
+  for (Px4 c = Px4{} + colour; i + kVector <= n; i += kVector) store4(dst + i, c);
+  for (; i < n; ++i) dst[i] = colour;
+}
+
+// As lerp, four pixels, each with its own f.
+inline Px4 lerp4(Px4 p, Px4 q, Px4 f) {
+  Px4 g2 = bothLanes(256 - f), f2 = bothLanes(f);
+  auto mix = [&](Px4 a, Px4 b) {
+    Lanes t = __builtin_bit_cast(Lanes, a) * __builtin_bit_cast(Lanes, g2) +
+              __builtin_bit_cast(Lanes, b) * __builtin_bit_cast(Lanes, f2);
+    return __builtin_bit_cast(Px4, t);
+  };
+  return ((mix(p & kRB, q & kRB) >> 8) & kRB) | (mix((p >> 8) & kRB, (q >> 8) & kRB) & ~kRB);
+}
+
+// out[i] = lerp(p[i], q[i], f[i]), for n pixels.
+void lerpRow(uint32_t* out, const uint32_t* p, const uint32_t* q, const uint32_t* f, int n) {
+  int i = 0;
+  for (; i + kVector <= n; i += kVector)
+    store4(out + i, lerp4(load4(p + i), load4(q + i), load4(f + i)));
+  for (; i < n; ++i) out[i] = lerp(p[i], q[i], f[i]);
+}
+
+// out[i] = lerp(a[x + i] | set, b[x + i] | set, f) for n texels of two rows, a missing row
+// (above or below the picture) clear.
+void mixRows(uint32_t* out, const uint32_t* a, const uint32_t* b, int x, int n, uint32_t f,
+             uint32_t set) {
+  if (a) a += x;
+  if (b) b += x;
+  int i = 0;
+  for (Px4 f4 = Px4{} + f; i + kVector <= n; i += kVector)
+    store4(out + i, lerp4(a ? load4(a + i) | set : Px4{}, b ? load4(b + i) | set : Px4{}, f4));
+  for (; i < n; ++i) out[i] = lerp(a ? a[i] | set : 0, b ? b[i] | set : 0, f);
+}
+
+// dst[i] = (src[i] | set) faded by `fade` over dst[i], for n pixels; `set` is kAlpha for an
+// opaque picture's pixels, whose top byte is not read, 0 for premultiplied ones.
+void overRow(uint32_t* dst, const uint32_t* src, int n, uint32_t fade, uint32_t set) {
+  int i = 0;
+  Px4 k = bothLanes(Px4{} + fade);
+  for (; i + kVector <= n; i += kVector) {
+    Px4 s = load4(src + i) | set;
+    if (allClear4(s)) continue;
+    if (fade != 255) s = scaleAll4(s, k);
+    store4(dst + i, over4(s, load4(dst + i)));
+  }
+  for (; i < n; ++i) {
+    uint32_t s = src[i] | set;
+    if (fade != 255) s = scaleAll(s, fade);
+    dst[i] = over(s, dst[i]);
+  }
+}
+
+// 16.16 fixed point, rounded half away from zero (as std::lround, without the call).
+inline int32_t fixed(double v) {
+  double scaled = v * 65536;
+  return static_cast<int32_t>(static_cast<int64_t>(scaled + (scaled < 0 ? -0.5 : 0.5)));
+}
+
 // In 64 bits: a box near int's limits must not overflow at its far edge.
 Compositor::Rect intersect(const Compositor::Rect& a, const Compositor::Rect& b) {
   auto end = [](int at, int size) { return int64_t{at} + std::max(size, 0); };
@@ -83,7 +193,15 @@ void narrow(double k, double c, double lo, double hi, double& from, double& to) 
 void Compositor::premultiply(uint32_t* pixels, int pitch, int w, int h) {
   for (int y = 0; y < h; ++y) {
     uint32_t* row = pixels + static_cast<ptrdiff_t>(y) * pitch;
-    for (int x = 0; x < w; ++x)
+    int x = 0;
+    for (; x + kVector <= w; x += kVector) {
+      Px4 p = load4(row + x), a = p >> 24;
+      if (((a[0] & a[1] & a[2] & a[3]) == 255)) continue;  // opaque
+      Px4 k = bothLanes(a);
+      store4(row + x,
+             (a << 24) | scalePairs4(p & kRB, k) | (scalePairs4((p >> 8) & 0xFFu, k) << 8));
+    }
+    for (; x < w; ++x)
       if (uint32_t a = row[x] >> 24; a != 255) row[x] = premultiplied(row[x], 255);
   }
 }
@@ -109,6 +227,7 @@ void Compositor::fill(const Rect& r, uint32_t colour, int alpha) {
   if (op.box.w == 0 || op.box.h == 0 || alpha <= 0) return;
   op.colour = colour;
   op.alpha = std::min(alpha, 255);
+  if (op.alpha == 255) op.covers = op.box;
   ops_.push_back(op);
 }
 
@@ -119,6 +238,7 @@ void Compositor::copy(const Picture& p, int x, int y, int alpha) {
   op.alpha = std::min(alpha, 255);
   op.x = x;
   op.y = y;
+  if (p.opaque && op.alpha == 255) op.covers = op.box;
   ops_.push_back(op);
 }
 
@@ -137,6 +257,17 @@ void Compositor::map(const Picture& p, const rt::Affine& m, int alpha, bool near
   op.alpha = std::min(alpha, 255);
   op.inverse = m.inverse();
   op.nearest = nearest;
+  if (p.opaque && op.alpha == 255 && m.b == 0 && m.c == 0) {
+    // Upright, it is opaque where every sample is of texels inside the picture (bilinear
+    // samples reach half a texel further): the pixels whose centres lie within that, less
+    // one on each side for the rounding of the steps along a row.
+    double inside = nearest ? 0 : kPad;
+    rt::Rect solid = m.mapRect({inside, inside, p.w - 2 * inside, p.h - 2 * inside});
+    auto first = [](double at) { return saturatedCeil(at - 0.5) + 1; };
+    auto end = [](double at) { return saturatedFloor(at - 0.5); };
+    int sx = first(solid.x), sy = first(solid.y);
+    op.covers = intersect({sx, sy, end(solid.right()) - sx, end(solid.bottom()) - sy}, op.box);
+  }
   ops_.push_back(op);
 }
 
@@ -220,10 +351,9 @@ void Compositor::band(const Damage::Band& b) const {
   for (size_t i = ops_.size(); i-- > 0;) {
     const Op& op = ops_[i];
     hidden[i] = {h0, h1};
-    bool opaque = op.alpha == 255 &&
-                  (op.kind == Op::Kind::Fill || (op.kind == Op::Kind::Copy && op.picture.opaque));
-    if (!opaque || op.box.y > y0 || op.box.y + op.box.h < y1) continue;
-    int a = op.box.x, c = op.box.x + op.box.w;
+    const Rect& cover = op.covers;
+    if (cover.w <= 0 || cover.y > y0 || cover.y + cover.h < y1) continue;
+    int a = cover.x, c = cover.x + cover.w;
     if (h1 > h0 && a <= h1 && c >= h0)  // touching: one span
       h0 = std::min(h0, a), h1 = std::max(h1, c);
     else if (c - a > h1 - h0)
@@ -253,10 +383,16 @@ void Compositor::band(const Damage::Band& b) const {
           drawRect(rows, y0, op, afterStart, top, right - afterStart, bottom - top);
         continue;
       }
-      for (int y = top; y < bottom; ++y) {
-        if (left < beforeEnd) drawRow(op, y, left, beforeEnd);
-        if (afterStart < right) drawRow(op, y, afterStart, right);
-      }
+      // A turned map walks its picture aslant: a row of output crosses hundreds of rows of
+      // texels, each on a page of its own. Blocks of columns down the band keep to a small
+      // patch of the picture, which the next row of the block reads again from the cache.
+      int block = op.kind == Op::Kind::Map && op.inverse.b != 0 ? kTurnedColumns : right - left;
+      auto columns = [&](int from, int to) {
+        for (int x = from; x < to; x += block)
+          for (int y = top; y < bottom; ++y) drawRow(op, y, x, std::min(to, x + block));
+      };
+      if (left < beforeEnd) columns(left, beforeEnd);
+      if (afterStart < right) columns(afterStart, right);
     }
   }
 #ifdef SS_HAVE_PIXMAN
@@ -303,19 +439,20 @@ void Compositor::drawNearest(const Op& op, uint32_t* row, int x0, int x1, double
                              double v0) const {
   const Picture& p = op.picture;
   const rt::Affine& inv = op.inverse;
-  auto fixed = [](double v) { return static_cast<int32_t>(std::lround(v * 65536)); };
   int32_t u = fixed(u0), v = fixed(v0), du = fixed(inv.a), dv = fixed(inv.b);
-  auto fade = static_cast<uint32_t>(op.alpha);
-  for (int x = x0; x < x1; ++x, u += du, v += dv) {
-    int tx = u >> 16, ty = v >> 16;
-    if (tx < 0 || ty < 0 || tx >= p.w || ty >= p.h) continue;  // rounding at the edges
-    uint32_t t = p.pixels[static_cast<ptrdiff_t>(ty) * p.pitch + tx];
-    if (p.opaque)
-      t |= kAlpha;
-    else if ((t >> 24) == 0)
-      continue;
-    if (fade != 255) t = scaleAll(t, fade);
-    row[x] = over(t, row[x]);
+  uint32_t set = p.opaque ? kAlpha : 0;
+  // The texels are gathered first, then blended: loads that do not wait on one another's
+  // branches overlap, and the blend runs four pixels at a time.
+  constexpr int kChunk = 256;
+  uint32_t texels[kChunk];
+  for (int x = x0; x < x1; x += kChunk) {
+    int n = std::min(kChunk, x1 - x);
+    for (int i = 0; i < n; ++i, u += du, v += dv) {
+      int tx = u >> 16, ty = v >> 16;
+      bool inside = tx >= 0 && ty >= 0 && tx < p.w && ty < p.h;  // rounding at the edges
+      texels[i] = inside ? p.pixels[static_cast<ptrdiff_t>(ty) * p.pitch + tx] | set : 0;
+    }
+    overRow(row + x, texels, n, static_cast<uint32_t>(op.alpha), 0);
   }
 }
 
@@ -325,11 +462,14 @@ void Compositor::drawRow(const Op& op, int y, int left, int right) const {
   switch (op.kind) {
     case Op::Kind::Fill: {
       if (op.alpha == 255) {
-        std::fill(row + left, row + right, op.colour | kAlpha);
+        fillRow(row + left, right - left, op.colour | kAlpha);
         break;
       }
       uint32_t s = premultiplied(op.colour | kAlpha, static_cast<uint32_t>(op.alpha));
-      for (int x = left; x < right; ++x) row[x] = over(s, row[x]);
+      int x = left;
+      for (Px4 s4 = Px4{} + s; x + kVector <= right; x += kVector)
+        store4(row + x, over4(s4, load4(row + x)));
+      for (; x < right; ++x) row[x] = over(s, row[x]);
       break;
     }
     case Op::Kind::Copy: {
@@ -339,14 +479,8 @@ void Compositor::drawRow(const Op& op, int y, int left, int right) const {
       auto fade = static_cast<uint32_t>(op.alpha);
       if (p.opaque && fade == 255) {
         for (int i = 0; i < n; ++i) dst[i] = src[i] | kAlpha;
-      } else if (p.opaque) {
-        for (int i = 0; i < n; ++i) dst[i] = over(scaleAll(src[i] | kAlpha, fade), dst[i]);
-      } else if (fade == 255) {
-        for (int i = 0; i < n; ++i)
-          if (src[i] >> 24) dst[i] = over(src[i], dst[i]);
       } else {
-        for (int i = 0; i < n; ++i)
-          if (src[i] >> 24) dst[i] = over(scaleAll(src[i], fade), dst[i]);
+        overRow(dst, src, n, fade, p.opaque ? kAlpha : 0);
       }
       break;
     }
@@ -368,7 +502,6 @@ void Compositor::drawRow(const Op& op, int y, int left, int right) const {
       // Texel coordinates in 16.16 fixed point, stepped along the row; bilinear samples
       // are taken half a texel up and left, so that the integer part is the first texel.
       double px = x0 + 0.5;
-      auto fixed = [](double v) { return static_cast<int32_t>(std::lround(v * 65536)); };
       int32_t u = fixed(inv.a * px + cu - kPad), v = fixed(inv.b * px + cv - kPad);
       int32_t du = fixed(inv.a), dv = fixed(inv.b);
       auto fade = static_cast<uint32_t>(op.alpha);
@@ -377,6 +510,8 @@ void Compositor::drawRow(const Op& op, int y, int left, int right) const {
         uint32_t t = p.pixels[static_cast<ptrdiff_t>(ty) * p.pitch + tx];
         return p.opaque ? t | kAlpha : t;
       };
+      constexpr int kChunk = 256;  // pixels sampled, then blended four at a time
+      uint32_t sampled[kChunk];
       if (dv == 0) {
         // Upright (the row keeps to one row of texels, as a picture scaled is): the two rows
         // of texels are mixed once for the row, then each pixel mixes two of those.
@@ -386,38 +521,49 @@ void Compositor::drawRow(const Op& op, int y, int left, int right) const {
         auto last = static_cast<int>((int64_t{u} + int64_t{du} * (x1 - 1 - x0)) >> 16);
         int lo = std::min(first, last), hi = std::max(first, last) + 1;
         thread_local std::vector<uint32_t> mixed;
-        mixed.resize(static_cast<size_t>(hi - lo + 1));
-        for (int tx = lo; tx <= hi; ++tx)
-          mixed[static_cast<size_t>(tx - lo)] = lerp(texel(tx, ty), texel(tx, ty + 1), fy);
-        for (int x = x0; x < x1; ++x, u += du) {
-          const uint32_t* m = mixed.data() + ((u >> 16) - lo);
-          if (((m[0] | m[1]) >> 24) == 0) continue;  // clear
-          uint32_t s = lerp(m[0], m[1], static_cast<uint32_t>((u >> 8) & 0xFF));
-          if (fade != 255) s = scaleAll(s, fade);
-          row[x] = over(s, row[x]);
+        mixed.assign(static_cast<size_t>(hi - lo + 1), 0);  // clear past the picture's sides
+        auto texelRow = [&](int at) {
+          return at >= 0 && at < p.h ? p.pixels + static_cast<ptrdiff_t>(at) * p.pitch : nullptr;
+        };
+        int from = std::max(lo, 0), to = std::min(hi, p.w - 1);
+        if (from <= to)
+          mixRows(mixed.data() + (from - lo), texelRow(ty), texelRow(ty + 1), from, to - from + 1,
+                  fy, p.opaque ? kAlpha : 0);
+        uint32_t left[kChunk], right[kChunk], along[kChunk];
+        for (int x = x0; x < x1; x += kChunk) {
+          int n = std::min(kChunk, x1 - x);
+          for (int i = 0; i < n; ++i, u += du) {
+            const uint32_t* m = mixed.data() + ((u >> 16) - lo);
+            left[i] = m[0], right[i] = m[1], along[i] = static_cast<uint32_t>((u >> 8) & 0xFF);
+          }
+          lerpRow(sampled, left, right, along, n);
+          overRow(row + x, sampled, n, fade, 0);
         }
         break;
       }
-      for (int x = x0; x < x1; ++x, u += du, v += dv) {
-        int tx = u >> 16, ty = v >> 16;
-        auto fx = static_cast<uint32_t>((u >> 8) & 0xFF);
-        auto fy = static_cast<uint32_t>((v >> 8) & 0xFF);
-        uint32_t a, b, c, d;
-        if (tx >= 0 && ty >= 0 && tx + 1 < p.w && ty + 1 < p.h) {
-          const uint32_t* t = p.pixels + static_cast<ptrdiff_t>(ty) * p.pitch + tx;
-          a = t[0], b = t[1], c = t[p.pitch], d = t[p.pitch + 1];
-          if (p.opaque) {
-            a |= kAlpha, b |= kAlpha, c |= kAlpha, d |= kAlpha;
+      for (int x = x0; x < x1; x += kChunk) {
+        int n = std::min(kChunk, x1 - x);
+        for (int i = 0; i < n; ++i, u += du, v += dv) {
+          int tx = u >> 16, ty = v >> 16;
+          auto fx = static_cast<uint32_t>((u >> 8) & 0xFF);
+          auto fy = static_cast<uint32_t>((v >> 8) & 0xFF);
+          uint32_t a, b, c, d;
+          if (tx >= 0 && ty >= 0 && tx + 1 < p.w && ty + 1 < p.h) {
+            const uint32_t* t = p.pixels + static_cast<ptrdiff_t>(ty) * p.pitch + tx;
+            a = t[0], b = t[1], c = t[p.pitch], d = t[p.pitch + 1];
+            if (p.opaque) {
+              a |= kAlpha, b |= kAlpha, c |= kAlpha, d |= kAlpha;
+            } else if (((a | b | c | d) >> 24) == 0) {
+              sampled[i] = 0;  // all clear
+              continue;
+            }
           } else {
-            if (((a | b | c | d) >> 24) == 0) continue;  // all clear
+            a = texel(tx, ty), b = texel(tx + 1, ty);
+            c = texel(tx, ty + 1), d = texel(tx + 1, ty + 1);
           }
-        } else {
-          a = texel(tx, ty), b = texel(tx + 1, ty);
-          c = texel(tx, ty + 1), d = texel(tx + 1, ty + 1);
+          sampled[i] = lerp(lerp(a, b, fx), lerp(c, d, fx), fy);
         }
-        uint32_t s = lerp(lerp(a, b, fx), lerp(c, d, fx), fy);
-        if (fade != 255) s = scaleAll(s, fade);
-        row[x] = over(s, row[x]);
+        overRow(row + x, sampled, n, fade, 0);
       }
       break;
     }

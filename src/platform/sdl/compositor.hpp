@@ -91,11 +91,14 @@ class Compositor {
 
  private:
   static constexpr int kBandRows = 16;
+  // A turned map is composited down its band in blocks of this many columns.
+  static constexpr int kTurnedColumns = 64;
   // How far down the last frame's operations one of this frame's is looked for.
   static constexpr size_t kMatchReach = 64;
   struct Op {
     enum class Kind { Fill, Copy, Map } kind = Kind::Fill;
-    Rect box;  // output pixels it may touch, clipped
+    Rect box;     // output pixels it may touch, clipped
+    Rect covers;  // the pixels of it that are opaque, which nothing beneath shows through
     Op(Kind k, const Rect& b) : kind(k), box(b) {}
     Picture picture;
     uint32_t colour = 0;

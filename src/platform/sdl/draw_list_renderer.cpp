@@ -73,6 +73,10 @@ DrawListRenderer::DrawListRenderer(SDL_Renderer* renderer, const rt::Library& li
   SDL_Surface* target = softwareTarget_ ? softwareTarget_() : nullptr;
   if (target && suitsCompositing(*target) && cache_.setForCompositing())
     compositor_ = std::make_unique<Compositor>(&pool_, compositorThreads());
+  // New pictures are made ready for the cache on the pool, with their rasterising.
+  cache_.freeOn(&pool_);
+  worker_.prepareFor(cache_.pixelFormats());
+  exact_.prepareFor(cache_.pixelFormats());
 }
 
 void DrawListRenderer::reportFrame(const std::string& why) {
@@ -198,12 +202,15 @@ SharedTexture DrawListRenderer::artTexture(const rt::DrawItem& item, const rt::A
     }
   }
   // A large picture with nothing to stand in for it (a screen the look-ahead could not make
-  // in time) is first made at a sixteenth of its pixels or less, drawn scaled up: the frame
-  // that first shows it does not wait for it.
-  if (standIns && large && !changing) {
+  // in time), or one the pool is making ahead and has not finished, is first made at a
+  // sixteenth of its pixels or less, drawn scaled up: the frame that first shows it does not
+  // wait for it (what is under way comes from there, not made twice: prepare).
+  bool underWay = worker_.pending(&symbol, asked.key, asked.angle);
+  if (standIns && (large || underWay) && !changing) {
     want(asked);
     stats.approximate = true;
-    asked.scale *= std::sqrt(kQuickMinPixels / 16 / picturePixels(w, h, asked.scale));
+    asked.scale *=
+        std::min(0.25, std::sqrt(kQuickMinPixels / 16 / picturePixels(w, h, asked.scale)));
     asked.key = TextureCache::scaleKey(asked.scale);
   }
   ++stats.rasterised;
@@ -271,8 +278,10 @@ void DrawListRenderer::rasteriseBatch() {
   // What the last screen showed goes before the new pictures are made, not after.
   cache_.reserve(bytes, frame_);
   std::vector<std::string> shapeErrors;
-  std::vector<Raster> shapes = rasteriseShapes(
-      requests, shapeErrors, &pool_, WorkerPool::Priority::FrameRaster, frameRasterThreads());
+  PixelFormats formats = cache_.pixelFormats();
+  std::vector<Raster> shapes =
+      rasteriseShapes(requests, shapeErrors, &pool_, WorkerPool::Priority::FrameRaster,
+                      frameRasterThreads(), &formats);
   size_t nextShape = 0;
   for (const Wanted& w : batch_) {
     Raster raster;
@@ -306,13 +315,16 @@ int DrawListRenderer::prepare(uint64_t untilTicks) {
     if (!there || there->reduced) {
       d.raster.reduced = TextureCache::scaleKey(d.job.scale) < d.job.key;
       cache_.addArt(d.job.symbol, d.job.key, std::move(d.raster), frame_, d.job.angle);
+    } else {
+      cache_.letGo(std::move(d.raster));
     }
     ++made;
   }
   while (!wanted_.empty()) {
     Wanted w = wanted_.front();
     SharedTexture there = cache_.findArt(w.symbol, w.key, frame_, w.angle);
-    if (there && !there->reduced) {
+    // Made already, or being made ahead (it is taken in from there).
+    if ((there && !there->reduced) || worker_.pending(w.symbol, w.key, w.angle)) {
       wanted_.erase(wanted_.begin());
       continue;
     }
@@ -362,6 +374,10 @@ std::optional<DrawListRenderer::Ahead> DrawListRenderer::aheadOf(const rt::DrawI
 }
 
 int DrawListRenderer::makeAhead(const std::vector<Coming>& coming, const Letterbox& box) {
+  // Before the first frame the output's size is the one it starts at: its art is begun
+  // while the first frames are drawn. After a resize, not until a frame is drawn at the new
+  // size (a window dragged bigger would begin every screen's art at every step).
+  if (box.scale != stageScale_ && stageScale_ == 0) useScale(box);
   if (box.scale != stageScale_) {
     worker_.dropQueued();
     return -1;  // not drawn at this size yet: later
@@ -434,6 +450,7 @@ int DrawListRenderer::makeAhead(const std::vector<Coming>& coming, const Letterb
                       true);
     }
   }
+  for (auto& [art, raster] : finished) cache_.letGo(std::move(raster));  // no longer wanted
   // What the worker has queued and is no longer wanted is not begun.
   worker_.keepOnly(aheadWanted_);
   return madeText || worker_.busy() ? 1 : 0;
@@ -662,6 +679,16 @@ SharedTexture DrawListRenderer::texture(const rt::DrawItem& item, const rt::Affi
   return item.symbol ? artTexture(item, m, exact, stats) : nullptr;
 }
 
+void DrawListRenderer::useScale(const Letterbox& box) {
+  resizing_ = stageScale_ != 0;
+  history_.clear();
+  stageScale_ = box.scale;
+  // Memory for the art scales with the output: a few screens' worth of pictures.
+  Letterbox::PixelRect px = box.stagePixels();
+  size_t screen = static_cast<size_t>(px.w) * static_cast<size_t>(px.h) * 4;
+  cache_.setBudget(std::max(kMinCacheBytes, kCacheScreens * screen), screen);
+}
+
 DrawListRenderer::Stats DrawListRenderer::render(const rt::DrawList& list, const Letterbox& box,
                                                  bool exact) {
   Stats stats;
@@ -670,15 +697,7 @@ DrawListRenderer::Stats DrawListRenderer::render(const rt::DrawList& list, const
   wanted_.clear();
   std::swap(turnsBefore_, turnsNow_);
   turnsNow_.clear();
-  if (box.scale != stageScale_) {
-    resizing_ = stageScale_ != 0;
-    history_.clear();
-    stageScale_ = box.scale;
-    // Memory for the art scales with the output: a few screens' worth of pictures.
-    Letterbox::PixelRect px = box.stagePixels();
-    size_t screen = static_cast<size_t>(px.w) * static_cast<size_t>(px.h) * 4;
-    cache_.setBudget(std::max(kMinCacheBytes, kCacheScreens * screen), screen);
-  }
+  if (box.scale != stageScale_) useScale(box);
   Letterbox::PixelRect px = box.stagePixels();
   SDL_Rect stage{px.x, px.y, px.w, px.h};
 

@@ -72,9 +72,9 @@ class DrawListRenderer {
   // Makes what comes soon (`coming`, the most wanted first; see ComingSoon) at the scale it
   // will first be shown at, down the list as far as the texture budget and its headroom go:
   // shapes on the pool, one text a call here. Takes in what the pool has finished. Returns 1
-  // while there is work under way, 0 once all that fits is made, -1 when nothing has been
-  // drawn at this size yet to go by. Called again after frames are drawn, it makes again
-  // what drawing pushed out.
+  // while there is work under way, 0 once all that fits is made, -1 after a resize until a
+  // frame is drawn at the new size (before the first frame, `box` is the size to begin at). Called
+  // again after frames are drawn, it makes again what drawing pushed out.
   int makeAhead(const std::vector<Coming>& coming, const Letterbox& box);
   // Shapes are being made ahead: call makeAhead again soon to take them in.
   bool makingAhead() const { return worker_.busy() || exact_.busy(); }
@@ -99,6 +99,11 @@ class DrawListRenderer {
   static constexpr size_t kMinCacheBytes = 16u << 20;
 
  private:
+  // One pool for all the threads of drawing: a frame's bands, its new pictures, art made
+  // ahead and stand-ins made exact, large pictures let go. First, so that it outlives their
+  // jobs and every picture (the frame's included) that lets go on it.
+  WorkerPool pool_{WorkerPool::workersForThisProcess()};
+
   // How art coming soon would first be shown: its raster scale, cache key and pixels.
   struct Ahead {
     double scale;
@@ -106,6 +111,8 @@ class DrawListRenderer {
     double pixels;
   };
   std::optional<Ahead> aheadOf(const rt::DrawItem& item, const rt::Affine& toOutput);
+  // Takes the output's scale: the texture budget follows it, and a change is a resize.
+  void useScale(const Letterbox& box);
 
   // A picture of a piece of art: its scale (and cache key), and its turn's angle key.
   struct Wanted {
@@ -185,9 +192,6 @@ class DrawListRenderer {
   // Adds one texture of w x h texels placed by `texels` to the frame being composited.
   bool compositePart(const CachedPixels& image, int w, int h, bool opaque, const rt::Affine& texels,
                      int a, bool rough, Stats& stats);
-  // One pool for all the threads of drawing: a frame's bands, its new pictures, art made
-  // ahead and stand-ins made exact. Before what uses it, so that it outlives their jobs.
-  WorkerPool pool_{WorkerPool::workersForThisProcess()};
   SoftwareTarget softwareTarget_;
   std::unique_ptr<Compositor> compositor_;
 

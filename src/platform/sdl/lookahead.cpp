@@ -1,5 +1,7 @@
 #include "platform/sdl/lookahead.hpp"
 
+#include <algorithm>
+
 #include "platform/clip.hpp"
 #include "platform/sdl/quad_plan.hpp"
 #include "platform/sdl/raster.hpp"
@@ -69,20 +71,35 @@ void liveArtOf(const rt::Clip& clip, int frame, const rt::Affine& m, const rt::L
   }
 }
 
+// The art the timelines place soon, each with the frames until it shows.
+struct Upcoming {
+  int inFrames;
+  rt::DrawList art;
+};
+
 void visit(const rt::DisplayObject& object, const rt::Library& library, int frames,
-           rt::DrawList& out) {
+           std::vector<Upcoming>& out) {
   if (!object.visible()) return;
   if (const auto* clip = dynamic_cast<const rt::Clip*>(&object)) {
     const rt::Symbol& symbol = clip->symbol();
     int now = clip->currentFrame();
-    int last = clip->isPlaying() ? now + frames : now + 1;
+    bool playing = clip->isPlaying();
+    int last = playing ? now + frames : now + 1;
     rt::Affine m = clip->stageTransform();
     for (const rt::Layer& layer : symbol.layers) {
-      for (const rt::Keyframe& key : layer.keyframes) {
+      int runStart = 0;
+      for (size_t k = 0; k < layer.keyframes.size(); ++k) {
+        const rt::Keyframe& key = layer.keyframes[k];
+        if (k == 0 || key.run != layer.keyframes[k - 1].run) runStart = key.frame;
         if (key.frame <= now || key.frame > last || key.frame > symbol.frames || !key.place)
           continue;
-        if (const rt::Symbol* child = library.find(key.place->symbol))
-          artOf(*child, 1, m * placed(*key.place), library, 1, out);
+        const rt::Symbol* child = library.find(key.place->symbol);
+        if (!child) continue;
+        // Art shows from the first keyframe of its run (a fade begun already shows next
+        // frame); a stopped clip's next frame comes when code sends it there, maybe never.
+        int inFrames = playing ? std::max(runStart, now + 1) - now : frames + 1;
+        Upcoming& u = out.emplace_back(Upcoming{inFrames, {}});
+        artOf(*child, 1, m * placed(*key.place), library, 1, u.art);
       }
     }
   }
@@ -112,7 +129,9 @@ bool ComingSoon::refresh(rt::Runtime& runtime, const Letterbox& box, uint64_t fr
       if (!(scale > 0) || picturePixels(*item.symbol, scale) < kTimelineMinPixels) continue;
       std::pair key{item.symbol, TextureCache::scaleKey(scale)};
       timelineBefore_.insert(key);
-      if (before.count(key)) next.push_back({item, Coming::Source::Timeline});
+      // Before the first frame nothing has been asked for yet: what the timelines place is
+      // what the first frames will ask for.
+      if (framesDrawn == 0 || before.count(key)) next.push_back({item, Coming::Source::Timeline});
     }
   } else {
     next.assign(list_.begin(), list_.begin() + static_cast<std::ptrdiff_t>(timelineEntries_));
@@ -126,8 +145,12 @@ bool ComingSoon::refresh(rt::Runtime& runtime, const Letterbox& box, uint64_t fr
 }
 
 rt::DrawList upcomingArt(const rt::DisplayObject& stage, const rt::Library& library, int frames) {
+  std::vector<Upcoming> found;
+  visit(stage, library, frames, found);
+  std::stable_sort(found.begin(), found.end(),
+                   [](const Upcoming& a, const Upcoming& b) { return a.inFrames < b.inFrames; });
   rt::DrawList out;
-  visit(stage, library, frames, out);
+  for (Upcoming& u : found) out.insert(out.end(), u.art.begin(), u.art.end());
   return out;
 }
 

@@ -20,8 +20,9 @@ namespace ssdl {
 // 1. Timeline: the large pictures the timelines place within the next kTimelineFrames frames
 //    (upcomingArt), once asked for at the same scale on two frames drawn in a row: art inside
 //    a clip that moves or scales would ask for another scale on every frame, and making it
-//    ahead would only churn memory. Small pictures are left out: made with the frame's other
-//    new shapes, side by side, they cost it little, and holding them all ahead would take the
+//    ahead would only churn memory. Before the first frame, at once: the first frames' art
+//    is begun while the first frame is drawn. Small pictures are left out: made with the frame's
+//    other new shapes, side by side, they cost it little, and holding them all ahead would take the
 //    room of what the game names.
 // 2. Named: what the game said it will show soon (Runtime::anticipate: the next screen, the
 //    next stage, a holder's frames), the newest naming first (anticipatedArt).
@@ -58,6 +59,8 @@ class ComingSoon {
 // that its keyframes place from the next `frames` frames on (for a clip that is stopped, its
 // next frame only, where code may send it), under the clip's transform now, and the shapes
 // and texts of the clips placed there, as their first frame shows them. Alpha is left at 1.
+// The soonest first: by the first frame of the keyframes' run (art fading in already shows on
+// the next frame), a stopped clip's next frame after all that plays.
 rt::DrawList upcomingArt(const rt::DisplayObject& stage, const rt::Library& library, int frames);
 
 // The art of what the game anticipates (Runtime::anticipate): each symbol as that frame

@@ -79,6 +79,9 @@ uint64_t Scheduler::prepare() {
       presentAt =
           pass_.started + static_cast<uint64_t>(pacer_.holdMs(frameBudgetMs() / 2) / 1000.0 *
                                                 static_cast<double>(SDL_GetPerformanceFrequency()));
+    // What the first frames show next is begun on the pool before the first is drawn: by
+    // the time they ask for it, it is made.
+    if (framesDrawn_ == 0 && policy_.watched) idle_.use(-1, framesDrawn_, output_.box());
     draw(false);
   } else if (approximate_ && policy_.watched && SDL_GetTicks64() - lastDrawTicks_ >= kSettleMs) {
     draw(true);
