@@ -192,6 +192,19 @@ def sparkle_d(cx, cy, r, thin=0.18):
             f"{num(cx - r)},{num(cy)} Q{num(cx - t)},{num(cy - t)} {num(cx)},{num(cy - r)} Z")
 
 
+def slim_sparkle_d(cx, cy, r, waist=0.05):
+    """A four-pointed twinkle with slim rays: each side a cubic that hugs the two axes it joins
+    (a quadratic's sides cannot come closer to the centre than a third of the way)."""
+    t = r * waist
+    tips = [(cx, cy - r), (cx + r, cy), (cx, cy + r), (cx - r, cy)]
+    d = f"M{num(tips[0][0])},{num(tips[0][1])}"
+    for (ax, ay), (bx, by) in zip(tips, tips[1:] + tips[:1]):
+        c1 = (cx + (ax - cx) * 0.1 + (bx - cx) * waist, cy + (ay - cy) * 0.1 + (by - cy) * waist)
+        c2 = (cx + (bx - cx) * 0.1 + (ax - cx) * waist, cy + (by - cy) * 0.1 + (ay - cy) * waist)
+        d += f" C{num(c1[0])},{num(c1[1])} {num(c2[0])},{num(c2[1])} {num(bx)},{num(by)}"
+    return d + " Z"
+
+
 def heart_d(cx, cy, s):
     """A heart of width about 2s whose dip is at (cx, cy - 0.35s)."""
     return (f"M{num(cx)},{num(cy + s)} C{num(cx - 1.3 * s)},{num(cy + 0.1 * s)} "
