@@ -341,18 +341,40 @@ TEST_P(RendererTest, WhereRoomIsShortWhatAFrameWouldMakeWholeComesFirst) {
   EXPECT_TRUE(next.approximate) << "the larger panel from the one at three quarters its scale";
 }
 
-// Art made ahead on a still screen (no frame drawn since) takes its room like the rest: more
-// than fits is not made, refused by the cache and made again without end.
-TEST_P(RendererTest, ArtMadeAheadOnAStillScreenIsCountedNotMadeAgainAndAgain) {
+// A made-ahead picture counts against the budget from when the worker is asked for it until
+// it is taken in, or let go unmade, so that what frames draw meanwhile leaves it its room;
+// once nothing is under way, nothing is counted (a count left over would shrink the budget
+// for good).
+TEST_P(RendererTest, ArtMadeAheadCountsAgainstTheBudgetWhileUnderWay) {
   const auto box = ssdl::Letterbox::fit(surface->w, surface->h);
+  // About 10 and 6 MB, against a budget of 16 MB.
+  const rt::DrawItem quad = shape("f_quad", rt::Affine::fromParts(0, 0, 40, 40, 0));
+  const rt::DrawItem panel = shape("a_panel", rt::Affine::fromParts(0, 0, 9, 9, 0));
   draw({});
-  rt::DrawList coming;  // five pictures of about 3.7 MB, against 16 MB and a screen past it
-  for (double scale : {24.0, 24.2, 24.4, 24.6, 24.8})
-    coming.push_back(shape("f_quad", rt::Affine::fromParts(0, 0, scale, scale, 0)));
+  ASSERT_EQ(drawer->makeAhead(named({quad}), box), 1);
+  EXPECT_GT(drawer->cache().underWay(), 8u << 20);
+  EXPECT_LE(drawer->cache().bytes() + drawer->cache().underWay(), drawer->cache().budget());
+  ASSERT_TRUE(makeAheadUntilDone({quad}, box));
+  EXPECT_EQ(drawer->cache().underWay(), 0u) << "taken in";
+  // Asked for, then named no more: made or dropped before it was begun, it is let go.
+  ASSERT_EQ(drawer->makeAhead(named({panel}), box), 1);
+  ASSERT_TRUE(makeAheadUntilDone({}, box));
+  EXPECT_EQ(drawer->cache().underWay(), 0u) << "let go";
+}
+
+// On a still screen (no frame drawn between the passes) art made ahead is counted as made
+// ahead, not as art on screen: the passes come to an end with the budget kept, instead of
+// making, refusing and making again what does not fit, without end.
+TEST_P(RendererTest, ArtMadeAheadOnAStillScreenKeepsToTheBudgetAndComesToAnEnd) {
+  const auto box = ssdl::Letterbox::fit(surface->w, surface->h);
+  // About 6, 10 and 8 MB, against a budget of 16 MB and a headroom of 1.5.
+  const rt::DrawList coming = {shape("a_panel", rt::Affine::fromParts(0, 0, 9, 9, 0)),
+                               shape("f_quad", rt::Affine::fromParts(0, 0, 40, 40, 0)),
+                               shape("f_quad", rt::Affine::fromParts(0, 0, 35, 35, 0))};
+  draw({shape("star", {})});
   ASSERT_TRUE(makeAheadUntilDone(coming, box));
-  EXPECT_EQ(drawer->makeAhead(named(coming), box), 0) << "nothing begun again";
-  EXPECT_EQ(drawer->cache().size(), 4u);
   EXPECT_LE(drawer->cache().bytes(), drawer->cache().budget() + drawer->cache().headroom());
+  EXPECT_EQ(draw({coming[0]}).rasterised, 0) << "the most wanted was made";
 }
 
 // A frame's new text is made once every item of the frame is looked up: making its room
