@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <optional>
 
+#include "platform/sdl/ahead_rasteriser.hpp"
 #include "platform/sdl/svg_raster.hpp"
 #include "sdl_fixture.hpp"
 
@@ -86,5 +88,47 @@ TEST(Raster, ASolidFillIsOneOpaqueRectangleOverTheWholeBox) {
       EXPECT_EQ(fill->g, c.fill->g) << c.name;
       EXPECT_EQ(fill->b, c.fill->b) << c.name;
     }
+  }
+}
+
+// Art made ahead comes from the pool ready for the cache, in its channel order: the same
+// picture as made and prepared on the loop, with workers or without (a browser build
+// without threads runs the work in the loop's idle time).
+TEST(Raster, APictureMadeAheadComesPreparedWithOrWithoutWorkers) {
+  rt::Library library = sdl_test::fixtureLibrary();
+  const rt::Symbol* orb = library.find("b_orb");
+  ASSERT_NE(orb, nullptr);
+  const ssdl::PixelFormats formats{SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_RGB888};
+  constexpr double kScale = 10;  // 600 x 600 pixels: several bands
+  std::string error;
+  ssdl::Raster want = ssdl::rasteriseShape(orb->shape, kScale, error);
+  ASSERT_TRUE(want.surface) << error;
+  ssdl::prepareRaster(want, formats);
+  ASSERT_TRUE(want.prepared && want.surface);
+  ASSERT_EQ(want.surface->format->format, formats.withAlpha);
+  for (unsigned workers : {0u, 2u}) {
+    ssdl::WorkerPool pool(workers);
+    ssdl::AheadRasteriser ahead(pool, ssdl::WorkerPool::Priority::Ahead, 2);
+    ahead.prepareFor(formats);
+    ahead.submit({orb, 1, kScale});
+    std::vector<ssdl::AheadRasteriser::Done> done;
+    while (done.empty()) {
+      pool.runPosted([] { return true; });
+      done = ahead.takeFinished();
+    }
+    ssdl::Raster& got = done[0].raster;
+    ASSERT_TRUE(got.prepared && got.surface) << workers << " workers: " << done[0].error;
+    EXPECT_EQ(got.surface->format->format, want.surface->format->format) << workers;
+    ASSERT_EQ(got.w, want.w) << workers;
+    ASSERT_EQ(got.h, want.h) << workers;
+    EXPECT_DOUBLE_EQ(got.originX, want.originX) << workers;
+    EXPECT_DOUBLE_EQ(got.originY, want.originY) << workers;
+    int differ = 0;
+    for (int y = 0; y < want.h; ++y)
+      differ +=
+          std::memcmp(static_cast<const uint8_t*>(got.surface->pixels) + y * got.surface->pitch,
+                      static_cast<const uint8_t*>(want.surface->pixels) + y * want.surface->pitch,
+                      static_cast<size_t>(want.w) * 4) != 0;
+    EXPECT_EQ(differ, 0) << workers << " workers: rows that differ";
   }
 }

@@ -4,6 +4,8 @@
 
 #include <functional>
 
+#include "platform/sdl/compositor.hpp"
+
 namespace {
 
 // A software renderer's cache, with opaque pictures of exact sizes standing for art.
@@ -141,6 +143,165 @@ TEST_F(TextureCacheTest, CompositedPicturesAreTheOutputsPremultipliedPixels) {
     for (int i = 0; i < got->w * got->h; ++i)
       ASSERT_EQ(static_cast<const uint32_t*>(got->pixels)[i] & mask, c.pixel) << int(c.a);
   }
+}
+
+// A picture of `w` x `h` pixels, transparent but for what `paint` sets (RGBA bytes).
+ssdl::Raster painted(int w, int h, const std::function<void(int, int, uint8_t*)>& paint) {
+  ssdl::Raster r;
+  r.scale = 2;
+  r.surface.reset(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32));
+  SDL_FillRect(r.surface.get(), nullptr, 0);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      paint(x, y,
+            static_cast<uint8_t*>(r.surface->pixels) +
+                static_cast<ptrdiff_t>(y) * r.surface->pitch + x * 4);
+  return r;
+}
+
+ssdl::Raster copyOf(const ssdl::Raster& r) {
+  ssdl::Raster c;
+  c.scale = r.scale;
+  c.surface.reset(SDL_ConvertSurface(r.surface.get(), r.surface->format, 0));
+  return c;
+}
+
+// A picture is made ready for the cache where it was made (on the pool, beside its
+// rasterising), and taking it in only wraps it. Whether prepared there or taken in
+// unprepared (a text made on the loop), the cache's entry must hold the same pixels as a
+// converted copy of the picture in the output's channel order, premultiplied where it has
+// alpha (what the cache made on the loop before): cropped, tiled or whole, for the order of
+// a headless output and of a window's.
+TEST(PreparedPictures, AreTheSamePixelsAsAConvertedCopyInEitherChannelOrder) {
+  struct Picture {
+    const char* name;
+    int w, h;
+    std::function<void(int, int, uint8_t*)> paint;
+    int cropX, cropY, cropW, cropH;  // where the entry lies in the picture
+    size_t tiles;                    // 0: kept whole
+    bool opaque;
+  };
+  auto set = [](uint8_t* p, int r, int g, int b, int a) {
+    p[0] = static_cast<uint8_t>(r), p[1] = static_cast<uint8_t>(g), p[2] = static_cast<uint8_t>(b),
+    p[3] = static_cast<uint8_t>(a);
+  };
+  const Picture pictures[] = {
+      {"opaque", 40, 24, [&](int x, int y, uint8_t* p) { set(p, x * 6, y * 10, 200, 255); }, 0, 0,
+       40, 24, 0, true},
+      {"translucent", 40, 24,
+       [&](int x, int y, uint8_t* p) { set(p, 250, x * 6, y * 10, (x * 37 + y * 11) % 256); }, 0, 0,
+       40, 24, 0, false},
+      {"with wide transparent margins", 64, 64,
+       [&](int x, int y, uint8_t* p) {
+         if (x >= 30 && x < 50 && y >= 40 && y < 50) set(p, 90, 180, 30, 100 + x);
+       },
+       30, 40, 20, 10, 0, false},
+      {"mostly transparent, in tiles", 600, 520,
+       [&](int x, int y, uint8_t* p) {
+         bool corner = (x < 3 && y < 3) || (x > 596 && y > 516);
+         bool block = x >= 64 && x < 96 && y >= 96 && y < 128;  // one whole tile, opaque
+         if (corner || block) set(p, 10, 20, 240, block ? 255 : 128);
+         if (x == 300 && y == 300) set(p, 255, 255, 255, 60);
+       },
+       0, 0, 600, 520, 4, false},
+  };
+
+  // The headless output's order (a renderer on a surface), and a window's (the dummy video
+  // driver's window, as a desktop's).
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+  ssdl::SurfacePtr headless(SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_RGBA32));
+  ssdl::WindowPtr window(SDL_CreateWindow("", 0, 0, 8, 8, SDL_WINDOW_HIDDEN));
+  ASSERT_TRUE(window) << SDL_GetError();
+  struct Output {
+    const char* name;
+    ssdl::RendererPtr renderer;
+  };
+  Output outputs[2] = {
+      {"headless", ssdl::RendererPtr(SDL_CreateSoftwareRenderer(headless.get()))},
+      {"window", ssdl::RendererPtr(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_SOFTWARE))}};
+  for (Output& out : outputs) {
+    ASSERT_TRUE(out.renderer) << out.name << ": " << SDL_GetError();
+    ssdl::TextureCache cache(out.renderer.get());
+    ASSERT_TRUE(cache.setForCompositing()) << out.name;
+    ssdl::PixelFormats formats = cache.pixelFormats();
+    ASSERT_TRUE(formats.converts()) << out.name;
+    // The spare byte of opaque pixels is never read.
+    Uint32 colours = 0;
+    {
+      int bpp = 0;
+      Uint32 r = 0, g = 0, b = 0, a = 0;
+      SDL_PixelFormatEnumToMasks(formats.opaque, &bpp, &r, &g, &b, &a);
+      colours = r | g | b;
+    }
+    for (const Picture& pic : pictures) {
+      for (bool preparedWhereMade : {true, false}) {
+        std::string what = std::string(out.name) + ", " + pic.name +
+                           (preparedWhereMade ? ", prepared where made" : ", taken in unprepared");
+        ssdl::Raster raster = painted(pic.w, pic.h, pic.paint);
+        // The old conversion: a copy of the kept part, in the output's order, premultiplied.
+        ssdl::Raster reference = copyOf(raster);
+        SDL_Rect kept{pic.cropX, pic.cropY, pic.cropW, pic.cropH};
+        ssdl::SurfacePtr part(
+            SDL_CreateRGBSurfaceWithFormat(0, kept.w, kept.h, 32, SDL_PIXELFORMAT_RGBA32));
+        SDL_SetSurfaceBlendMode(reference.surface.get(), SDL_BLENDMODE_NONE);
+        SDL_BlitSurface(reference.surface.get(), &kept, part.get(), nullptr);
+        ssdl::SurfacePtr want(SDL_ConvertSurfaceFormat(part.get(), formats.withAlpha, 0));
+        ssdl::Compositor::premultiply(static_cast<uint32_t*>(want->pixels), want->pitch / 4,
+                                      want->w, want->h);
+
+        const void* ownBuffer = raster.surface->pixels;
+        if (preparedWhereMade) ssdl::prepareRaster(raster, formats);
+        rt::Symbol art;
+        ssdl::SharedTexture t = cache.addArt(&art, 1, std::move(raster), 1);
+        ASSERT_TRUE(t && t->drawable()) << what;
+        EXPECT_EQ(t->w, kept.w) << what;
+        EXPECT_EQ(t->h, kept.h) << what;
+        EXPECT_DOUBLE_EQ(t->originX, kept.x / 2.0) << what;
+        EXPECT_DOUBLE_EQ(t->originY, kept.y / 2.0) << what;
+        EXPECT_EQ(t->tiles.size(), pic.tiles) << what;
+        EXPECT_EQ(t->opaque, pic.opaque) << what;
+        if (pic.tiles == 0 && kept.w == pic.w && kept.h == pic.h) {
+          EXPECT_EQ(t->image.pixels->pixels, ownBuffer) << what << ": its own buffer, not a copy";
+        }
+        // Every texel of the entry (outside its tiles: none) against the copy.
+        auto texel = [&](int x, int y, bool& opaque) -> uint32_t {
+          auto at = [](const SDL_Surface& s, int px, int py) {
+            return static_cast<const uint32_t*>(s.pixels)[py * (s.pitch / 4) + px];
+          };
+          if (t->image) {
+            opaque = t->image.pixels->format->format == formats.opaque;
+            return at(*t->image.pixels, x, y);
+          }
+          for (const auto& tile : t->tiles)
+            if (x >= tile.x && x < tile.x + tile.w && y >= tile.y && y < tile.y + tile.h) {
+              opaque = tile.image.pixels->format->format == formats.opaque;
+              EXPECT_EQ(opaque, tile.opaque) << what;
+              return at(*tile.image.pixels, x - tile.x, y - tile.y);
+            }
+          opaque = false;
+          return 0;
+        };
+        int wrong = 0;
+        for (int y = 0; y < kept.h; ++y)
+          for (int x = 0; x < kept.w; ++x) {
+            bool opaque = false;
+            uint32_t got = texel(x, y, opaque);
+            uint32_t expected =
+                static_cast<const uint32_t*>(want->pixels)[y * (want->pitch / 4) + x];
+            uint32_t mask = opaque ? colours : 0xFFFFFFFFu;
+            if ((got & mask) != (expected & mask) && wrong++ < 3)
+              ADD_FAILURE() << what << ": texel (" << x << ", " << y << ") is " << std::hex << got
+                            << ", not " << expected;
+          }
+        EXPECT_EQ(wrong, 0) << what;
+      }
+    }
+  }
+  outputs[0].renderer.reset();
+  outputs[1].renderer.reset();
+  window.reset();
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 }  // namespace

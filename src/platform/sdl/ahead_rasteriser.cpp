@@ -18,6 +18,11 @@ AheadRasteriser::~AheadRasteriser() {
   shared_->queue.clear();
 }
 
+void AheadRasteriser::prepareFor(const PixelFormats& formats) {
+  std::lock_guard lock(shared_->mutex);
+  shared_->formats = formats;
+}
+
 void AheadRasteriser::submit(const Job& job) {
   if (!pending_.insert({job.symbol, job.key, job.angle}).second) return;
   std::lock_guard lock(shared_->mutex);
@@ -68,6 +73,7 @@ void AheadRasteriser::runOne(const std::shared_ptr<Shared>& self, WorkerPool& po
                              WorkerPool::Priority priority, unsigned bandThreads) {
   Shared& shared = *self;
   Job job{};
+  PixelFormats formats;
   {
     std::lock_guard lock(shared.mutex);
     if (shared.gone || shared.queue.empty()) {
@@ -76,10 +82,11 @@ void AheadRasteriser::runOne(const std::shared_ptr<Shared>& self, WorkerPool& po
     }
     job = shared.queue.front();
     shared.queue.pop_front();
+    formats = shared.formats;
   }
   std::vector<std::string> errors;
   std::vector<Raster> made = rasteriseShapes({{&job.symbol->shape, job.scale, job.angle / 100.0}},
-                                             errors, &pool, priority, bandThreads);
+                                             errors, &pool, priority, bandThreads, &formats);
   {
     std::lock_guard lock(shared.mutex);
     if (!shared.gone) shared.done.push_back({job, std::move(made[0]), std::move(errors[0])});

@@ -40,6 +40,9 @@ class AheadRasteriser {
   AheadRasteriser(const AheadRasteriser&) = delete;
   AheadRasteriser& operator=(const AheadRasteriser&) = delete;
 
+  // Pictures are prepared for a texture cache that takes `formats` (prepareRaster) where
+  // they are made; before this is called, for one that converts nothing.
+  void prepareFor(const PixelFormats& formats);
   void submit(const Job& job);
   // Whether the job was submitted and its picture not taken yet.
   bool pending(const rt::Symbol* symbol, int key, int angle = 0) const;
@@ -60,6 +63,7 @@ class AheadRasteriser {
     std::vector<Done> done;
     bool gone = false;       // the rasteriser is destroyed: nothing more is begun or kept
     bool scheduled = false;  // a job of its own is on the pool: one picture at a time
+    PixelFormats formats;
   };
   static void schedule(const std::shared_ptr<Shared>& shared, WorkerPool& pool,
                        WorkerPool::Priority priority, unsigned bandThreads);

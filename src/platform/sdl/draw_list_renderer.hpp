@@ -99,6 +99,11 @@ class DrawListRenderer {
   static constexpr size_t kMinCacheBytes = 16u << 20;
 
  private:
+  // One pool for all the threads of drawing: a frame's bands, its new pictures, art made
+  // ahead and stand-ins made exact, large pictures let go. First, so that it outlives their
+  // jobs and every picture (the frame's included) that lets go on it.
+  WorkerPool pool_{WorkerPool::workersForThisProcess()};
+
   // How art coming soon would first be shown: its raster scale, cache key and pixels.
   struct Ahead {
     double scale;
@@ -187,9 +192,6 @@ class DrawListRenderer {
   // Adds one texture of w x h texels placed by `texels` to the frame being composited.
   bool compositePart(const CachedPixels& image, int w, int h, bool opaque, const rt::Affine& texels,
                      int a, bool rough, Stats& stats);
-  // One pool for all the threads of drawing: a frame's bands, its new pictures, art made
-  // ahead and stand-ins made exact. Before what uses it, so that it outlives their jobs.
-  WorkerPool pool_{WorkerPool::workersForThisProcess()};
   SoftwareTarget softwareTarget_;
   std::unique_ptr<Compositor> compositor_;
 
@@ -215,6 +217,13 @@ class DrawListRenderer {
   size_t heldByFrame() const;
   size_t frameBytes_ = 0;
   std::set<std::pair<const rt::Symbol*, int>> aheadWanted_;  // the last makeAhead's
+  // Made-ahead pictures asked of the worker and not taken in yet, with their bytes: they
+  // count against the texture budget (TextureCache::holdUnderWay) until they arrive or are
+  // dropped before they are begun.
+  std::map<std::pair<const rt::Symbol*, int>, size_t> aheadUnderWay_;
+  size_t aheadUnderWayBytes_ = 0;
+  void aheadArrived(const rt::Symbol* symbol, int key);
+  void forgetAheadNotPending();
   AheadRasteriser worker_;
   AheadRasteriser exact_;  // the art drawn from stand-ins, made exact
   // Turned art drawn in the frame before and in this one, by symbol and angle key.

@@ -243,7 +243,8 @@ double rasterShrink(double w, double h) {
 
 std::vector<Raster> rasteriseShapes(const std::vector<ShapeRequest>& requests,
                                     std::vector<std::string>& errors, WorkerPool* pool,
-                                    WorkerPool::Priority priority, unsigned maxThreads) {
+                                    WorkerPool::Priority priority, unsigned maxThreads,
+                                    const PixelFormats* prepareFor) {
   size_t n = requests.size();
   std::vector<Raster> out(n);
   std::vector<Picture> pictures(n);
@@ -318,6 +319,13 @@ std::vector<Raster> rasteriseShapes(const std::vector<ShapeRequest>& requests,
     } else if (wholes[i]) {
       out[i].surface = std::move(wholes[i]);
     }
+  }
+  if (prepareFor) {
+    auto prepare = [&](size_t i) { prepareRaster(out[i], *prepareFor); };
+    if (pool)
+      pool->forEach(n, priority, maxThreads, prepare);
+    else
+      for (size_t i = 0; i < n; ++i) prepare(i);
   }
   return out;
 }

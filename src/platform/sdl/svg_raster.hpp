@@ -35,12 +35,14 @@ struct ShapeRequest {
   double degrees;
 };
 // With a pool, the bands are shared with its workers at `priority` (up to `maxThreads`
-// threads, this one included); without, they are made here one after another.
+// threads, this one included); without, they are made here one after another. With
+// `prepareFor`, each picture is then also prepared for the texture cache (prepareRaster)
+// the same way, one picture a piece.
 constexpr unsigned kMaxRasterThreads = 16;
 std::vector<Raster> rasteriseShapes(
     const std::vector<ShapeRequest>& requests, std::vector<std::string>& errors,
     WorkerPool* pool = nullptr, WorkerPool::Priority priority = WorkerPool::Priority::FrameRaster,
-    unsigned maxThreads = kMaxRasterThreads);
+    unsigned maxThreads = kMaxRasterThreads, const PixelFormats* prepareFor = nullptr);
 
 // The colour of a shape that is one opaque rectangle filling its whole box (a plain backdrop,
 // a black cover), which is drawn as a fill, with no picture made; nullopt for anything else.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/sdl/compositor.hpp"
+#include "platform/sdl/heap_tuning.hpp"
 
 namespace ssdl {
 
@@ -37,51 +38,6 @@ uint64_t fingerprintOf(const rt::Image& image) {
     mix(v);
   }
   return h;
-}
-
-bool allOpaque(SDL_Surface& surface) {
-  if (surface.format->format != SDL_PIXELFORMAT_RGBA32 || SDL_MUSTLOCK(&surface)) return false;
-  for (int y = 0; y < surface.h; ++y) {
-    const auto* row =
-        static_cast<const uint8_t*>(surface.pixels) + static_cast<ptrdiff_t>(y) * surface.pitch;
-    for (int x = 0; x < surface.w; ++x)
-      if (row[x * 4 + 3] != 255) return false;
-  }
-  return true;
-}
-
-// The picture without its fully transparent margins, when they are worth dropping (an
-// eighth of it or more), with `raster`'s origin moved to match; else the raster as it is.
-void cropMargins(Raster& raster) {
-  SDL_Surface* s = raster.surface.get();
-  if (!s || raster.angle != 0 || s->format->format != SDL_PIXELFORMAT_RGBA32 || SDL_MUSTLOCK(s))
-    return;
-  int x0 = s->w, y0 = s->h, x1 = -1, y1 = -1;
-  for (int y = 0; y < s->h; ++y) {
-    const auto* row = static_cast<const uint8_t*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch;
-    int first = -1, last = -1;
-    for (int x = 0; x < s->w; ++x)
-      if (row[x * 4 + 3] != 0) {
-        if (first < 0) first = x;
-        last = x;
-      }
-    if (first < 0) continue;
-    x0 = std::min(x0, first), x1 = std::max(x1, last);
-    y0 = std::min(y0, y), y1 = y;
-  }
-  if (x1 < 0) return;  // nothing drawn: kept as it is, it costs a frame nothing to skip
-  int w = x1 - x0 + 1, h = y1 - y0 + 1;
-  if (static_cast<int64_t>(w) * h * 8 > static_cast<int64_t>(s->w) * s->h * 7) return;
-  SurfacePtr cropped(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32));
-  if (!cropped) return;
-  for (int y = 0; y < h; ++y)
-    std::memcpy(static_cast<uint8_t*>(cropped->pixels) + static_cast<ptrdiff_t>(y) * cropped->pitch,
-                static_cast<const uint8_t*>(s->pixels) + static_cast<ptrdiff_t>(y0 + y) * s->pitch +
-                    static_cast<ptrdiff_t>(x0) * 4,
-                static_cast<size_t>(w) * 4);
-  raster.originX += x0 / raster.scale;
-  raster.originY += y0 / raster.scale;
-  raster.surface = std::move(cropped);
 }
 
 }  // namespace
@@ -136,38 +92,8 @@ SurfacePtr TextureCache::pixelsFor(SDL_Surface& surface, Uint32 format) {
   return s;
 }
 
-CachedPixels TextureCache::adopt(SurfacePtr& owned, Uint32 format) {
-  SDL_Surface* s = owned.get();
-  int bpp = 0;
-  Uint32 r = 0, g = 0, b = 0, a = 0;
-  if (!s || s->format->format != SDL_PIXELFORMAT_RGBA32 || SDL_MUSTLOCK(s) || s->pitch % 4 != 0 ||
-      !SDL_PixelFormatEnumToMasks(format, &bpp, &r, &g, &b, &a) || bpp != 32)
-    return {};
-  SurfacePtr view(SDL_CreateRGBSurfaceWithFormatFrom(s->pixels, s->w, s->h, 32, s->pitch, format));
-  if (!view) return {};
-  auto shift = [](Uint32 mask) { return mask ? __builtin_ctz(mask) : 0; };
-  // Where the format has no alpha its spare byte takes it: it is never read.
-  int rs = shift(r), gs = shift(g), bs = shift(b), as = shift(a ? a : ~(r | g | b));
-  for (int y = 0; y < s->h; ++y) {
-    auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) +
-                                            static_cast<ptrdiff_t>(y) * s->pitch);
-    for (int x = 0; x < s->w; ++x) {
-      const auto* c = reinterpret_cast<const uint8_t*>(row + x);  // R, G, B, A in memory
-      row[x] = static_cast<uint32_t>(c[0]) << rs | static_cast<uint32_t>(c[1]) << gs |
-               static_cast<uint32_t>(c[2]) << bs | static_cast<uint32_t>(c[3]) << as;
-    }
-  }
-  if (format == alphaFormat_)
-    Compositor::premultiply(static_cast<uint32_t*>(s->pixels), s->pitch / 4, s->w, s->h);
-  CachedPixels out{nullptr, std::move(view), nullptr};
-  out.store = std::move(owned);
-  return out;
-}
-
-CachedPixels TextureCache::imageOf(SDL_Surface& surface, bool opaque, SurfacePtr* owned) {
+CachedPixels TextureCache::imageOf(SDL_Surface& surface, bool opaque) {
   Uint32 format = opaque ? opaqueFormat_ : alphaFormat_;
-  if (compositing_ && owned && owned->get() == &surface)
-    if (CachedPixels adopted = adopt(*owned, format)) return adopted;
   if (compositing_) return {nullptr, pixelsFor(surface, format), nullptr};
   TexturePtr texture = convertedInto(surface, format);
   if (!texture) {
@@ -185,79 +111,68 @@ CachedPixels TextureCache::imageOf(SDL_Surface& surface, bool opaque, SurfacePtr
   return {std::move(texture), nullptr, nullptr};
 }
 
-namespace {
-
-// Whether any pixel of the rectangle of an RGBA32 surface is not fully transparent.
-bool anyPixel(const SDL_Surface& s, int x0, int y0, int w, int h, bool& opaque) {
-  bool any = false;
-  opaque = true;
-  for (int y = y0; y < y0 + h; ++y) {
-    const auto* row = static_cast<const uint8_t*>(s.pixels) + static_cast<ptrdiff_t>(y) * s.pitch;
-    for (int x = x0; x < x0 + w; ++x) {
-      uint8_t a = row[x * 4 + 3];
-      any = any || a != 0;
-      opaque = opaque && a == 255;
-    }
+CachedPixels TextureCache::keep(SurfacePtr& pixels, SurfacePtr& store, bool opaque) {
+  SDL_Surface& s = *pixels;
+  if (compositing_ && s.format->format == (opaque ? opaqueFormat_ : alphaFormat_) &&
+      !SDL_MUSTLOCK(&s) && s.pitch % 4 == 0) {
+    CachedPixels out{nullptr, std::move(pixels), std::move(store)};
+    return out;
   }
-  return any;
+  return imageOf(s, opaque);
 }
 
-}  // namespace
-
-bool TextureCache::uploadTiles(CachedTexture& entry, SDL_Surface& surface) {
-  if (surface.format->format != SDL_PIXELFORMAT_RGBA32 || SDL_MUSTLOCK(&surface) ||
-      surface.w * surface.h < kTileMinPixels)
-    return false;
-  struct Found {
-    int x, y, w, h;
-    bool opaque;
-  };
-  std::vector<Found> found;
-  int cols = (surface.w + kTile - 1) / kTile, rows = (surface.h + kTile - 1) / kTile;
-  size_t most = static_cast<size_t>(cols) * static_cast<size_t>(rows) / 4;
-  for (int ty = 0; ty < rows; ++ty) {
-    for (int tx = 0; tx < cols; ++tx) {
-      int x = tx * kTile, y = ty * kTile;
-      int w = std::min(kTile, surface.w - x), h = std::min(kTile, surface.h - y);
-      bool opaque = false;
-      if (!anyPixel(surface, x, y, w, h, opaque)) continue;
-      found.push_back({x, y, w, h, opaque});
-      if (found.size() > most) return false;
+bool TextureCache::upload(CachedTexture& entry, Raster& raster) {
+  if (!raster.prepared) prepareRaster(raster, pixelFormats());
+  if (!raster.made()) return false;
+  size_t bytes = raster.bytes();
+  int w = raster.prepared ? raster.w : raster.surface->w;
+  int h = raster.prepared ? raster.h : raster.surface->h;
+  if (raster.tiled) {
+    for (Raster::Tile& t : raster.tiles) {
+      SurfacePtr none;
+      CachedPixels image = keep(t.pixels, none, t.opaque);
+      if (!image) {
+        entry.tiles.clear();
+        return false;
+      }
+      entry.tiles.push_back({std::move(image), t.x, t.y, t.w, t.h, t.opaque});
     }
+    entry.opaque = false;
+  } else {
+    // Not prepared (not RGBA32): looked at here.
+    entry.opaque = raster.prepared ? raster.opaque : opaqueThroughout(*raster.surface);
+    entry.image = keep(raster.surface, raster.store, entry.opaque);
+    if (!entry.image) return false;
   }
-  for (const Found& f : found) {
-    SurfacePtr part(SDL_CreateRGBSurfaceWithFormatFrom(
-        static_cast<uint8_t*>(surface.pixels) + static_cast<ptrdiff_t>(f.y) * surface.pitch +
-            f.x * 4,
-        f.w, f.h, 32, surface.pitch, SDL_PIXELFORMAT_RGBA32));
-    CachedPixels t = part ? imageOf(*part, f.opaque) : CachedPixels{};
-    if (!t) {
-      entry.tiles.clear();
-      entry.bytes = 0;
-      return false;
-    }
-    entry.tiles.push_back({std::move(t), f.x, f.y, f.w, f.h, f.opaque});
-    entry.bytes += static_cast<size_t>(f.w) * static_cast<size_t>(f.h) * 4;
-  }
-  entry.w = surface.w;
-  entry.h = surface.h;
-  entry.opaque = false;
-  bytes_ += entry.bytes;
-  return true;
-}
-
-bool TextureCache::upload(CachedTexture& entry, SDL_Surface& surface, bool mayTile,
-                          SurfacePtr* owned) {
-  if (mayTile && uploadTiles(entry, surface)) return true;
-  entry.opaque = allOpaque(surface);
-  int w = surface.w, h = surface.h;  // `surface` may be adopted: its header then goes
-  entry.image = imageOf(surface, entry.opaque, owned);
-  if (!entry.image) return false;
   entry.w = w;
   entry.h = h;
-  entry.bytes = static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
+  entry.bytes = bytes;
   bytes_ += entry.bytes;
   return true;
+}
+
+bool TextureCache::upload(CachedTexture& entry, SDL_Surface& surface) {
+  entry.opaque = opaqueThroughout(surface);
+  entry.image = imageOf(surface, entry.opaque);
+  if (!entry.image) return false;
+  entry.w = surface.w;
+  entry.h = surface.h;
+  entry.bytes = static_cast<size_t>(surface.w) * static_cast<size_t>(surface.h) * 4;
+  bytes_ += entry.bytes;
+  return true;
+}
+
+std::shared_ptr<CachedTexture> TextureCache::shared(CachedTexture entry) const {
+  WorkerPool* pool = freeOn_;
+  return {new CachedTexture(std::move(entry)), [pool](CachedTexture* t) {
+            std::unique_ptr<CachedTexture> owned(t);
+            // Pixels in memory only: SDL's textures belong to the loop's renderer.
+            if (pool && t->image.pixels && t->bytes >= kMappedBytes) pool->letGo(std::move(owned));
+          }};
+}
+
+void TextureCache::letGo(Raster raster) {
+  if (freeOn_ && raster.bytes() >= kMappedBytes) freeOn_->letGo(std::move(raster));
 }
 
 int TextureCache::angleKey(double degrees) {
@@ -291,7 +206,7 @@ SharedTexture TextureCache::nearestArt(const rt::Symbol* symbol, int key, uint64
 
 SharedTexture TextureCache::addArt(const rt::Symbol* symbol, int key, Raster raster, uint64_t frame,
                                    int angle) {
-  cropMargins(raster);
+  if (!raster.prepared) prepareRaster(raster, pixelFormats());
   CachedTexture entry;
   entry.scale = raster.scale;
   entry.originX = raster.originX;
@@ -304,12 +219,11 @@ SharedTexture TextureCache::addArt(const rt::Symbol* symbol, int key, Raster ras
   entry.reduced = raster.reduced;
   entry.lastUsed = frame;
   // An entry without a texture remembers that the art cannot be drawn at this scale.
-  if (raster.surface) {
+  if (raster.made()) {
     // Room first, so that old and new pictures are not all held at once.
-    makeRoom(static_cast<size_t>(raster.surface->w) * static_cast<size_t>(raster.surface->h) * 4,
-             frame);
-    // The raster is the cache's to keep: its buffer becomes the picture's pixels.
-    upload(entry, *raster.surface, true, &raster.surface);
+    makeRoom(raster.bytes(), frame);
+    // The raster is the cache's to keep: its buffers become the picture's pixels.
+    upload(entry, raster);
   }
   auto it = art_.find({symbol, angle, key});
   if (it != art_.end() && !it->second->drawable()) {
@@ -317,7 +231,7 @@ SharedTexture TextureCache::addArt(const rt::Symbol* symbol, int key, Raster ras
     *it->second = std::move(entry);  // the frame that holds it draws what it now is
     return it->second;
   }
-  auto made = std::make_shared<CachedTexture>(std::move(entry));
+  auto made = shared(std::move(entry));
   if (it != art_.end()) {
     bytes_ -= it->second->bytes;
     it->second = made;
@@ -338,7 +252,7 @@ SharedTexture TextureCache::bitmap(const rt::Image& image, uint64_t frame) {
     bytes_ -= it->second->bytes;
     bitmaps_.erase(it);
   }
-  auto entry = std::make_shared<CachedTexture>();
+  auto entry = shared({});
   entry->fingerprint = fp;
   entry->lastUsed = frame;
   if (image.width > 0 && image.height > 0 &&
@@ -406,13 +320,19 @@ bool TextureCache::fitsAhead(size_t incoming, uint64_t frame, bool overBudget) c
 
 SharedTexture TextureCache::addAhead(const rt::Symbol* symbol, int key, Raster raster,
                                      uint64_t frame, bool overBudget) {
-  size_t incoming = raster.surface ? static_cast<size_t>(raster.surface->w) *
-                                         static_cast<size_t>(raster.surface->h) * 4
-                                   : 0;
+  if (!raster.prepared) prepareRaster(raster, pixelFormats());
   // Art that cannot be made is kept as an empty entry too, so that it is not tried again.
-  if (!makeRoom(incoming, frame, true, aheadLimit(overBudget))) return nullptr;
+  if (!makeRoom(raster.bytes(), frame, true, aheadLimit(overBudget))) {
+    letGo(std::move(raster));
+    return nullptr;
+  }
   SharedTexture e = addArt(symbol, key, std::move(raster), frame);
-  art_.at({symbol, 0, key})->ahead = aheadPass_;
+  CachedTexture& entry = *art_.at({symbol, 0, key});
+  entry.ahead = aheadPass_;
+  // Not drawn yet: it is neither the last frame's to keep nor counted with what that frame
+  // holds (on a still screen, art made ahead would otherwise pass for art on screen, and the
+  // budget would fill with it unseen).
+  entry.lastUsed = 0;
   return e;
 }
 

@@ -11,6 +11,7 @@
 #include "platform/image.hpp"
 #include "platform/library.hpp"
 #include "platform/sdl/raster.hpp"
+#include "platform/sdl/worker_pool.hpp"
 
 namespace ssdl {
 
@@ -20,7 +21,7 @@ namespace ssdl {
 struct CachedPixels {
   TexturePtr texture;
   SurfacePtr pixels;
-  SurfacePtr store;  // the buffer `pixels` lies in when it was the picture's own (see adopt)
+  SurfacePtr store;  // the buffer `pixels` lies in, when they were turned into their order in place
   // Tells these pixels from any held before or after them at the same address (the
   // compositor leaves what it drew from the same pixels as it is).
   uint64_t serial = nextSerial();
@@ -72,16 +73,23 @@ class TextureCache {
  public:
   static constexpr size_t kDefaultBudget = 256u << 20;
   static constexpr uint64_t kBitmapFrames = 120;
-  // Art of at least kTileMinPixels is kept in kTile x kTile tiles when at most a quarter of
-  // them have any pixel.
-  static constexpr int kTile = 32;
-  static constexpr int kTileMinPixels = 512 * 512;
 
   explicit TextureCache(SDL_Renderer* renderer, size_t budgetBytes = kDefaultBudget);
   // For a software renderer whose frames the game composites itself: pictures are pixels the
   // cache owns, no SDL textures, those with alpha premultiplied. Set before any art is added;
   // false (and nothing changed) for other renderers.
   bool setForCompositing() { return compositing_ = software_; }
+  // How pictures are to be prepared for this cache where they are made (prepareRaster), so
+  // that taking them in only wraps their pixels.
+  PixelFormats pixelFormats() const {
+    return compositing_ ? PixelFormats{alphaFormat_, opaqueFormat_} : PixelFormats{};
+  }
+  // Large pictures' pixels that the cache and whoever held them let go are freed on the
+  // pool's workers, not on the loop, which their unmapping would keep busy. Set before any
+  // art is added; the pool must outlive the cache and its pictures.
+  void freeOn(WorkerPool* pool) { freeOn_ = pool; }
+  // A picture made and not taken in, let go as the cache's own are.
+  void letGo(Raster raster);
 
   // Scales are keyed at 1/4096 of a pixel per unit, angles at 1/100 of a degree (0 unturned).
   static int scaleKey(double scale);
@@ -91,10 +99,10 @@ class TextureCache {
   // The texture of the art, turned by the same angle, at the scale nearest to the key's.
   SharedTexture nearestArt(const rt::Symbol* symbol, int scaleKey, uint64_t frame,
                            int angleKey = 0);
-  // Adds the raster's picture. An entry of that key without a picture (a frame's new picture
-  // not made yet, which the frame holds) is filled in place; one with a picture is replaced,
-  // and lives on for whoever holds it. A raster without a surface is kept as art that cannot
-  // be drawn at that scale.
+  // Adds the raster's picture, prepared here first if it was not (prepareRaster). An entry of that
+  // key without a picture (a frame's new picture not made yet, which the frame holds) is filled in
+  // place; one with a picture is replaced, and lives on for whoever holds it. A raster without a
+  // surface is kept as art that cannot be drawn at that scale.
   SharedTexture addArt(const rt::Symbol* symbol, int scaleKey, Raster raster, uint64_t frame,
                        int angleKey = 0);
   // The texture of the image's current pixels, uploading them when new or changed.
@@ -152,9 +160,12 @@ class TextureCache {
   size_t size() const { return art_.size() + bitmaps_.size(); }
 
  private:
-  // `owned`, when given, is `surface`'s own pointer: its buffer may become the cache's.
-  bool upload(CachedTexture& entry, SDL_Surface& surface, bool mayTile = false,
-              SurfacePtr* owned = nullptr);
+  // A raster's picture (or tiles) into the entry: its own pixels become the cache's.
+  bool upload(CachedTexture& entry, Raster& raster);
+  // A bitmap's pixels, copied.
+  bool upload(CachedTexture& entry, SDL_Surface& surface);
+  // A new entry, shared, whose large pixels go on the pool when the last holder lets go.
+  std::shared_ptr<CachedTexture> shared(CachedTexture entry) const;
   // Drops the least recently used art not drawn in `frame` until `incoming` more bytes fit:
   // art no pass claims first, until the budget is kept, then (unless `keepClaimed`) claimed
   // art, until the budget and headroom are. Returns whether the total with `incoming` is
@@ -164,11 +175,11 @@ class TextureCache {
   // What made-ahead art may bring the cache to: the budget, or with `overBudget` the headroom
   // past it too.
   size_t aheadLimit(bool overBudget) const { return budget_ + (overBudget ? headroom_ : 0); }
-  CachedPixels imageOf(SDL_Surface& surface, bool opaque, SurfacePtr* owned = nullptr);
-  // For the compositor: the picture's own buffer turned into `format` in place (premultiplied
-  // with alpha), instead of a copy beside it; empty when its layout does not allow it.
-  CachedPixels adopt(SurfacePtr& owned, Uint32 format);
-  bool uploadTiles(CachedTexture& entry, SDL_Surface& surface);
+  // A texture of the pixels, or for the compositor a converted copy of them.
+  CachedPixels imageOf(SDL_Surface& surface, bool opaque);
+  // Pixels of the cache's own: for the compositor, already in the output's order, they are
+  // kept as they are (`store` the buffer they lie in); otherwise as imageOf.
+  CachedPixels keep(SurfacePtr& pixels, SurfacePtr& store, bool opaque);
   TexturePtr convertedInto(SDL_Surface& surface, Uint32 format);
   SurfacePtr pixelsFor(SDL_Surface& surface, Uint32 format);
 
@@ -182,6 +193,7 @@ class TextureCache {
   Uint32 opaqueFormat_ = SDL_PIXELFORMAT_RGB888;
   bool software_ = false;
   bool compositing_ = false;
+  WorkerPool* freeOn_ = nullptr;
   struct ArtKey {
     const rt::Symbol* symbol;
     int angle;

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -50,6 +51,15 @@ class WorkerPool {
                const std::function<void(size_t)>& job);
   // Runs `job` later on a worker (with none: in runPosted).
   void post(Priority priority, std::function<void()> job);
+  // Lets `what` go on a worker: its destructor runs there, at a frame's bands' priority (a
+  // free is short, and memory let go late is held meanwhile), so that freeing large buffers
+  // (unmapping them) costs the caller nothing. With no workers, at once.
+  template <typename T>
+  void letGo(T what) {
+    if (threads_.empty()) return;
+    auto held = std::make_shared<T>(std::move(what));
+    post(Priority::FrameComposite, [held] {});
+  }
   // Without workers: runs posted jobs, the most urgent first, while `keepGoing()` (asked
   // before each) holds and some are left; returns how many ran. With workers: 0.
   int runPosted(const std::function<bool()>& keepGoing);
