@@ -151,6 +151,7 @@ bool Autoplayer::interstitialShown() const {
 // ---- Turns.
 
 std::vector<rt::InputEvent> Autoplayer::due(int64_t nowMs) {
+  now_ = nowMs;
   std::vector<rt::InputEvent> out;
   auto take = [&] {
     while (!finger_.empty() && finger_.front().ms <= nowMs) {
@@ -371,7 +372,7 @@ void Autoplayer::planScreen() {
 }
 
 void Autoplayer::planStage(int stage) {
-  say("autoplay: stage " + std::to_string(stage) + " at " + std::to_string(runtime_.now()) + " ms");
+  say("autoplay: stage " + std::to_string(stage) + " at " + std::to_string(now_) + " ms");
   if (stage != lastStage_ + 1)
     say("autoplay: stage " + std::to_string(stage) + " came after stage " +
         std::to_string(lastStage_));
@@ -380,7 +381,7 @@ void Autoplayer::planStage(int stage) {
   if (!row) {
     Step unknown = wait(
         "stage " + std::to_string(stage) + " in the stage table", [] { return false; }, 0);
-    stuck(unknown, runtime_.now());
+    stuck(unknown, now_);
     return;
   }
   std::visit(
@@ -668,7 +669,7 @@ std::string Autoplayer::stageWords(const StageRow& row) const {
 }
 
 void Autoplayer::atTitle() {
-  int64_t now = runtime_.now();
+  int64_t now = now_;
   if (round_ > 0) {
     double cpuMs = static_cast<double>(std::clock() - roundStartCpu_) * 1000.0 / CLOCKS_PER_SEC;
     say("autoplay: round " + std::to_string(round_) + " done: last stage " +

@@ -44,6 +44,8 @@ class Autoplayer final : public rt::InputSource {
   // `rounds` is how many returns to the title end the run; 0 plays on without end.
   Autoplayer(rt::Runtime& runtime, uint64_t seed, int rounds, Hooks hooks);
 
+  // All its times are the game's time its feed gives (`nowMs`), not the runtime's clock: on a
+  // machine too slow for the animations it waits and pauses as long as they take.
   std::vector<rt::InputEvent> due(int64_t nowMs) override;
   int64_t nextTurnMs() const override;
   std::optional<int> exitStatus() const override { return exit_; }
@@ -107,7 +109,7 @@ class Autoplayer final : public rt::InputSource {
 
   // ---- Pictures (Hooks::shot), in the first round only.
   void shootAt(int64_t ms, std::string name);
-  void shootIn(int64_t ms, std::string name) { shootAt(runtime_.now() + ms, std::move(name)); }
+  void shootIn(int64_t ms, std::string name) { shootAt(now_ + ms, std::move(name)); }
   // "m1-care-0-start" for `what` "care-0-start" on `row`'s model; "" for a step pictured for
   // the first model only (`detail`) on the second's, which repeats it.
   std::string shotName(const makeover::StageRow& row, const std::string& what,
@@ -127,6 +129,7 @@ class Autoplayer final : public rt::InputSource {
   std::deque<rt::InputEvent> finger_;
   std::deque<std::pair<int64_t, std::string>> shots_;  // by time
   std::deque<Step> plan_;
+  int64_t now_ = 0;  // the game time of the turn under way
   int64_t lookAt_ = 0;
   std::optional<int> exit_;
 

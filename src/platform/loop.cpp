@@ -8,7 +8,7 @@
 namespace rt {
 
 Loop::Loop(Runtime& runtime, const Clock& clock)
-    : runtime_(runtime), clock_(clock), base_(clock.nowMs()) {}
+    : runtime_(runtime), clock_(clock), base_(clock.nowMs()), lastRunAt_(base_) {}
 
 int64_t Loop::tickTime(uint64_t index) const {
   return base_ + static_cast<int64_t>(index * 1000 / static_cast<uint64_t>(runtime_.frameRate()));
@@ -18,11 +18,20 @@ int64_t Loop::nextTickAt() const {
   return tickTime(index_);
 }
 
+int64_t Loop::gameMs() const {
+  return clock_.nowMs() - lostMs_;
+}
+
 int Loop::runDue(int maxTicks) {
   int64_t now = clock_.nowMs();
   int64_t interval = 1000 / runtime_.frameRate();
   if (now - tickTime(index_) > 2 * interval) {
-    // Idle or far behind: drop the missed ticks instead of racing through them.
+    // Idle or far behind: drop the missed ticks instead of racing through them. Those missed
+    // while the game was animating (after the last ticks and still now: input between may
+    // have begun or ended the animation) are time it lost, from the next tick due or the last
+    // run if that is later: the game's time never goes back.
+    if (animated_ && runtime_.animating())
+      lostMs_ += now - std::max(tickTime(index_), lastRunAt_);
     base_ = now - interval;
     index_ = 1;
   }
@@ -32,6 +41,8 @@ int Loop::runDue(int maxTicks) {
     ++index_;
     ++ran;
   }
+  animated_ = runtime_.animating();
+  lastRunAt_ = now;
   return ran;
 }
 

@@ -20,6 +20,11 @@ class Loop {
   int64_t msUntilWork() const;
   // Time of the next tick.
   int64_t nextTickAt() const;
+  // The game's own time: the clock less the time the loop dropped while the game was
+  // animating (ticks a slow or loaded machine could not run). A still screen's time counts in
+  // full, so a run that skips still stretches keeps the clock's time; input timed by this
+  // meets the game's animations where it would on a fast machine, only later.
+  int64_t gameMs() const;
 
  private:
   int64_t tickTime(uint64_t index) const;
@@ -28,6 +33,9 @@ class Loop {
   const Clock& clock_;
   int64_t base_;
   uint64_t index_ = 1;
+  int64_t lastRunAt_;
+  bool animated_ = false;  // the game was animating after the last ticks ran
+  int64_t lostMs_ = 0;
 };
 
 }  // namespace rt

@@ -203,4 +203,55 @@ TEST(Loop, AHiddenLoopingClipIsPausedAndLetsAStillScreenSleep) {
   }
 }
 
+// The game's time is the clock's but for what the loop drops while the game animates: a slow
+// machine plays the same animations later, while a still screen's time (slept through, or
+// skipped by a headless run) counts in full. It never goes back.
+TEST(Loop, GameTimeLosesOnlyTheTicksDroppedWhileAnimating) {
+  enum class Then { Nothing, Play, Stop };
+  struct Pass {
+    int64_t after;  // ms on the clock since the last pass
+    Then then = Then::Nothing;  // done after the pass's ticks, as input is
+  };
+  struct Case {
+    const char* what;
+    std::vector<Pass> passes;
+    int64_t lostMs;
+  };
+  auto repeat = [](std::vector<Pass> passes, int times, Pass pass) {
+    passes.insert(passes.end(), static_cast<size_t>(times), pass);
+    return passes;
+  };
+  const std::vector<Pass> started{{0, Then::Play}};
+  // Each pass 130 ms apart runs one tick (33 ms) and drops the rest; the first late pass after
+  // the start is not counted (the loop had not yet seen the game animate).
+  const std::vector<Pass> loaded = repeat(started, 10, {130});
+  const int64_t loadedLoss = 9 * (130 - 33);
+  for (const Case& c : {
+           Case{"on time while animating", repeat(started, 30, {33}), 0},
+           Case{"a little late: the ticks are caught up", repeat(started, 20, {60}), 0},
+           Case{"a still screen asleep", {{5000}, {12000}}, 0},
+           Case{"an animation begun after a still stretch", repeat({{5000, Then::Play}}, 10, {33}),
+                0},
+           Case{"behind while animating", loaded, loadedLoss},
+           Case{"behind, then stopped by input and still for long",
+                repeat(repeat(loaded, 1, {0, Then::Stop}), 2, {5000}), loadedLoss},
+       }) {
+    SCOPED_TRACE(c.what);
+    Harness h(fixtureLibrary(R"("Anim": {"frames": 4})"));
+    auto* anim = h.addAs<rt::Clip>("Anim");
+    anim->stop();
+    rt::Loop loop(h.rt(), h.clock);
+    int64_t game = loop.gameMs();
+    for (const Pass& p : c.passes) {
+      h.clock.advance(p.after);
+      loop.runDue();
+      if (p.then == Then::Play) anim->play();
+      if (p.then == Then::Stop) anim->stop();
+      EXPECT_GE(loop.gameMs(), game);
+      game = loop.gameMs();
+    }
+    EXPECT_EQ(h.clock.nowMs() - loop.gameMs(), c.lostMs);
+  }
+}
+
 }  // namespace

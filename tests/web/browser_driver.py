@@ -163,6 +163,34 @@ class Browser:
             time.sleep(poll)
         return now
 
+    def wait_for_in_game(self, pattern, game_ms, stall=60, after=0):
+        """The first log line from index `after` on that matches, waited for as long as the
+        game's time takes to go `game_ms` further, however slowly the machine runs it; fails
+        sooner when the game's time stands still for `stall` s of the wall (a hung page) or
+        the run has ended without the line."""
+        rx = re.compile(pattern)
+        start = last = self.game_ms()
+        moved = time.monotonic()
+        while True:
+            lines = self.lines()
+            for line in lines[after:]:
+                if rx.search(line):
+                    return line
+            now = self.game_ms()
+            if now > last:
+                last, moved = now, time.monotonic()
+            why = None
+            if now < 0 <= last:
+                why = "the run ended"
+            elif now - max(start, 0) > game_ms:
+                why = f"{game_ms / 1000:.0f} s of the game's time went by"
+            elif time.monotonic() - moved > stall:
+                why = f"the game's time stood at {now:.0f} ms for {stall} s"
+            if why:
+                tail = "\n  ".join(lines[-15:])
+                raise AssertionError(f"no log line /{pattern}/: {why}; the last lines:\n  {tail}")
+            time.sleep(0.2)
+
     def game_pause(self, ms, timeout=60):
         """Lets `ms` of the game's time go by (at least as much of the wall's)."""
         return self.wait_game(self.game_ms() + ms, timeout)

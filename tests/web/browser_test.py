@@ -94,6 +94,12 @@ class Native:
                 out.append((int(parts[0]), parts[1], float(parts[2]), float(parts[3])))
         return out
 
+    @property
+    def game_ms(self):
+        """The game time the native autoplay took, from its start to its end at the title."""
+        return next(int(m.group(1)) for line in self.log
+                    if (m := re.match(r"run: .*game time (\d+) ms", line)))
+
     def stage_at(self, stage):
         return next(int(m.group(1)) for line in self.log
                     if (m := re.match(rf"autoplay: stage {stage} at (\d+) ms", line)))
@@ -315,7 +321,8 @@ def case_autoplay(ctx):
     with bd.Browser(*PHONE) as b:
         # Two rounds, so that the run (and the page) goes on past the first crown.
         c.open(b, f"?autoplay={SEED}&rounds=2")
-        b.wait_for(r"^autoplay: the crown is on model", 400)
+        # Waited for in the game's time: a loaded machine plays the same game, only slower.
+        b.wait_for_in_game(r"^autoplay: the crown is on model", 2 * ctx.native.game_ms)
         b.game_pause(TITLE_SETTLE_MS)
         shows_game(c.shot(b, "crown"), "the crown")
         got = [line for line in b.lines() if re.match(r"autoplay: (stage \d+: picked|the crown)", line)]

@@ -52,7 +52,7 @@ uint64_t Scheduler::prepare() {
   pass_.started = SDL_GetPerformanceCounter();
   pass_.ticks = loop_.runDue();
   pass_.ticked = SDL_GetPerformanceCounter();
-  for (const rt::InputEvent& e : feed_.due(clock_.nowMs())) {
+  for (const rt::InputEvent& e : feed_.due(loop_.gameMs())) {
     if (quit_) break;
     deliver(e, false);
   }
@@ -146,8 +146,9 @@ int64_t Scheduler::runPollers() {
 int64_t Scheduler::msUntilWork() const {
   int64_t now = clock_.nowMs();
   int64_t wait = earliest(loop_.msUntilWork(), pollerWait_);
-  if (int64_t at = feed_.nextAt(now); at >= 0)
-    wait = earliest(wait, std::max<int64_t>(0, at - now));
+  int64_t game = loop_.gameMs();
+  if (int64_t at = feed_.nextAt(game); at >= 0)
+    wait = earliest(wait, std::max<int64_t>(0, at - game));
   if (policy_.quitAfterMs) wait = earliest(wait, std::max<int64_t>(0, *policy_.quitAfterMs - now));
   if (settling()) {
     uint64_t since = SDL_GetTicks64() - lastDrawTicks_;
@@ -159,7 +160,10 @@ int64_t Scheduler::msUntilWork() const {
 int64_t Scheduler::nextGameWorkAt() const {
   int64_t now = clock_.nowMs();
   int64_t wait = loop_.msUntilWork();
-  int64_t at = earliest(wait < 0 ? -1 : now + wait, feed_.nextAt(now));
+  // The feed is timed by the game's time; its next event is this far from now on the clock.
+  int64_t game = loop_.gameMs();
+  int64_t fed = feed_.nextAt(game);
+  int64_t at = earliest(wait < 0 ? -1 : now + wait, fed < 0 ? -1 : now + (fed - game));
   if (policy_.quitAfterMs) at = earliest(at, *policy_.quitAfterMs);
   return at;
 }
@@ -200,7 +204,7 @@ void Scheduler::deliver(rt::InputEvent e, bool live) {
   // Activation changes only when it changes: no deactivate twice in a row.
   if (e.kind == K::Deactivate && !active_) return;
   if (e.kind == K::Activate && active_) return;
-  e.ms = clock_.nowMs();
+  e.ms = loop_.gameMs();
   feed_.record(e);
   rt::Pointer& pointer = runtime_.pointer();
   switch (e.kind) {
