@@ -71,9 +71,9 @@ class DrawListRenderer {
   static constexpr double kQuickMinPixels = 1024.0 * 1024;
   // Makes what comes soon (`coming`, the most wanted first; see ComingSoon) at the scale it
   // will first be shown at, down the list as far as the texture budget and its headroom go:
-  // shapes and texts on the pool. Takes in what the pool has finished. Returns 1
-  // while there is work under way, 0 once all that fits is made, -1 after a resize until a
-  // frame is drawn at the new size (before the first frame, `box` is the size to begin at). Called
+  // shapes and texts on the pool. Takes in what the pool has finished. Returns 1 while there
+  // is work under way, 0 once all that fits is made, -1 after a resize until a frame is
+  // drawn at the new size (before the first frame, `box` is the size to begin at). Called
   // again after frames are drawn, it makes again what drawing pushed out.
   int makeAhead(const std::vector<Coming>& coming, const Letterbox& box);
   // Art is being made ahead: call makeAhead again soon to take it in.
