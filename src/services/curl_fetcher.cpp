@@ -1,31 +1,37 @@
 #include "services/curl_fetcher.hpp"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <cctype>
 #include <utility>
 #include <vector>
 
+#include "services/curl_library.hpp"
+
 namespace services {
 namespace {
 
+// The library: every handle is made after it opened (Impl::start), so it is there here.
+const CurlLibrary& curl() {
+  std::string unused;
+  return *CurlLibrary::get(unused);
+}
+
 struct EasyFree {
-  void operator()(CURL* e) const { curl_easy_cleanup(e); }
+  void operator()(CURL* e) const { curl().easy_cleanup(e); }
 };
 struct UrlFree {
-  void operator()(CURLU* u) const { curl_url_cleanup(u); }
+  void operator()(CURLU* u) const { curl().url_cleanup(u); }
 };
 struct MultiFree {
-  void operator()(CURLM* m) const { curl_multi_cleanup(m); }
+  void operator()(CURLM* m) const { curl().multi_cleanup(m); }
 };
 struct CurlTextFree {
-  void operator()(char* s) const { curl_free(s); }
+  void operator()(char* s) const { curl().free(s); }
 };
 
 std::string part(CURLU* url, CURLUPart which) {
   char* raw = nullptr;
-  if (curl_url_get(url, which, &raw, 0) != CURLUE_OK) return {};
+  if (curl().url_get(url, which, &raw, 0) != CURLUE_OK) return {};
   std::unique_ptr<char, CurlTextFree> text(raw);
   return text ? std::string(text.get()) : std::string();
 }
@@ -80,22 +86,28 @@ struct CurlFetcher::Impl {
   ~Impl() {
     for (const auto& t : transfers) detach(*t);
     transfers.clear();
-    multi.reset();
-    if (started) curl_global_cleanup();
+    if (multi) {
+      multi.reset();
+      curl().global_cleanup();
+    }
   }
-  // libcurl and its TLS library start with the first fetch, not with the game: their set-up
-  // costs the start-up time and megabytes that a run which fetches nothing never needs.
+  // libcurl and its TLS library are opened and start with the first fetch, not with the
+  // game: their set-up costs the start-up time and megabytes that a run which fetches
+  // nothing never needs. Without them every fetch fails, with why.
   void start() {
     if (started) return;
     started = true;
-    curl_global_init(CURL_GLOBAL_DEFAULT);
-    multi.reset(curl_multi_init());
+    const CurlLibrary* library = CurlLibrary::get(unavailable);
+    if (!library) return;
+    library->global_init(CURL_GLOBAL_DEFAULT);
+    multi.reset(library->multi_init());
+    if (!multi) unavailable = "libcurl did not start";
   }
   Impl(const Impl&) = delete;
   Impl& operator=(const Impl&) = delete;
 
   void detach(Transfer& t) {
-    if (t.inMulti) curl_multi_remove_handle(multi.get(), t.easy.get());
+    if (t.inMulti) curl().multi_remove_handle(multi.get(), t.easy.get());
     t.inMulti = false;
   }
 
@@ -110,6 +122,7 @@ struct CurlFetcher::Impl {
 
   Limits limits;
   bool started = false;
+  std::string unavailable;  // why libcurl could not be used, once started
   std::unique_ptr<CURLM, MultiFree> multi;
   // Every fetch whose callback has yet to run, in the order they were asked for.
   std::vector<std::shared_ptr<Transfer>> transfers;
@@ -133,57 +146,58 @@ class CurlFetcher::Handle final : public FetchHandle {
 // Empty when the transfer is ready to run, else why it is refused.
 std::string CurlFetcher::Impl::prepare(Transfer& t, const std::string& url) {
   start();
-  t.address.reset(curl_url());
-  if (!t.address || curl_url_set(t.address.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK)
+  if (!multi) return "remote content unavailable: " + unavailable;
+  t.address.reset(curl().url());
+  if (!t.address || curl().url_set(t.address.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK)
     return "not a valid address";
   std::string scheme = lower(part(t.address.get(), CURLUPART_SCHEME));
   std::string refusal = addressRefusal(scheme, part(t.address.get(), CURLUPART_HOST));
   if (!refusal.empty()) return refusal;
   bool plain = scheme == "http";
 
-  t.easy.reset(curl_easy_init());
+  t.easy.reset(curl().easy_init());
   if (!t.easy) return "could not start a transfer";
   CURL* e = t.easy.get();
   t.maxBytes = limits.maxBytes;
-  curl_easy_setopt(e, CURLOPT_CURLU, t.address.get());
-  curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, plain ? "http" : "https");
-  curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "https");
-  curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(e, CURLOPT_MAXREDIRS, limits.maxRedirects);
-  curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+  curl().easy_setopt(e, CURLOPT_CURLU, t.address.get());
+  curl().easy_setopt(e, CURLOPT_PROTOCOLS_STR, plain ? "http" : "https");
+  curl().easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+  curl().easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+  curl().easy_setopt(e, CURLOPT_MAXREDIRS, limits.maxRedirects);
+  curl().easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
 #if LIBCURL_VERSION_NUM >= 0x075700
   // A transfer dropped while its name is being looked up leaves the lookup's thread to end
   // by itself: otherwise curl waits for it, and a resolver that does not answer would hold
   // up the loop (a screen left) or the exit for as long as the lookup takes.
-  curl_easy_setopt(e, CURLOPT_QUICK_EXIT, 1L);
+  curl().easy_setopt(e, CURLOPT_QUICK_EXIT, 1L);
 #endif
-  curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
-  curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(limits.connectTimeoutMs));
-  curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(limits.totalTimeoutMs));
-  curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, limits.lowSpeedBytesPerSecond);
-  curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, limits.lowSpeedSeconds);
-  curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxBytes));
-  curl_easy_setopt(e, CURLOPT_FAILONERROR, 1L);
-  curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Transfer::onData);
-  curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
-  curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.errorText);
-  curl_easy_setopt(e, CURLOPT_PRIVATE, &t);
-  curl_easy_setopt(e, CURLOPT_USERAGENT, "StarlightSalon/1");
+  curl().easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl().easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+  curl().easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(limits.connectTimeoutMs));
+  curl().easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(limits.totalTimeoutMs));
+  curl().easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, limits.lowSpeedBytesPerSecond);
+  curl().easy_setopt(e, CURLOPT_LOW_SPEED_TIME, limits.lowSpeedSeconds);
+  curl().easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxBytes));
+  curl().easy_setopt(e, CURLOPT_FAILONERROR, 1L);
+  curl().easy_setopt(e, CURLOPT_WRITEFUNCTION, &Transfer::onData);
+  curl().easy_setopt(e, CURLOPT_WRITEDATA, &t);
+  curl().easy_setopt(e, CURLOPT_ERRORBUFFER, t.errorText);
+  curl().easy_setopt(e, CURLOPT_PRIVATE, &t);
+  curl().easy_setopt(e, CURLOPT_USERAGENT, "StarlightSalon/1");
   // A proxy could not reach this machine's loopback anyway; never hand such a request out.
-  if (plain) curl_easy_setopt(e, CURLOPT_PROXY, "");
-  if (curl_multi_add_handle(multi.get(), e) != CURLM_OK) return "could not start a transfer";
+  if (plain) curl().easy_setopt(e, CURLOPT_PROXY, "");
+  if (curl().multi_add_handle(multi.get(), e) != CURLM_OK) return "could not start a transfer";
   t.inMulti = true;
   return {};
 }
 
 FetchResult CurlFetcher::Impl::outcome(Transfer& t, CURLcode code) {
   long status = 0;
-  curl_easy_getinfo(t.easy.get(), CURLINFO_RESPONSE_CODE, &status);
+  curl().easy_getinfo(t.easy.get(), CURLINFO_RESPONSE_CODE, &status);
   if (code == CURLE_OK) {
     if (status < 200 || status >= 300) return failure("HTTP " + std::to_string(status));
     char* type = nullptr;
-    curl_easy_getinfo(t.easy.get(), CURLINFO_CONTENT_TYPE, &type);
+    curl().easy_getinfo(t.easy.get(), CURLINFO_CONTENT_TYPE, &type);
     if (std::string refusal = contentTypeRefusal(type ? type : ""); !refusal.empty())
       return failure(refusal);
     return FetchResult{true, std::move(t.body), {}};
@@ -191,12 +205,12 @@ FetchResult CurlFetcher::Impl::outcome(Transfer& t, CURLcode code) {
   if (code == CURLE_HTTP_RETURNED_ERROR) return failure("HTTP " + std::to_string(status));
   if (t.tooLarge || code == CURLE_FILESIZE_EXCEEDED)
     return failure("too large: over " + std::to_string(limits.maxBytes) + " bytes");
-  std::string detail = oneLine(t.errorText[0] ? t.errorText : curl_easy_strerror(code));
+  std::string detail = oneLine(t.errorText[0] ? t.errorText : curl().easy_strerror(code));
   // The first address's scheme was checked before the start: with a redirect followed, the
   // protocol refused is the redirect's; without, the server did not answer in HTTP.
   if (code == CURLE_UNSUPPORTED_PROTOCOL) {
     long redirects = 0;
-    curl_easy_getinfo(t.easy.get(), CURLINFO_REDIRECT_COUNT, &redirects);
+    curl().easy_getinfo(t.easy.get(), CURLINFO_REDIRECT_COUNT, &redirects);
     return failure((redirects > 0 ? "redirect refused: " : "the answer is not HTTP: ") + detail);
   }
   if (code == CURLE_OPERATION_TIMEDOUT) return failure("timed out: " + detail);
@@ -223,11 +237,11 @@ void CurlFetcher::poll() {
   std::vector<std::pair<std::shared_ptr<Transfer>, FetchResult>> finished;
   for (const auto& t : impl->transfers)
     if (!t->refusal.empty()) finished.emplace_back(t, failure(t->refusal));
-  if (!impl->transfers.empty()) {
+  if (!impl->transfers.empty() && impl->multi) {
     int running = 0;
-    curl_multi_perform(impl->multi.get(), &running);
+    curl().multi_perform(impl->multi.get(), &running);
     int left = 0;
-    while (CURLMsg* msg = curl_multi_info_read(impl->multi.get(), &left)) {
+    while (CURLMsg* msg = curl().multi_info_read(impl->multi.get(), &left)) {
       if (msg->msg != CURLMSG_DONE) continue;
       auto it = std::find_if(impl->transfers.begin(), impl->transfers.end(),
                              [&](const auto& t) { return t->easy.get() == msg->easy_handle; });
@@ -254,7 +268,7 @@ int64_t CurlFetcher::msUntilPoll() const {
   for (const auto& t : impl_->transfers)
     if (!t->refusal.empty()) return 0;
   long wait = -1;
-  curl_multi_timeout(impl_->multi.get(), &wait);
+  if (impl_->multi) curl().multi_timeout(impl_->multi.get(), &wait);
   // Sockets are not watched: look again soon even when curl has no timer due.
   constexpr long kMaxWaitMs = 20;
   return wait < 0 || wait > kMaxWaitMs ? kMaxWaitMs : wait;

@@ -310,6 +310,42 @@ TEST_P(RendererTest, ArtMadeAheadKeepsToTheBudgetTheMostWantedFirst) {
   EXPECT_EQ(draw({panel}).rasterised, 0);
 }
 
+// A made-ahead picture counts against the budget from when the worker is asked for it until
+// it is taken in, or let go unmade, so that what frames draw meanwhile leaves it its room;
+// once nothing is under way, nothing is counted (a count left over would shrink the budget
+// for good).
+TEST_P(RendererTest, ArtMadeAheadCountsAgainstTheBudgetWhileUnderWay) {
+  const auto box = ssdl::Letterbox::fit(surface->w, surface->h);
+  // About 10 and 6 MB, against a budget of 16 MB.
+  const rt::DrawItem quad = shape("f_quad", rt::Affine::fromParts(0, 0, 40, 40, 0));
+  const rt::DrawItem panel = shape("a_panel", rt::Affine::fromParts(0, 0, 9, 9, 0));
+  draw({});
+  ASSERT_EQ(drawer->makeAhead(named({quad}), box), 1);
+  EXPECT_GT(drawer->cache().underWay(), 8u << 20);
+  EXPECT_LE(drawer->cache().bytes() + drawer->cache().underWay(), drawer->cache().budget());
+  ASSERT_TRUE(makeAheadUntilDone({quad}, box));
+  EXPECT_EQ(drawer->cache().underWay(), 0u) << "taken in";
+  // Asked for, then named no more: made or dropped before it was begun, it is let go.
+  ASSERT_EQ(drawer->makeAhead(named({panel}), box), 1);
+  ASSERT_TRUE(makeAheadUntilDone({}, box));
+  EXPECT_EQ(drawer->cache().underWay(), 0u) << "let go";
+}
+
+// On a still screen (no frame drawn between the passes) art made ahead is counted as made
+// ahead, not as art on screen: the passes come to an end with the budget kept, instead of
+// making, refusing and making again what does not fit, without end.
+TEST_P(RendererTest, ArtMadeAheadOnAStillScreenKeepsToTheBudgetAndComesToAnEnd) {
+  const auto box = ssdl::Letterbox::fit(surface->w, surface->h);
+  // About 6, 10 and 8 MB, against a budget of 16 MB and a headroom of 1.5.
+  const rt::DrawList coming = {shape("a_panel", rt::Affine::fromParts(0, 0, 9, 9, 0)),
+                               shape("f_quad", rt::Affine::fromParts(0, 0, 40, 40, 0)),
+                               shape("f_quad", rt::Affine::fromParts(0, 0, 35, 35, 0))};
+  draw({shape("star", {})});
+  ASSERT_TRUE(makeAheadUntilDone(coming, box));
+  EXPECT_LE(drawer->cache().bytes(), drawer->cache().budget() + drawer->cache().headroom());
+  EXPECT_EQ(draw({coming[0]}).rasterised, 0) << "the most wanted was made";
+}
+
 // A frame's new text is made once every item of the frame is looked up: making its room
 // never pushes out art the frame before drew and this one draws again (it was, when texts
 // were made as they were met, from the top down).

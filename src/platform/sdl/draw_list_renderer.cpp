@@ -387,6 +387,23 @@ std::optional<DrawListRenderer::Ahead> DrawListRenderer::aheadOf(const rt::DrawI
   return Ahead{wanted, TextureCache::scaleKey(wanted), picturePixels(w, h, wanted)};
 }
 
+void DrawListRenderer::aheadArrived(const rt::Symbol* symbol, int key) {
+  auto it = aheadUnderWay_.find({symbol, key});
+  if (it == aheadUnderWay_.end()) return;
+  cache_.releaseUnderWay(it->second);
+  aheadUnderWayBytes_ -= it->second;
+  aheadUnderWay_.erase(it);
+}
+
+void DrawListRenderer::forgetAheadNotPending() {
+  for (auto it = aheadUnderWay_.begin(); it != aheadUnderWay_.end();) {
+    auto next = std::next(it);
+    if (!worker_.pending(it->first.first, it->first.second))
+      aheadArrived(it->first.first, it->first.second);
+    it = next;
+  }
+}
+
 int DrawListRenderer::makeAhead(const std::vector<Coming>& coming, const Letterbox& box) {
   // Before the first frame the output's size is the one it starts at: its art is begun
   // while the first frames are drawn. After a resize, not until a frame is drawn at the new
@@ -394,6 +411,7 @@ int DrawListRenderer::makeAhead(const std::vector<Coming>& coming, const Letterb
   if (box.scale != stageScale_ && stageScale_ == 0) useScale(box);
   if (box.scale != stageScale_) {
     worker_.dropQueued();
+    forgetAheadNotPending();
     return -1;  // not drawn at this size yet: later
   }
   // Without workers, one picture a call is made here, in the loop's idle time.
@@ -404,6 +422,7 @@ int DrawListRenderer::makeAhead(const std::vector<Coming>& coming, const Letterb
   std::map<std::pair<const rt::Symbol*, int>, Raster> finished;
   for (AheadRasteriser::Done& d : worker_.takeFinished()) {
     if (!d.raster.surface) reportOnce(*d.job.symbol, d.error);
+    aheadArrived(d.job.symbol, d.job.key);
     finished[{d.job.symbol, d.job.key}] = std::move(d.raster);
   }
   rt::Affine toOutput = box.stageToOutput();
@@ -416,7 +435,8 @@ int DrawListRenderer::makeAhead(const std::vector<Coming>& coming, const Letterb
   // room to art wanted more: the next stage before the exit dialog, which is named for the
   // whole run. What does not fit waits, and smaller art less wanted may still fit. The same
   // list gives the same choice on the next pass, so nothing is made only to be pushed out.
-  size_t used = frameBytes_ + cache_.underWay();
+  // (Made-ahead art under way is counted below, at its place in the list.)
+  size_t used = frameBytes_ + cache_.underWay() - aheadUnderWayBytes_;
   bool pastBudget = false;  // the one picture past the budget is chosen
   auto takes = [&](size_t bytes) {
     if (used + bytes <= cache_.budget()) {
@@ -430,7 +450,6 @@ int DrawListRenderer::makeAhead(const std::vector<Coming>& coming, const Letterb
     used += bytes;
     return true;
   };
-  size_t making = 0;  // bytes the worker is making for this pass
   for (const Coming& c : coming) {
     const rt::DrawItem& item = c.item;
     auto ahead = aheadOf(item, toOutput);
@@ -450,15 +469,19 @@ int DrawListRenderer::makeAhead(const std::vector<Coming>& coming, const Letterb
       finished.erase(done);
       continue;
     }
-    making += bytes;
     if (worker_.pending(item.symbol, ahead->key)) continue;
-    // The room is made now: the picture the worker makes is memory too.
-    cache_.reserveAhead(making, frame_, true);
+    // The picture the worker makes is memory too: it counts from now until it arrives, and
+    // its room is made now.
+    aheadUnderWay_[{item.symbol, ahead->key}] = bytes;
+    aheadUnderWayBytes_ += bytes;
+    cache_.holdUnderWay(bytes);
+    cache_.reserveAhead(0, frame_, true);
     worker_.submit({item.symbol, ahead->key, ahead->scale});
   }
   for (auto& [art, raster] : finished) cache_.letGo(std::move(raster));  // no longer wanted
   // What the worker has queued and is no longer wanted is not begun.
   worker_.keepOnly(aheadWanted_);
+  forgetAheadNotPending();
   return worker_.busy() ? 1 : 0;
 }
 

@@ -221,6 +221,13 @@ class DrawListRenderer {
   size_t heldByFrame() const;
   size_t frameBytes_ = 0;
   std::set<std::pair<const rt::Symbol*, int>> aheadWanted_;  // the last makeAhead's
+  // Made-ahead pictures asked of the worker and not taken in yet, with their bytes: they
+  // count against the texture budget (TextureCache::holdUnderWay) until they arrive or are
+  // dropped before they are begun.
+  std::map<std::pair<const rt::Symbol*, int>, size_t> aheadUnderWay_;
+  size_t aheadUnderWayBytes_ = 0;
+  void aheadArrived(const rt::Symbol* symbol, int key);
+  void forgetAheadNotPending();
   AheadRasteriser worker_;
   AheadRasteriser exact_;  // the art drawn from stand-ins, made exact
   // Turned art drawn in the frame before and in this one, by symbol and angle key.

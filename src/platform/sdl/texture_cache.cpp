@@ -327,7 +327,12 @@ SharedTexture TextureCache::addAhead(const rt::Symbol* symbol, int key, Raster r
     return nullptr;
   }
   SharedTexture e = addArt(symbol, key, std::move(raster), frame);
-  art_.at({symbol, 0, key})->ahead = aheadPass_;
+  CachedTexture& entry = *art_.at({symbol, 0, key});
+  entry.ahead = aheadPass_;
+  // Not drawn yet: it is neither the last frame's to keep nor counted with what that frame
+  // holds (on a still screen, art made ahead would otherwise pass for art on screen, and the
+  // budget would fill with it unseen).
+  entry.lastUsed = 0;
   return e;
 }
 

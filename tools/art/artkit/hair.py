@@ -12,7 +12,7 @@ from . import models as M
 from . import paint
 from . import palette as P
 from .library import STOPPED, kf, layer
-from .svg import Svg, num, rounded_rect_d
+from .svg import Svg, cubic, flatten, num, pts, rounded_rect_d
 
 # Hair colours: light, base, dark.
 BLONDE = ("#fff0b0", "#f0c050", "#a8701a")
@@ -192,17 +192,11 @@ def _face_side(m, bottom):
     """The right edge of the face and the neck below the hairline, from the temple down to
     `bottom`, as points (the face's own curve, sampled finely, so the hair meets the skin
     with no gap and no overlap)."""
-    md = M.MODELS[m]
-    fw, fh = md["face"]
-    j, n = md["jaw"], md["build"]["neck"]
-    p = [(fw, -fh * 0.05), (fw, fh * 0.45), (fw * j, fh * 0.9), (0, fh)]
-    out = [(fw + 0.5, -fh * 0.05)]
+    n = M.MODELS[m]["build"]["neck"]
+    p = M.face_outline(m)[1]
+    out = [(p[0][0] + 0.5, p[0][1])]
     for i in range(1, 25):
-        u = i / 24
-        x = ((1 - u) ** 3 * p[0][0] + 3 * (1 - u) ** 2 * u * p[1][0] + 3 * (1 - u) * u * u *
-             p[2][0] + u ** 3 * p[3][0])
-        y = ((1 - u) ** 3 * p[0][1] + 3 * (1 - u) ** 2 * u * p[1][1] + 3 * (1 - u) * u * u *
-             p[2][1] + u ** 3 * p[3][1])
+        x, y = cubic(p, i / 24)
         if y >= bottom:
             px, py = out[-1]
             out.append((px + (x - px) * (bottom - py) / (y - py), bottom))
@@ -216,6 +210,17 @@ def _face_side(m, bottom):
     else:  # long hair falls in front of the shoulders, leaving the neck and the chest
         out += [(n, neck_top), (n, 150), (n + 6, 176), (n + 14, 196), (40, bottom)]
     return out
+
+
+def _on_face(m, front):
+    """The hairline kept on the face: where it would pass outside the face's edge (at the
+    temples, where the face narrows toward the crown), it follows that edge instead, so that
+    the window shows no background between the hair and the skin."""
+    out = []
+    for x, y in flatten(front):
+        limit = M.face_half_width(m, y) - 0.5
+        out.append((max(-limit, min(limit, x)), y))
+    return "M" + " L".join(pts([p]) for p in out) + " "
 
 
 def _window(m, hairline, kind, length):
@@ -254,6 +259,7 @@ def _window(m, hairline, kind, length):
         front = (f"M{num(-side)},{num(-10)} C{num(-side)},{num(-fh * 0.8)} {num(-fw * 0.5)},"
                  f"{num(-fh * 0.84)} 0,{num(-fh * 0.84)} C{num(fw * 0.5)},{num(-fh * 0.84)} "
                  f"{num(side)},{num(-fh * 0.8)} {num(side)},{num(-10)} ")
+    front = _on_face(m, front)
     side_pts = _face_side(m, length if kind in ("round", "pixie") else length + 4)
     d = front
     for x, y in side_pts:

@@ -10,7 +10,7 @@ body with one view transform per stage, so what a holder shows sits on the body 
 from . import paint
 from . import palette as P
 from .library import kf, layer
-from .svg import Svg, num
+from .svg import Svg, cubic, num, pts
 
 # -- the models ---------------------------------------------------------------------------------
 MODELS = {
@@ -289,6 +289,31 @@ def _slip(s, m):
            fill="none", stroke=c[2], stroke_width=2, stroke_opacity=0.7)
 
 
+def face_outline(m):
+    """The right half of the face's edge, top to chin, as two cubic Béziers (four points each):
+    from the crown to the temple's widest point, then down the cheek to the chin. The left half
+    mirrors it."""
+    fw, fh = MODELS[m]["face"]
+    j = MODELS[m]["jaw"]
+    return ([(0, -fh), (fw * 0.6, -fh), (fw, -fh * 0.6), (fw, -fh * 0.05)],
+            [(fw, -fh * 0.05), (fw, fh * 0.45), (fw * j, fh * 0.9), (0, fh)])
+
+
+def face_half_width(m, y):
+    """How far the face's edge lies from its middle at height y (above the widest point, where
+    the face narrows toward the crown; its full half width below that)."""
+    upper = face_outline(m)[0]
+    if y >= upper[3][1]:
+        return upper[3][0]
+    if y <= upper[0][1]:
+        return 0.0
+    lo, hi = 0.0, 1.0  # y rises monotonically along the curve
+    for _ in range(30):
+        mid = (lo + hi) / 2
+        lo, hi = (mid, hi) if cubic(upper, mid)[1] < y else (lo, mid)
+    return cubic(upper, lo)[0]
+
+
 def head(s, m):
     """Ears, face, eyes, brows, nose and mouth: the bare face, make-up-free."""
     md = MODELS[m]
@@ -297,12 +322,13 @@ def head(s, m):
     for side in (-1, 1):
         s.ellipse(side * (fw - 2), 4, 13, 22, fill=sk[1], stroke=sk[2], stroke_width=1.5)
         s.ellipse(side * (fw - 1), 5, 6, 12, fill=sk[2], fill_opacity=0.45)
-    j = md["jaw"]
-    d = (f"M0,{num(-fh)} C{num(fw * 0.6)},{num(-fh)} {num(fw)},{num(-fh * 0.6)} {num(fw)},"
-         f"{num(-fh * 0.05)} C{num(fw)},{num(fh * 0.45)} {num(fw * j)},{num(fh * 0.9)} 0,"
-         f"{num(fh)} C{num(-fw * j)},{num(fh * 0.9)} {num(-fw)},{num(fh * 0.45)} {num(-fw)},"
-         f"{num(-fh * 0.05)} C{num(-fw)},{num(-fh * 0.6)} {num(-fw * 0.6)},{num(-fh)} 0,"
-         f"{num(-fh)} Z")
+    upper, lower = face_outline(m)
+    d = f"M{pts(upper[:1])}"
+    for curve in (upper, lower):  # the right side, top to chin
+        d += f" C{pts(curve[1:])}"
+    for curve in (lower, upper):  # the left side, mirrored, chin to top
+        d += f" C{pts((-x, y) for x, y in reversed(curve[:3]))}"
+    d += " Z"
     s.path(d, fill=s.radial([(0, sk[0]), (0.65, sk[1]), (1, sk[2])], 0, -fh * 0.25, fw * 1.25,
                             1, 1.1))
     paint.glow(s, 0, -fh * 0.45, fw * 0.5, fh * 0.3, "#ffffff", 0.25)

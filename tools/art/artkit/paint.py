@@ -7,7 +7,8 @@ a family of items is one function called with a table of colours.
 import math
 
 from . import palette as P
-from .svg import Rng, Svg, heart_d, num, rounded_rect_d, sparkle_d, star_points
+from .svg import (Rng, Svg, heart_d, num, rounded_rect_d, slim_sparkle_d, sparkle_d,
+                  star_points)
 
 
 # -- light and shade ---------------------------------------------------------------------------
@@ -29,6 +30,14 @@ def sparkle(s, cx, cy, r, color="#ffffff", opacity=1.0, halo=True):
         s.circle(cx, cy, r * 0.9, fill=s.radial([(0, color, 0.55 * opacity), (1, color, 0)],
                                                 cx, cy, r * 0.9))
     s.path(sparkle_d(cx, cy, r), fill=color, fill_opacity=opacity if opacity != 1 else None)
+
+
+def twinkle_star(s, cx, cy, r, color):
+    """A large twinkle: slim rays in `color` round a small white heart, in a soft halo (the
+    plain sparkle's broad rays read as a blot at this size)."""
+    s.circle(cx, cy, r * 0.7, fill=s.radial([(0, color, 0.6), (1, color, 0)], cx, cy, r * 0.7))
+    s.path(slim_sparkle_d(cx, cy, r, 0.08), fill=color)
+    s.path(slim_sparkle_d(cx, cy, r * 0.5, 0.12), fill="#ffffff")
 
 
 def star(s, cx, cy, r, fill, inner=0.45, **attrs):

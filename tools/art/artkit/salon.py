@@ -331,7 +331,7 @@ def twinkle(area, name, frames, color, r):
     it wraps to 1 and stops there again."""
     sym = f"{name}_spark"
     s = Svg(sym, 2 * r, 2 * r)
-    paint.sparkle(s, r, r, r - 0.5, color)
+    paint.twinkle_star(s, r, r, r - 0.5, color)
     area.shape(s)
     mid = frames // 2
     keys = [kf(1), kf(2, sym, x=0, y=0, sx=0.1, sy=0.1, tween="out"),

@@ -192,6 +192,19 @@ def sparkle_d(cx, cy, r, thin=0.18):
             f"{num(cx - r)},{num(cy)} Q{num(cx - t)},{num(cy - t)} {num(cx)},{num(cy - r)} Z")
 
 
+def slim_sparkle_d(cx, cy, r, waist=0.05):
+    """A four-pointed twinkle with slim rays: each side a cubic that hugs the two axes it joins
+    (a quadratic's sides cannot come closer to the centre than a third of the way)."""
+    t = r * waist
+    tips = [(cx, cy - r), (cx + r, cy), (cx, cy + r), (cx - r, cy)]
+    d = f"M{num(tips[0][0])},{num(tips[0][1])}"
+    for (ax, ay), (bx, by) in zip(tips, tips[1:] + tips[:1]):
+        c1 = (cx + (ax - cx) * 0.1 + (bx - cx) * waist, cy + (ay - cy) * 0.1 + (by - cy) * waist)
+        c2 = (cx + (bx - cx) * 0.1 + (ax - cx) * waist, cy + (by - cy) * 0.1 + (ay - cy) * waist)
+        d += f" C{num(c1[0])},{num(c1[1])} {num(c2[0])},{num(c2[1])} {num(bx)},{num(by)}"
+    return d + " Z"
+
+
 def heart_d(cx, cy, s):
     """A heart of width about 2s whose dip is at (cx, cy - 0.35s)."""
     return (f"M{num(cx)},{num(cy + s)} C{num(cx - 1.3 * s)},{num(cy + 0.1 * s)} "
@@ -215,3 +228,76 @@ class Rng:
 
     def choice(self, seq):
         return seq[int(self.random() * len(seq)) % len(seq)]
+
+
+def cubic(p, u):
+    """The point at u (0 to 1) of the cubic Bézier through the four points p."""
+    return tuple((1 - u) ** 3 * p[0][i] + 3 * (1 - u) ** 2 * u * p[1][i] +
+                 3 * (1 - u) * u * u * p[2][i] + u ** 3 * p[3][i] for i in range(2))
+
+
+def _arc_points(start, rx, ry, large, sweep, end, steps):
+    """An unrotated elliptical arc from `start` to `end`, as SVG draws it (the centre found from
+    the end points and flags; radii too small for the chord grown to fit)."""
+    (x1, y1), (x2, y2) = start, end
+    dx, dy = (x1 - x2) / 2, (y1 - y2) / 2
+    grow = dx * dx / (rx * rx) + dy * dy / (ry * ry)
+    if grow > 1:
+        rx, ry = rx * math.sqrt(grow), ry * math.sqrt(grow)
+    den = rx * rx * dy * dy + ry * ry * dx * dx
+    k = math.sqrt(max(0.0, (rx * rx * ry * ry - den) / den)) if den else 0.0
+    if large == sweep:
+        k = -k
+    cx, cy = k * rx * dy / ry + (x1 + x2) / 2, -k * ry * dx / rx + (y1 + y2) / 2
+    a1 = math.atan2((y1 - cy) / ry, (x1 - cx) / rx)
+    turn = math.atan2((y2 - cy) / ry, (x2 - cx) / rx) - a1
+    if sweep and turn < 0:
+        turn += 2 * math.pi
+    elif not sweep and turn > 0:
+        turn -= 2 * math.pi
+    return [(cx + rx * math.cos(a1 + turn * i / steps), cy + ry * math.sin(a1 + turn * i / steps))
+            for i in range(1, steps + 1)]
+
+
+def flatten(d, steps=12):
+    """The points along an open path of absolute M, L, Q, C and unrotated A commands (what the
+    path builders here write), each curve as `steps` straight pieces."""
+    tokens = re.findall(r"[MLQCAZ]|-?\d*\.?\d+(?:e-?\d+)?", d)
+    out, at, cmd, i = [], (0.0, 0.0), None, 0
+
+    def take(n):
+        nonlocal i
+        values = [float(t) for t in tokens[i:i + n]]
+        i += n
+        return values
+
+    while i < len(tokens):
+        if tokens[i].isalpha():
+            cmd = tokens[i]
+            i += 1
+            continue
+        if cmd in ("M", "L"):
+            at = tuple(take(2))
+            out.append(at)
+        elif cmd == "Q":
+            cx, cy, x, y = take(4)
+            p0 = at
+            for k in range(1, steps + 1):
+                u = k / steps
+                out.append(tuple((1 - u) ** 2 * p0[j] + 2 * (1 - u) * u * (cx, cy)[j] +
+                                 u * u * (x, y)[j] for j in range(2)))
+            at = (x, y)
+        elif cmd == "C":
+            c1x, c1y, c2x, c2y, x, y = take(6)
+            p = [at, (c1x, c1y), (c2x, c2y), (x, y)]
+            out += [cubic(p, k / steps) for k in range(1, steps + 1)]
+            at = (x, y)
+        elif cmd == "A":
+            rx, ry, rotation, large, sweep, x, y = take(7)
+            if rotation:
+                raise ValueError("flatten: a rotated arc")
+            out += _arc_points(at, rx, ry, large, sweep, (x, y), steps)
+            at = (x, y)
+        else:
+            raise ValueError(f"flatten: {cmd} is not supported")
+    return out

@@ -1,0 +1,39 @@
+#include "services/curl_library.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+// libcurl is opened by name when the first fetch starts: the system's opens with every
+// function the fetcher calls; a file that is missing, or a library that is not libcurl, is
+// refused with why (the fetcher then fails each fetch with that line, and the game goes on).
+TEST(CurlLibrary, OpensLibcurlAndRefusesWhatIsNotThereOrNotIt) {
+  struct Case {
+    const char* file;
+    bool opens;
+    const char* why;  // part of the error
+  };
+  const Case cases[] = {
+      {"libcurl.so.4", true, ""},
+      {"libno-such-library-here.so.1", false, "cannot open libno-such-library-here.so.1"},
+      {"libm.so.6", false, "libm.so.6 lacks curl_global_init"},
+  };
+  for (const Case& c : cases) {
+    services::CurlLibrary library{};
+    std::string error;
+    EXPECT_EQ(services::CurlLibrary::open(c.file, library, error), c.opens) << c.file;
+    EXPECT_NE(error.find(c.why), std::string::npos) << c.file << ": " << error;
+    if (c.opens) {
+      EXPECT_NE(library.easy_setopt, nullptr);
+      EXPECT_NE(library.free, nullptr);
+    }
+  }
+  std::string error;
+  const services::CurlLibrary* shared = services::CurlLibrary::get(error);
+  ASSERT_NE(shared, nullptr) << error;
+  EXPECT_EQ(services::CurlLibrary::get(error), shared) << "opened once";
+}
+
+}  // namespace
