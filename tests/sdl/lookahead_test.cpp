@@ -12,7 +12,7 @@ namespace {
 
 // A playing show of 60 frames places the star on frame 20 and the quad on frame 50; a stopped
 // holder shows the orb and holds the panel, scaled by 2, on its next frame; a fade shows the
-// orb fading in from frame 1, the star from frame 12 and the quad from frame 30.
+// panel, scaled by 2, fading in from frame 1, the star from frame 12 and the quad from 30.
 constexpr const char* kArt = R"({
   "frameRate": 30,
   "symbols": {
@@ -30,8 +30,8 @@ constexpr const char* kArt = R"({
     "fade": {"frames": 60, "layers": [
       {"name": "late", "keyframes": [{"frame": 1}, {"frame": 30, "symbol": "quad"}]},
       {"name": "soon", "keyframes": [{"frame": 1}, {"frame": 12, "symbol": "star"}]},
-      {"name": "fading", "keyframes": [{"frame": 1, "symbol": "orb", "alpha": 0,
-        "tween": "linear"}, {"frame": 40, "symbol": "orb"}]}]},
+      {"name": "fading", "keyframes": [{"frame": 1, "symbol": "panel", "sx": 2, "sy": 2,
+        "alpha": 0, "tween": "linear"}, {"frame": 40, "symbol": "panel", "sx": 2, "sy": 2}]}]},
     "scene": {"frames": 2, "layers": [
       {"name": "kept", "keyframes": [{"frame": 1, "symbol": "holder", "name": "h"}]},
       {"name": "moved", "keyframes": [{"frame": 1, "symbol": "holder", "name": "m"},
@@ -85,7 +85,11 @@ TEST(Lookahead, TheTimelinesArtTheSoonestFirst) {
   std::vector<std::string> order;
   for (const auto& item : ssdl::upcomingArt(h.rt().stage(), h.library(), 45))
     order.push_back(item.symbol->className);
-  EXPECT_EQ(order, (std::vector<std::string>{"orb", "star", "quad", "panel"}));
+  EXPECT_EQ(order, (std::vector<std::string>{"panel", "star", "quad", "panel"}));
+  rt::DrawList stopped;
+  EXPECT_EQ(ssdl::upcomingArt(h.rt().stage(), h.library(), 45, &stopped).size(), 3u);
+  ASSERT_EQ(stopped.size(), 1u) << "the holder's next frame apart";
+  EXPECT_DOUBLE_EQ(stopped.front().transform.a, 2);
 }
 
 TEST(Lookahead, WhatTheGameAnticipatesWhereItWillBeDrawn) {
@@ -166,10 +170,10 @@ TEST(Lookahead, AClipsFramesAsWhatItKeepsStandsNow) {
       << "the clip gone, its frames as the art places them";
 }
 
-// The one list of what comes soon: the timelines' large art once its scale holds over two
-// frames drawn, then what the game named, the newest first; looked over again only when
-// something could have changed it.
-TEST(ComingSoon, TheTimelinesSteadyLargeArtFirstThenWhatTheGameNamed) {
+// The one list of what comes soon: the playing timelines' large art once its scale holds
+// over two frames drawn, then what the game named, the newest first, then stopped clips' next
+// frames; looked over again only when something could have changed it.
+TEST(ComingSoon, TheTimelinesSteadyLargeArtThenWhatTheGameNamedThenStoppedClips) {
   testing_support::Harness h({{"art.json", kArt}}, sdl_test::fixtureDir() + "/art");
   ASSERT_TRUE(h.loadErrors().empty()) << h.loadErrors().front();
   // At 4 output pixels a unit the holder's next panel (200 x 100, scaled by 2) is large; the
@@ -177,6 +181,7 @@ TEST(ComingSoon, TheTimelinesSteadyLargeArtFirstThenWhatTheGameNamed) {
   const auto box = ssdl::Letterbox::fit(3200, 1920);
   const auto half = ssdl::Letterbox::fit(1600, 960), quarter = ssdl::Letterbox::fit(800, 480);
   ASSERT_NE(h.addToStage("show"), nullptr);
+  ASSERT_NE(h.addToStage("fade"), nullptr);
   auto* holder = dynamic_cast<rt::Clip*>(h.addToStage("holder"));
   ASSERT_NE(holder, nullptr);
   const int screen = 0;
@@ -191,8 +196,9 @@ TEST(ComingSoon, TheTimelinesSteadyLargeArtFirstThenWhatTheGameNamed) {
     return out;
   };
   const Entries named{{"orb", Source::Named}, {"star", Source::Named}};
-  Entries steady{{"panel", Source::Timeline}};
+  Entries steady{{"panel", Source::Timeline}};  // the fade's
   steady.insert(steady.end(), named.begin(), named.end());
+  steady.push_back({"panel", Source::Stopped});  // the holder's next frame
 
   ssdl::ComingSoon coming;
   struct Step {
@@ -225,6 +231,7 @@ TEST(ComingSoon, TheTimelinesSteadyLargeArtFirstThenWhatTheGameNamed) {
   EXPECT_EQ(entries(coming).at(1), std::make_pair(std::string("quad"), Source::Named))
       << "the newest named right after the timelines' art";
   EXPECT_EQ(entries(coming).front(), steady.front()) << "the timelines' art is kept";
+  EXPECT_EQ(entries(coming).back(), steady.back());
 }
 
 }  // namespace

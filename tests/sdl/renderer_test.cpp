@@ -271,8 +271,10 @@ TEST_P(RendererTest, APictureUnderWayAheadIsDrawnFromAStandInNotMadeTwice) {
   EXPECT_EQ(first.rasterised, 1);
   EXPECT_TRUE(first.approximate);
   EXPECT_TRUE(near(at(100, 100), kRed));
-  EXPECT_EQ(prepareAll(), 0) << "not made again to be exact";
+  EXPECT_EQ(drawer->prepare(UINT64_MAX), 0) << "not made again to be exact";
+  EXPECT_TRUE(drawer->wantsPreparation()) << "waited for";
   ASSERT_TRUE(makeAheadUntilDone(list, box));
+  EXPECT_EQ(prepareAll(), 0);
   auto exact = draw(list);
   EXPECT_EQ(exact.rasterised, 0);
   EXPECT_FALSE(exact.approximate);
@@ -308,6 +310,36 @@ TEST_P(RendererTest, ArtMadeAheadKeepsToTheBudgetTheMostWantedFirst) {
   ASSERT_TRUE(makeAheadUntilDone({panel, quad}, box));
   EXPECT_EQ(drawer->cache().size(), 2u) << "the star and the panel";
   EXPECT_EQ(draw({panel}).rasterised, 0);
+}
+
+// Where room is short, what a frame would have to make whole is made ahead first: a large
+// picture past the budget (its frame draws it from a small stand-in made at once) waits for
+// smaller art down the list, which shares the headroom past the budget with it; art on screen
+// at a scale within twice its own is kept to stand in for it rather than made again.
+TEST_P(RendererTest, WhereRoomIsShortWhatAFrameWouldMakeWholeComesFirst) {
+  const auto box = ssdl::Letterbox::fit(surface->w, surface->h);
+  const rt::DrawItem panel = shape("a_panel", rt::Affine::fromParts(0, 0, 12, 12, 0));
+  const rt::DrawItem star = shape("star", rt::Affine::fromParts(0, 0, 4, 4, 0));
+  ASSERT_EQ(draw({panel, star}).rasterised, 2);
+  drawer->setDeferred(true);
+  size_t onScreen = drawer->cache().bytes();
+  const size_t quadBytes = 1140u * 1140 * 4;  // over a million pixels
+  const rt::DrawItem quad = shape("f_quad", rt::Affine::fromParts(0, 0, 28.5, 28.5, 0));
+  const rt::DrawItem orb = shape("b_orb", rt::Affine::fromParts(0, 0, 3, 3, 0));
+  const rt::DrawItem largerPanel = shape("a_panel", rt::Affine::fromParts(0, 0, 16, 16, 0));
+  ASSERT_GT(onScreen + quadBytes, drawer->cache().budget());
+  ASSERT_LT(onScreen + quadBytes + (1u << 20),
+            drawer->cache().budget() + drawer->cache().headroom());
+  ASSERT_TRUE(makeAheadUntilDone({quad, orb, largerPanel}, box));
+  EXPECT_EQ(drawer->cache().size(), 4u)
+      << "the panel (standing in for the larger one, 20 MB), the star, the orb and the quad";
+  // Placed so that neither covers the stage (what lies under such a picture is not looked up).
+  rt::DrawItem cornerPanel = largerPanel, cornerQuad = quad;
+  cornerPanel.transform = rt::Affine::fromParts(700, 400, 16, 16, 0);
+  cornerQuad.transform = rt::Affine::fromParts(-1100, 0, 28.5, 28.5, 0);
+  auto next = draw({cornerPanel, orb, cornerQuad});
+  EXPECT_EQ(next.rasterised, 0);
+  EXPECT_TRUE(next.approximate) << "the larger panel from the one at three quarters its scale";
 }
 
 // A made-ahead picture counts against the budget from when the worker is asked for it until

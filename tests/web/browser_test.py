@@ -6,8 +6,9 @@ Usage: tests/web/browser_test.py DIST NATIVE [--shots DIR] [--only NAME,...]
 DIST is the folder of static files the web build makes; NATIVE is the game built for this
 machine: the same game run headless tells where its controls are, how the title and the exit
 dialog look, and what a seed picks, and its autoplay's finger is replayed on the page as real
-touches. Every case runs in a Chromium of its own, as many side by side as a quarter of the cores; the pictures each takes are
-written to --shots (default: a temporary folder) for a person to look at.
+touches. Every case runs in a Chromium of its own, as many side by side as a quarter of the
+cores it may use; the pictures each takes are written to --shots (default: a temporary folder)
+for a person to look at.
 """
 import argparse
 import concurrent.futures
@@ -383,8 +384,9 @@ def main():
     chosen = [(n, f) for n, f in cases() if not args.only or n in args.only.split(",")]
     failed = 0
     # A game drawing through SwiftShader keeps about four cores busy: under more load than the
-    # machine has, its animations fall behind the touches replayed at their pace.
-    workers = max(1, min(len(chosen), (os.cpu_count() or 2) // 4))
+    # machine has, its animations fall behind the touches replayed at their pace. The cores
+    # are those this process may run on (a container or taskset allows fewer than it has).
+    workers = max(1, min(len(chosen), len(os.sched_getaffinity(0)) // 4))
     with concurrent.futures.ThreadPoolExecutor(max_workers=workers) as pool:
         runs = {pool.submit(f, ctx): n for n, f in chosen}
         for run in concurrent.futures.as_completed(runs):

@@ -191,12 +191,16 @@ SharedTexture DrawListRenderer::artTexture(const rt::DrawItem& item, const rt::A
   }
   bool changing = scaleKeepsChanging(symbol, asked.key);
   bool large = picturePixels(w, h, asked.scale) > kQuickMinPixels;
+  // Being made ahead on the pool, not finished: stood in for as a large picture is, and not
+  // made a second time to be exact (prepare).
+  bool underWay = worker_.pending(&symbol, asked.key, asked.angle);
   // First asked for at this scale: a picture within twice it (made ahead at the scale a
   // screen's art comes to rest at), any for a large picture, so that a screen opening with
   // its art in motion costs its first frame no rasterising.
   if (standIns && !changing) {
     if (SharedTexture near = nearest(asked);
-        near && (large || near->scale >= asked.scale / 2) && near->scale <= asked.scale * 2) {
+        near && (large || underWay || near->scale >= asked.scale / 2) &&
+        near->scale <= asked.scale * 2) {
       want(asked);
       stats.approximate = true;
       return near;
@@ -216,10 +220,8 @@ SharedTexture DrawListRenderer::artTexture(const rt::DrawItem& item, const rt::A
     }
   }
   // A large picture with nothing to stand in for it (a screen the look-ahead could not make
-  // in time), or one the pool is making ahead and has not finished, is first made at a
-  // sixteenth of its pixels or less, drawn scaled up: the frame that first shows it does not
-  // wait for it (what is under way comes from there, not made twice: prepare).
-  bool underWay = worker_.pending(&symbol, asked.key, asked.angle);
+  // in time), or one under way ahead, is first made at a sixteenth of its pixels or less,
+  // drawn scaled up: the frame that first shows it does not wait for it.
   if (standIns && (large || underWay) && !changing) {
     want(asked);
     stats.approximate = true;
@@ -334,12 +336,17 @@ int DrawListRenderer::prepare(uint64_t untilTicks) {
     }
     ++made;
   }
-  while (!wanted_.empty()) {
-    Wanted w = wanted_.front();
+  for (size_t i = 0; i < wanted_.size();) {
+    Wanted w = wanted_[i];
+    auto done = [&] { wanted_.erase(wanted_.begin() + static_cast<std::ptrdiff_t>(i)); };
     SharedTexture there = cache_.findArt(w.symbol, w.key, frame_, w.angle);
-    // Made already, or being made ahead (it is taken in from there).
-    if ((there && !there->reduced) || worker_.pending(w.symbol, w.key, w.angle)) {
-      wanted_.erase(wanted_.begin());
+    if (there && !there->reduced) {
+      done();
+      continue;
+    }
+    // Being made ahead: taken in from there (makeAhead), waited for, not made a second time.
+    if (worker_.pending(w.symbol, w.key, w.angle)) {
+      ++i;
       continue;
     }
     if (w.symbol->kind == rt::Symbol::Kind::Shape) {
@@ -350,7 +357,7 @@ int DrawListRenderer::prepare(uint64_t untilTicks) {
                     static_cast<double>(there ? there->bytes : 0);
       double shrink = shrinkToFit(pictureBytes(*w.symbol, w.scale, w.angle), room);
       if (there && shrink < 1) {
-        wanted_.erase(wanted_.begin());
+        done();
         continue;
       }
       AheadRasteriser::Job job{w.symbol, w.key, w.scale * shrink, w.angle};
@@ -360,12 +367,12 @@ int DrawListRenderer::prepare(uint64_t untilTicks) {
         cache_.holdUnderWay(refineBytes(job));
         exact_.submit(job);
       }
-      wanted_.erase(wanted_.begin());
+      done();
       continue;
     }
     // Texts are small, and their fonts belong to this thread.
     if (SDL_GetTicks64() >= untilTicks) break;
-    wanted_.erase(wanted_.begin());
+    done();
     cache_.addArt(w.symbol, w.key, rasteriseText(*w.symbol, w.scale), frame_, w.angle);
     ++made;
   }
@@ -429,47 +436,65 @@ int DrawListRenderer::makeAhead(const std::vector<Coming>& coming, const Letterb
   cache_.beginAheadPass();
   aheadWanted_.clear();
   // Down the list, each picture takes its room beside what the last frame drew and what is
-  // under way, within the budget: made, it is kept (claimed); missing, it is made. One
-  // picture, the first that would pass the budget, may take the headroom past it (a screen's
-  // backdrop made while a full screen is on). Art made already that no longer fits gives its
-  // room to art wanted more: the next stage before the exit dialog, which is named for the
-  // whole run. What does not fit waits, and smaller art less wanted may still fit. The same
-  // list gives the same choice on the next pass, so nothing is made only to be pushed out.
-  // (Made-ahead art under way is counted below, at its place in the list.)
+  // under way, within the budget and the headroom past it (the next screen made while a full
+  // screen is on): made, it is kept (claimed); missing, it is made. Art made already that no
+  // longer fits gives its room to art wanted more: the next stage before the exit dialog,
+  // which is named for the whole run. What does not fit waits, and smaller art less wanted
+  // may still fit. The same list gives the same choice on the next pass, so nothing is made
+  // only to be pushed out. (Made-ahead art under way is counted below, at its place in the
+  // list.)
   size_t used = frameBytes_ + cache_.underWay() - aheadUnderWayBytes_;
-  bool pastBudget = false;  // the one picture past the budget is chosen
+  // The headroom lies past the budget, or past what the frame holds when that is more.
+  size_t roomEnd = std::max(cache_.budget(), frameBytes_) + cache_.headroom();
   auto takes = [&](size_t bytes) {
-    if (used + bytes <= cache_.budget()) {
-      used += bytes;
-      return true;
-    }
-    // The headroom lies past the budget, or past what the frame holds when that is more.
-    size_t headroomEnd = std::max(cache_.budget(), frameBytes_) + cache_.headroom();
-    if (pastBudget || used + bytes > headroomEnd) return false;
-    pastBudget = true;
+    if (used + bytes > roomEnd) return false;
     used += bytes;
     return true;
   };
-  for (const Coming& c : coming) {
+  // What the last frame holds (frameBytes_); art made ahead since is not drawn yet, and is
+  // counted at its place in the list.
+  std::set<const CachedTexture*> drawn;
+  for (const Prepared& p : prepared_)
+    if (p.tex) drawn.insert(p.tex.get());
+  // Large pictures that would pass the budget, looked at after the rest of the list.
+  std::vector<const Coming*> later;
+  auto consider = [&](const Coming& c, bool last) {
     const rt::DrawItem& item = c.item;
     auto ahead = aheadOf(item, toOutput);
-    if (!ahead || aheadWanted_.count({item.symbol, ahead->key})) continue;  // named twice
-    if (const CachedTexture* made = cache_.peekArt(item.symbol, ahead->key)) {
-      bool onScreen = made->lastUsed >= frame_;  // counted in frameBytes_
-      if (!onScreen && !takes(made->bytes)) continue;
-      cache_.claimAhead(item.symbol, ahead->key);
-      aheadWanted_.insert({item.symbol, ahead->key});
-      continue;
+    if (!ahead || aheadWanted_.count({item.symbol, ahead->key})) return;  // named twice
+    int key = ahead->key;
+    const CachedTexture* made = cache_.peekArt(item.symbol, key);
+    // Where it does not fit, art on screen at a scale within twice its own stands in for it in
+    // the frame that shows it (artTexture), which has it made exact after: that picture is
+    // kept for it instead.
+    if (auto nearKey = cache_.nearestArtKey(item.symbol, key);
+        !made && deferred_ && nearKey && used + static_cast<size_t>(ahead->pixels * 4) > roomEnd) {
+      const CachedTexture* near = cache_.peekArt(item.symbol, *nearKey);
+      if (drawn.count(near) && near->scale >= ahead->scale / 2 && near->scale <= ahead->scale * 2) {
+        made = near;
+        key = *nearKey;
+      }
     }
-    auto bytes = static_cast<size_t>(ahead->pixels * 4);
-    if (!takes(bytes)) continue;
+    bool onScreen = made && drawn.count(made);
+    auto bytes = made ? made->bytes : static_cast<size_t>(ahead->pixels * 4);
+    // Where room is short, what the frame showing it would make whole comes first: a large
+    // picture is drawn there from a small stand-in made at once, and made exact after.
+    if (!onScreen && !last && ahead->pixels > kQuickMinPixels && used + bytes > cache_.budget()) {
+      later.push_back(&c);
+      return;
+    }
+    if (!onScreen && !takes(bytes)) return;
     aheadWanted_.insert({item.symbol, ahead->key});
+    if (made) {
+      cache_.claimAhead(item.symbol, key);
+      return;
+    }
     if (auto done = finished.find({item.symbol, ahead->key}); done != finished.end()) {
       cache_.addAhead(item.symbol, ahead->key, std::move(done->second), frame_, true);
       finished.erase(done);
-      continue;
+      return;
     }
-    if (worker_.pending(item.symbol, ahead->key)) continue;
+    if (worker_.pending(item.symbol, ahead->key)) return;
     // The picture the worker makes is memory too: it counts from now until it arrives, and
     // its room is made now.
     aheadUnderWay_[{item.symbol, ahead->key}] = bytes;
@@ -477,7 +502,9 @@ int DrawListRenderer::makeAhead(const std::vector<Coming>& coming, const Letterb
     cache_.holdUnderWay(bytes);
     cache_.reserveAhead(0, frame_, true);
     worker_.submit({item.symbol, ahead->key, ahead->scale});
-  }
+  };
+  for (const Coming& c : coming) consider(c, false);
+  for (const Coming* c : later) consider(*c, true);
   for (auto& [art, raster] : finished) cache_.letGo(std::move(raster));  // no longer wanted
   // What the worker has queued and is no longer wanted is not begun.
   worker_.keepOnly(aheadWanted_);

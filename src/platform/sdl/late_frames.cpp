@@ -5,6 +5,15 @@
 namespace ssdl {
 
 void LateFrameLog::frame(const FrameWork& w, double budgetMs) {
+  if (everyNewPicture_ && w.draw.rasterised > 0) {
+    char text[256];
+    std::snprintf(text, sizeof text,
+                  "pictures: %d made in the frame at game time %lld ms (%.1f ms of work%s%s)",
+                  w.draw.rasterised, static_cast<long long>(w.gameMs), w.ms,
+                  w.draw.largest ? ", the largest " : "",
+                  w.draw.largest ? w.draw.largest->className.c_str() : "");
+    log_.line(text);
+  }
   if (w.ms <= budgetMs || ++late_ > kLogged) return;
   char share[48] = "";
   if (w.draw.composited)

@@ -18,14 +18,18 @@ struct FrameWork {
 
 // Logs frames whose work passed a tick's time (`frame: ...`), for finding what to make
 // ahead. A slow machine would write this for many frames: only the first kLogged of a run.
+// With `everyNewPicture` (SS_LOG_PICTURES in the environment), also every frame that made
+// pictures itself, late or not (`pictures: ...`).
 class LateFrameLog {
  public:
   static constexpr uint64_t kLogged = 40;
-  explicit LateFrameLog(rt::Log& log) : log_(log) {}
+  explicit LateFrameLog(rt::Log& log, bool everyNewPicture = false)
+      : log_(log), everyNewPicture_(everyNewPicture) {}
   void frame(const FrameWork& work, double budgetMs);
 
  private:
   rt::Log& log_;
+  bool everyNewPicture_;
   uint64_t late_ = 0;
 };
 

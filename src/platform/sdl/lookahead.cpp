@@ -116,41 +116,49 @@ bool ComingSoon::refresh(rt::Runtime& runtime, const Letterbox& box, uint64_t fr
   refreshed_ = true;
   framesDrawn_ = framesDrawn;
   anticipationSerial_ = runtime.anticipationSerial();
-  std::vector<Coming> next;
   if (drawn) {
     // A scale only holds from one frame drawn to the next at the same output size.
     std::set<std::pair<const rt::Symbol*, int>> before;
     if (!rescaled) before = std::move(timelineBefore_);
     timelineBefore_.clear();
     rt::Affine toOutput = box.stageToOutput();
-    for (const rt::DrawItem& item :
-         upcomingArt(runtime.stage(), runtime.library(), kTimelineFrames)) {
-      double scale = rasterScaleOf(toOutput * item.transform);
-      if (!(scale > 0) || picturePixels(*item.symbol, scale) < kTimelineMinPixels) continue;
-      std::pair key{item.symbol, TextureCache::scaleKey(scale)};
-      timelineBefore_.insert(key);
-      // Before the first frame nothing has been asked for yet: what the timelines place is
-      // what the first frames will ask for.
-      if (framesDrawn == 0 || before.count(key)) next.push_back({item, Coming::Source::Timeline});
-    }
-  } else {
-    next.assign(list_.begin(), list_.begin() + static_cast<std::ptrdiff_t>(timelineEntries_));
+    auto steady = [&](const rt::DrawList& art, Coming::Source source, std::vector<Coming>& into) {
+      into.clear();
+      for (const rt::DrawItem& item : art) {
+        double scale = rasterScaleOf(toOutput * item.transform);
+        if (!(scale > 0) || picturePixels(*item.symbol, scale) < kTimelineMinPixels) continue;
+        std::pair key{item.symbol, TextureCache::scaleKey(scale)};
+        timelineBefore_.insert(key);
+        // Before the first frame nothing has been asked for yet: what the timelines place
+        // is what the first frames will ask for.
+        if (framesDrawn == 0 || before.count(key)) into.push_back({item, source});
+      }
+    };
+    rt::DrawList stopped;
+    rt::DrawList playing =
+        upcomingArt(runtime.stage(), runtime.library(), kTimelineFrames, &stopped);
+    steady(playing, Coming::Source::Timeline, timeline_);
+    steady(stopped, Coming::Source::Stopped, stopped_);
   }
   scale_ = box.scale;
-  timelineEntries_ = next.size();
+  list_ = timeline_;
   for (const rt::DrawItem& item : anticipatedArt(runtime))
-    next.push_back({item, Coming::Source::Named});
-  list_ = std::move(next);
+    list_.push_back({item, Coming::Source::Named});
+  list_.insert(list_.end(), stopped_.begin(), stopped_.end());
   return true;
 }
 
-rt::DrawList upcomingArt(const rt::DisplayObject& stage, const rt::Library& library, int frames) {
+rt::DrawList upcomingArt(const rt::DisplayObject& stage, const rt::Library& library, int frames,
+                         rt::DrawList* stopped) {
   std::vector<Upcoming> found;
   visit(stage, library, frames, found);
   std::stable_sort(found.begin(), found.end(),
                    [](const Upcoming& a, const Upcoming& b) { return a.inFrames < b.inFrames; });
   rt::DrawList out;
-  for (Upcoming& u : found) out.insert(out.end(), u.art.begin(), u.art.end());
+  for (Upcoming& u : found) {
+    rt::DrawList& into = stopped && u.inFrames > frames ? *stopped : out;
+    into.insert(into.end(), u.art.begin(), u.art.end());
+  }
   return out;
 }
 

@@ -17,17 +17,20 @@ namespace ssdl {
 // makeAhead): each entry a shape or text where it will be drawn, in stage units, with where
 // the list found it. The list is in the order of how much each is wanted, the most first:
 //
-// 1. Timeline: the large pictures the timelines place within the next kTimelineFrames frames
-//    (upcomingArt), once asked for at the same scale on two frames drawn in a row: art inside
-//    a clip that moves or scales would ask for another scale on every frame, and making it
-//    ahead would only churn memory. Before the first frame, at once: the first frames' art
-//    is begun while the first frame is drawn. Small pictures are left out: made with the frame's
-//    other new shapes, side by side, they cost it little, and holding them all ahead would take the
-//    room of what the game names.
+// 1. Timeline: the large pictures that playing timelines place within the next
+//    kTimelineFrames frames (upcomingArt), the soonest first, once asked for at the same scale
+//    on two frames drawn in a row: art inside a clip that moves or scales would ask for
+//    another scale on every frame, and making it ahead would only churn memory. Before the
+//    first frame, at once: the first frames' art is begun while the first frame is drawn.
+//    Small pictures are left out: made with the frame's other new shapes, side by side, they
+//    cost it little, and holding them all ahead would take the room of what the game names.
 // 2. Named: what the game said it will show soon (Runtime::anticipate: the next screen, the
 //    next stage, a holder's frames), the newest naming first (anticipatedArt).
+// 3. Stopped: the large pictures of a stopped clip's next frame, as the timelines' (held over
+//    two frames): code may send it there, or never; what the game named is surer (the
+//    title's buttons before the root's next frame, which the intro's end only reaches).
 struct Coming {
-  enum class Source { Timeline, Named };
+  enum class Source { Timeline, Named, Stopped };
   rt::DrawItem item;
   Source source;
   bool operator==(const Coming&) const = default;
@@ -46,7 +49,7 @@ class ComingSoon {
 
  private:
   std::vector<Coming> list_;
-  size_t timelineEntries_ = 0;  // the first entries of list_
+  std::vector<Coming> timeline_, stopped_;  // as of the last frame drawn
   // The timelines' large art at the last frame drawn, by symbol and scale key.
   std::set<std::pair<const rt::Symbol*, int>> timelineBefore_;
   bool refreshed_ = false;
@@ -61,7 +64,9 @@ class ComingSoon {
 // and texts of the clips placed there, as their first frame shows them. Alpha is left at 1.
 // The soonest first: by the first frame of the keyframes' run (art fading in already shows on
 // the next frame), a stopped clip's next frame after all that plays.
-rt::DrawList upcomingArt(const rt::DisplayObject& stage, const rt::Library& library, int frames);
+// With `stopped`, the stopped clips' next frames go there instead, in the same order.
+rt::DrawList upcomingArt(const rt::DisplayObject& stage, const rt::Library& library, int frames,
+                         rt::DrawList* stopped = nullptr);
 
 // The art of what the game anticipates (Runtime::anticipate): each symbol as that frame
 // shows it, where it would be drawn, the newest anticipated first. The clips the frame

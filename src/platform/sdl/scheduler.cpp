@@ -40,7 +40,7 @@ Scheduler::Scheduler(const Parts& parts, const Policy& policy)
       policy_(policy),
       translator_([&output = parts.output] { return output.placement(); }),
       idle_(parts.runtime, parts.output.drawer()),
-      lateFrames_(parts.log) {}
+      lateFrames_(parts.log, SDL_getenv("SS_LOG_PICTURES") != nullptr) {}
 
 void Scheduler::step() {
   prepare();
@@ -83,7 +83,7 @@ uint64_t Scheduler::prepare() {
     // the time they ask for it, it is made.
     if (framesDrawn_ == 0 && policy_.watched) idle_.use(-1, framesDrawn_, output_.box());
     draw(false);
-  } else if (approximate_ && policy_.watched && SDL_GetTicks64() - lastDrawTicks_ >= kSettleMs) {
+  } else if (settling() && SDL_GetTicks64() - lastDrawTicks_ >= kSettleMs) {
     draw(true);
   }
   return presentAt;
@@ -127,6 +127,12 @@ void Scheduler::present() {
   if (feed_.sourceExit()) quit_ = true;
 }
 
+bool Scheduler::settling() const {
+  // While the stand-ins' exact pictures are being made, the exact frame waits for them
+  // (drawn before, it would make them itself); idle work draws again as they come.
+  return approximate_ && policy_.watched && !output_.drawer().wantsPreparation();
+}
+
 double Scheduler::frameBudgetMs() const {
   return 1000.0 / std::max(1, runtime_.frameRate());
 }
@@ -143,7 +149,7 @@ int64_t Scheduler::msUntilWork() const {
   if (int64_t at = feed_.nextAt(now); at >= 0)
     wait = earliest(wait, std::max<int64_t>(0, at - now));
   if (policy_.quitAfterMs) wait = earliest(wait, std::max<int64_t>(0, *policy_.quitAfterMs - now));
-  if (approximate_ && policy_.watched) {
+  if (settling()) {
     uint64_t since = SDL_GetTicks64() - lastDrawTicks_;
     wait = earliest(wait, since >= kSettleMs ? 0 : static_cast<int64_t>(kSettleMs - since));
   }

@@ -95,6 +95,8 @@ class Scheduler {
   int64_t runPollers();
   void draw(bool exact);
   double frameBudgetMs() const;
+  // A frame drawn from stand-ins waits to be drawn again exactly.
+  bool settling() const;
 
   rt::Runtime& runtime_;
   rt::Loop& loop_;

@@ -189,19 +189,31 @@ SharedTexture TextureCache::findArt(const rt::Symbol* symbol, int key, uint64_t 
 
 SharedTexture TextureCache::nearestArt(const rt::Symbol* symbol, int key, uint64_t frame,
                                        int angle) {
+  auto best = nearestEntry(symbol, key, angle);
+  if (best == art_.end()) return nullptr;
+  best->second->lastUsed = frame;
+  return best->second;
+}
+
+std::optional<int> TextureCache::nearestArtKey(const rt::Symbol* symbol, int key) const {
+  auto best = nearestEntry(symbol, key, 0);
+  if (best == art_.end()) return std::nullopt;
+  return best->first.scale;
+}
+
+TextureCache::ArtMap::const_iterator TextureCache::nearestEntry(const rt::Symbol* symbol, int key,
+                                                                int angle) const {
   auto same = [&](const ArtKey& k) { return k.symbol == symbol && k.angle == angle; };
   auto above = art_.lower_bound({symbol, angle, key});
-  const std::shared_ptr<CachedTexture>* best = nullptr;
-  if (above != art_.end() && same(above->first) && above->second->drawable()) best = &above->second;
+  auto best = art_.end();
+  if (above != art_.end() && same(above->first) && above->second->drawable()) best = above;
   if (above != art_.begin()) {
     auto below = std::prev(above);
     if (same(below->first) && below->second->drawable() &&
-        (!best || key - below->first.scale < above->first.scale - key))
-      best = &below->second;
+        (best == art_.end() || key - below->first.scale < above->first.scale - key))
+      best = below;
   }
-  if (!best) return nullptr;
-  (*best)->lastUsed = frame;
-  return *best;
+  return best;
 }
 
 SharedTexture TextureCache::addArt(const rt::Symbol* symbol, int key, Raster raster, uint64_t frame,

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -118,6 +119,9 @@ class TextureCache {
   SharedTexture claimAhead(const rt::Symbol* symbol, int scaleKey);
   // The upright art at that scale, if cached: neither a use nor a claim.
   const CachedTexture* peekArt(const rt::Symbol* symbol, int scaleKey) const;
+  // The scale key of the upright art nearest to the key's, as nearestArt finds it, if any is
+  // cached: not a use.
+  std::optional<int> nearestArtKey(const rt::Symbol* symbol, int scaleKey) const;
   // Whether `incoming` more bytes of made-ahead art would fit: within the budget, or with
   // `overBudget` within the headroom past it.
   bool fitsAhead(size_t incoming, uint64_t frame, bool overBudget = false) const;
@@ -202,7 +206,10 @@ class TextureCache {
     auto operator<=>(const ArtKey&) const = default;
   };
   // Entries are shared with the frames that draw them (see SharedTexture).
-  std::map<ArtKey, std::shared_ptr<CachedTexture>> art_;
+  using ArtMap = std::map<ArtKey, std::shared_ptr<CachedTexture>>;
+  ArtMap art_;
+  // The drawable art of the symbol and turn at the scale nearest to the key's, or end.
+  ArtMap::const_iterator nearestEntry(const rt::Symbol* symbol, int scaleKey, int angleKey) const;
   std::map<const rt::Image*, std::shared_ptr<CachedTexture>> bitmaps_;
 };
 
