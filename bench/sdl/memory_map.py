@@ -2,8 +2,8 @@
 """Where the resident memory of a window autoplay goes, by mapping.
 
 Runs the game under its own Xvfb on SDL's software renderer (one autoplay: the intro, then
-ROUNDS rounds), reads /proc/PID/smaps every SECONDS, and for the intro and for each round keeps
-the sample with the most resident memory. Prints, for each of those samples, the resident set
+ROUNDS rounds), reads /proc/PID/smaps every SECONDS, and for the intro with the title and for
+each round keeps the sample with the most resident memory. Prints, for each of those samples, the resident set
 split by what is mapped: the program, each shared library, files (fonts, locale), glibc's main
 heap and its per-thread arenas (64 MB reservations), thread stacks, the X shared-memory image
 (the window's surface), and the other anonymous maps by size (blocks of 256 KB and more are
@@ -112,7 +112,8 @@ def main():
             with open(log_path) as f:
                 text = f.read()
             rounds_done = len(re.findall(r"round \d+ done", text))
-            phase = "intro" if "autoplay: round 1" not in text else f"round {rounds_done + 1}"
+            phase = ("intro and title" if "autoplay: round 1" not in text
+                     else f"round {rounds_done + 1}")
             try:
                 maps = read_maps(proc.pid)
             except (FileNotFoundError, ProcessLookupError):
@@ -128,6 +129,7 @@ def main():
     for p in phases:  # every library together too
         g = best[p][1]
         g["shared libraries, all"] = sum(v for k, v in g.items() if k.startswith("lib "))
+
     def order(n):  # the libraries one by one last, each under their total
         return (n.startswith("lib "), -max(best[p][1].get(n, 0) for p in phases))
 

@@ -438,8 +438,8 @@ int DrawListRenderer::makeAhead(const std::vector<Coming>& coming, const Letterb
     return true;
   };
   bool madeText = false;
-  // What the last frame holds (frameBytes_); art made ahead since counts as drawn to the
-  // cache (its lastUsed), not here.
+  // What the last frame holds (frameBytes_); art made ahead since is not drawn yet, and is
+  // counted at its place in the list.
   std::set<const CachedTexture*> drawn;
   for (const Prepared& p : prepared_)
     if (p.tex) drawn.insert(p.tex.get());
