@@ -255,8 +255,9 @@ TEST_P(RendererTest, WhatTheGameAnticipatesIsMadeAhead) {
   rt::Symbol broken = *library.find("c_label");
   broken.text.font = "no such font";
   const rt::DrawList brokenText{{rt::DrawItem::Kind::Text, &broken, nullptr, {}, 1}};
-  EXPECT_EQ(drawer->makeAhead(named(brokenText), box), 1);
-  EXPECT_EQ(drawer->makeAhead(named(brokenText), box), 0);
+  EXPECT_EQ(drawer->makeAhead(named(brokenText), box), 1) << "texts too are made on the pool";
+  EXPECT_TRUE(makeAheadUntilDone(brokenText, box));
+  EXPECT_EQ(drawer->makeAhead(named(brokenText), box), 0) << "not begun again";
 }
 
 // A picture the pool is still making ahead when a frame first shows it is drawn from a small

@@ -23,6 +23,11 @@ void AheadRasteriser::prepareFor(const PixelFormats& formats) {
   shared_->formats = formats;
 }
 
+void AheadRasteriser::makeTextsWith(TextMaker make) {
+  std::lock_guard lock(shared_->mutex);
+  shared_->texts = std::move(make);
+}
+
 void AheadRasteriser::submit(const Job& job) {
   if (!pending_.insert({job.symbol, job.key, job.angle}).second) return;
   std::lock_guard lock(shared_->mutex);
@@ -74,6 +79,7 @@ void AheadRasteriser::runOne(const std::shared_ptr<Shared>& self, WorkerPool& po
   Shared& shared = *self;
   Job job{};
   PixelFormats formats;
+  TextMaker texts;
   {
     std::lock_guard lock(shared.mutex);
     if (shared.gone || shared.queue.empty()) {
@@ -83,13 +89,25 @@ void AheadRasteriser::runOne(const std::shared_ptr<Shared>& self, WorkerPool& po
     job = shared.queue.front();
     shared.queue.pop_front();
     formats = shared.formats;
+    texts = shared.texts;
   }
-  std::vector<std::string> errors;
-  std::vector<Raster> made = rasteriseShapes({{&job.symbol->shape, job.scale, job.angle / 100.0}},
-                                             errors, &pool, priority, bandThreads, &formats);
+  Done done{job, {}, {}};
+  if (job.symbol->kind == rt::Symbol::Kind::Text) {
+    if (texts)
+      done.raster = texts(*job.symbol, job.scale, done.error);
+    else
+      done.error = "no way to make texts here";
+    prepareRaster(done.raster, formats);
+  } else {
+    std::vector<std::string> errors;
+    std::vector<Raster> made = rasteriseShapes({{&job.symbol->shape, job.scale, job.angle / 100.0}},
+                                               errors, &pool, priority, bandThreads, &formats);
+    done.raster = std::move(made[0]);
+    done.error = std::move(errors[0]);
+  }
   {
     std::lock_guard lock(shared.mutex);
-    if (!shared.gone) shared.done.push_back({job, std::move(made[0]), std::move(errors[0])});
+    if (!shared.gone) shared.done.push_back(std::move(done));
     // One picture at a time, as each holds its whole surface: the next is posted anew, so
     // that more urgent work waiting goes first.
     if (!shared.gone && !shared.queue.empty())

@@ -3,6 +3,7 @@
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -17,13 +18,14 @@
 
 namespace ssdl {
 
-// Rasterises shapes on the worker pool, for art made before it is shown or made exact after:
+// Rasterises shapes (and texts, given how) on the worker pool, for art made before it is
+// shown or made exact after:
 // the loop hands requests in and takes finished pictures out, and never waits for one. Only
 // the loop calls its methods; the shapes must outlive the pool.
 class AheadRasteriser {
  public:
   struct Job {
-    const rt::Symbol* symbol;  // a shape
+    const rt::Symbol* symbol;  // a shape, or a text once makeTextsWith was called
     int key;                   // the texture cache's scale key
     double scale;
     int angle = 0;  // the texture cache's angle key: turned by angle / 100 degrees
@@ -43,6 +45,10 @@ class AheadRasteriser {
   // Pictures are prepared for a texture cache that takes `formats` (prepareRaster) where
   // they are made; before this is called, for one that converts nothing.
   void prepareFor(const PixelFormats& formats);
+  // How texts are made (on the pool, one picture at a time as shapes are); the error says
+  // why one could not be. What it uses must outlive the pool's jobs.
+  using TextMaker = std::function<Raster(const rt::Symbol&, double scale, std::string& error)>;
+  void makeTextsWith(TextMaker make);
   void submit(const Job& job);
   // Whether the job was submitted and its picture not taken yet.
   bool pending(const rt::Symbol* symbol, int key, int angle = 0) const;
@@ -64,6 +70,7 @@ class AheadRasteriser {
     bool gone = false;       // the rasteriser is destroyed: nothing more is begun or kept
     bool scheduled = false;  // a job of its own is on the pool: one picture at a time
     PixelFormats formats;
+    TextMaker texts;
   };
   static void schedule(const std::shared_ptr<Shared>& shared, WorkerPool& pool,
                        WorkerPool::Priority priority, unsigned bandThreads);

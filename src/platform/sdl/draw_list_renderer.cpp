@@ -60,7 +60,7 @@ DrawListRenderer::DrawListRenderer(SDL_Renderer* renderer, const rt::Library& li
       renderer_(renderer),
       library_(library),
       log_(log),
-      text_(log),
+      text_(std::make_shared<TextRasteriser>(log)),
       cache_(renderer),
       worker_(pool_, WorkerPool::Priority::Ahead, aheadBandThreads()),
       exact_(pool_, WorkerPool::Priority::Refine, aheadBandThreads()) {
@@ -76,6 +76,11 @@ DrawListRenderer::DrawListRenderer(SDL_Renderer* renderer, const rt::Library& li
   // New pictures are made ready for the cache on the pool, with their rasterising.
   cache_.freeOn(&pool_);
   worker_.prepareFor(cache_.pixelFormats());
+  // Texts made ahead are made there too (the rasteriser lives as long as a job that uses it).
+  worker_.makeTextsWith(
+      [text = text_, &library = library_](const rt::Symbol& s, double scale, std::string& error) {
+        return textOf(library, *text, s, scale, &error);
+      });
   exact_.prepareFor(cache_.pixelFormats());
 }
 
@@ -102,13 +107,22 @@ void DrawListRenderer::reportOnce(const rt::Symbol& symbol, const std::string& w
     log_.line("draw: " + symbol.className + ": " + why);
 }
 
+Raster DrawListRenderer::textOf(const rt::Library& library, TextRasteriser& text,
+                                const rt::Symbol& symbol, double scale, std::string* error) {
+  auto font = library.fonts().find(symbol.text.font);
+  if (font == library.fonts().end()) {
+    if (error) *error = "unknown font " + symbol.text.font;
+    return {};
+  }
+  return text.render(symbol.text, font->second, scale, error);
+}
+
 Raster DrawListRenderer::rasteriseText(const rt::Symbol& symbol, double scale) {
-  auto font = library_.fonts().find(symbol.text.font);
-  if (font == library_.fonts().end()) {
+  if (library_.fonts().count(symbol.text.font) == 0) {
     reportOnce(symbol, "unknown font " + symbol.text.font);
     return {};
   }
-  return text_.render(symbol.text, font->second, scale);
+  return textOf(library_, *text_, symbol, scale, nullptr);
 }
 
 bool DrawListRenderer::scaleKeepsChanging(const rt::Symbol& symbol, int key) {
@@ -437,7 +451,6 @@ int DrawListRenderer::makeAhead(const std::vector<Coming>& coming, const Letterb
     used += bytes;
     return true;
   };
-  bool madeText = false;
   // What the last frame holds (frameBytes_); art made ahead since is not drawn yet, and is
   // counted at its place in the list.
   std::set<const CachedTexture*> drawn;
@@ -482,20 +495,13 @@ int DrawListRenderer::makeAhead(const std::vector<Coming>& coming, const Letterb
       return;
     }
     if (worker_.pending(item.symbol, ahead->key)) return;
-    if (item.symbol->kind == rt::Symbol::Kind::Shape) {
-      // The picture the worker makes is memory too: it counts from now until it arrives,
-      // and its room is made now.
-      aheadUnderWay_[{item.symbol, ahead->key}] = bytes;
-      aheadUnderWayBytes_ += bytes;
-      cache_.holdUnderWay(bytes);
-      cache_.reserveAhead(0, frame_, true);
-      worker_.submit({item.symbol, ahead->key, ahead->scale});
-    } else if (!madeText) {
-      // Texts are small, and their fonts belong to this thread.
-      madeText = true;
-      cache_.addAhead(item.symbol, ahead->key, rasteriseText(*item.symbol, ahead->scale), frame_,
-                      true);
-    }
+    // The picture the worker makes is memory too: it counts from now until it arrives, and
+    // its room is made now.
+    aheadUnderWay_[{item.symbol, ahead->key}] = bytes;
+    aheadUnderWayBytes_ += bytes;
+    cache_.holdUnderWay(bytes);
+    cache_.reserveAhead(0, frame_, true);
+    worker_.submit({item.symbol, ahead->key, ahead->scale});
   };
   for (const Coming& c : coming) consider(c, false);
   for (const Coming* c : later) consider(*c, true);
@@ -503,7 +509,7 @@ int DrawListRenderer::makeAhead(const std::vector<Coming>& coming, const Letterb
   // What the worker has queued and is no longer wanted is not begun.
   worker_.keepOnly(aheadWanted_);
   forgetAheadNotPending();
-  return madeText || worker_.busy() ? 1 : 0;
+  return worker_.busy() ? 1 : 0;
 }
 
 namespace {

@@ -71,12 +71,12 @@ class DrawListRenderer {
   static constexpr double kQuickMinPixels = 1024.0 * 1024;
   // Makes what comes soon (`coming`, the most wanted first; see ComingSoon) at the scale it
   // will first be shown at, down the list as far as the texture budget and its headroom go:
-  // shapes on the pool, one text a call here. Takes in what the pool has finished. Returns 1
-  // while there is work under way, 0 once all that fits is made, -1 after a resize until a
-  // frame is drawn at the new size (before the first frame, `box` is the size to begin at). Called
+  // shapes and texts on the pool. Takes in what the pool has finished. Returns 1 while there
+  // is work under way, 0 once all that fits is made, -1 after a resize until a frame is
+  // drawn at the new size (before the first frame, `box` is the size to begin at). Called
   // again after frames are drawn, it makes again what drawing pushed out.
   int makeAhead(const std::vector<Coming>& coming, const Letterbox& box);
-  // Shapes are being made ahead: call makeAhead again soon to take them in.
+  // Art is being made ahead: call makeAhead again soon to take it in.
   bool makingAhead() const { return worker_.busy() || exact_.busy(); }
   // Textures are gone (device reset) or will never be used again.
   void dropTextures() { cache_.clear(); }
@@ -137,9 +137,13 @@ class DrawListRenderer {
   bool scaleKeepsChanging(const rt::Symbol& symbol, int key);
   // Asks for the picture to be made exact by prepare() (once per frame that asks).
   void want(const Wanted& picture);
-  // Texts are made on the loop (their fonts belong to it); shapes in rasteriseShapes, in a
-  // frame's batch (texts are in it too) or on a worker.
+  // Texts of a frame's batch and made exact are made on the loop, those made ahead on a
+  // worker (one call at a time: see TextRasteriser); shapes in rasteriseShapes, in a frame's
+  // batch or on a worker.
   Raster rasteriseText(const rt::Symbol& symbol, double scale);
+  // The text's picture; why it has none goes to `error` when given, else to the log.
+  static Raster textOf(const rt::Library& library, TextRasteriser& text, const rt::Symbol& symbol,
+                       double scale, std::string* error);
   // Logs why a symbol cannot be drawn, once per symbol.
   void reportOnce(const rt::Symbol& symbol, const std::string& why);
   // Logs why a frame was not drawn, the first time only.
@@ -198,7 +202,7 @@ class DrawListRenderer {
   SDL_Renderer* renderer_;
   const rt::Library& library_;
   rt::Log& log_;
-  TextRasteriser text_;
+  std::shared_ptr<TextRasteriser> text_;
   TextureCache cache_;
   int maxTexture_ = 4096;
   uint64_t frame_ = 0;

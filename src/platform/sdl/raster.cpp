@@ -178,10 +178,13 @@ void prepareRaster(Raster& raster, const PixelFormats& formats) {
     raster.surface = copyOf(*s, box, formats, into, raster.opaque);
     return;
   }
-  if (!into || s->pitch % 4 != 0) return;
+  if (!into) return;
   Uint32 format = raster.opaque ? formats.opaque : formats.withAlpha;
   SurfacePtr view(SDL_CreateRGBSurfaceWithFormatFrom(s->pixels, s->w, s->h, 32, s->pitch, format));
-  if (!view) return;
+  if (!view) {
+    raster.surface = copyOf(*s, box, formats, into, raster.opaque);  // null: nothing to show
+    return;
+  }
   copyInto(*s, box, *s, into, !raster.opaque);
   raster.store = std::move(raster.surface);
   raster.surface = std::move(view);

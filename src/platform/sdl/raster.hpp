@@ -66,7 +66,8 @@ constexpr int kTileMinPixels = 512 * 512;
 // cropped (an eighth of it or more; the origin moved to match; not for turned art), whether
 // it is opaque, its tiles (see Raster::Tile), and where `formats` converts, its pixels turned
 // into their order and premultiplied (in place when nothing is cropped). Does nothing to a
-// raster already prepared or without a surface, or whose surface is not plain RGBA32.
+// raster already prepared or without a surface, or whose surface is not plain RGBA32. Once
+// prepared, all its pixels are as asked (or there are none).
 void prepareRaster(Raster& raster, const PixelFormats& formats);
 // Whether every pixel of an RGBA32 surface is fully opaque (false for other formats).
 bool opaqueThroughout(const SDL_Surface& surface);

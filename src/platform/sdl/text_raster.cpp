@@ -60,8 +60,7 @@ TTF_Font* TextRasteriser::font(const std::filesystem::path& file, int pixels, in
   }
   FontPtr f(TTF_OpenFont(file.string().c_str(), pixels));
   if (!f) {
-    if (reported_.insert(file.string()).second)
-      log_.line("text: cannot open font " + file.string() + ": " + TTF_GetError());
+    fail("text: cannot open font " + file.string() + ": " + TTF_GetError(), file.string());
     return nullptr;
   }
   if (outline > 0) TTF_SetFontOutline(f.get(), outline);
@@ -80,11 +79,22 @@ void TextRasteriser::closeLargeAndLeastRecentlyUsed() {
 }
 
 Raster TextRasteriser::render(const rt::TextArt& text, const std::filesystem::path& fontFile,
-                              double scale) {
+                              double scale, std::string* error) {
+  std::lock_guard lock(mutex_);
+  error_ = error;
   Raster out = draw(text, fontFile, scale);
   // Only now, with no font of this call in use any more.
   closeLargeAndLeastRecentlyUsed();
+  error_ = nullptr;
   return out;
+}
+
+void TextRasteriser::fail(const std::string& why, const std::string& onceKey) {
+  if (error_) {
+    if (error_->empty()) *error_ = why;
+  } else if (onceKey.empty() || reported_.insert(onceKey).second) {
+    log_.line(why);
+  }
 }
 
 Raster TextRasteriser::draw(const rt::TextArt& text, const std::filesystem::path& fontFile,
@@ -133,7 +143,7 @@ Raster TextRasteriser::draw(const rt::TextArt& text, const std::filesystem::path
     line.fill =
         toRgba32(SurfacePtr(TTF_RenderUTF8_Blended(fill, texts[i].c_str(), colorOf(text.color))));
     if (!line.fill) {
-      log_.line("text: cannot render \"" + texts[i] + "\": " + TTF_GetError());
+      fail("text: cannot render \"" + texts[i] + "\": " + TTF_GetError());
       continue;
     }
     if (edge)

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <mutex>
 #include <set>
 #include <string>
 #include <tuple>
@@ -18,6 +19,8 @@ namespace ssdl {
 // Fonts stay open between calls, at most kMaxOpenFonts of them once a call has returned:
 // the least recently used are closed then, never during a call, which holds its fonts.
 // Fonts of more than kMaxKeptFontPixels are closed once their call returns. Needs TTF_Init.
+// Any thread may call it, one call at a time (the others wait): SDL_ttf's fonts share
+// FreeType's state.
 class TextRasteriser {
  public:
   // An open font costs about 100 KB (FreeType's face and size, HarfBuzz's copies of the
@@ -31,8 +34,14 @@ class TextRasteriser {
   static constexpr int kMaxKeptFontPixels = 100;
 
   explicit TextRasteriser(rt::Log& log) : log_(log) {}
-  Raster render(const rt::TextArt& text, const std::filesystem::path& fontFile, double scale);
-  size_t openFonts() const { return fonts_.size(); }
+  // With `error`, why the text could not be made goes there instead of to the log (for a
+  // caller off the loop, which tells the loop).
+  Raster render(const rt::TextArt& text, const std::filesystem::path& fontFile, double scale,
+                std::string* error = nullptr);
+  size_t openFonts() {
+    std::lock_guard lock(mutex_);
+    return fonts_.size();
+  }
 
  private:
   using Key = std::tuple<std::string, int, int>;
@@ -43,11 +52,16 @@ class TextRasteriser {
   TTF_Font* font(const std::filesystem::path& file, int pixels, int outline);
   Raster draw(const rt::TextArt& text, const std::filesystem::path& fontFile, double scale);
   void closeLargeAndLeastRecentlyUsed();
+  // Tells why the call failed: to the caller who asked, or to the log (once per `onceKey`
+  // when given).
+  void fail(const std::string& why, const std::string& onceKey = {});
 
   rt::Log& log_;
   std::map<Key, OpenFont> fonts_;
   uint64_t uses_ = 0;
   std::set<std::string> reported_;
+  std::mutex mutex_;
+  std::string* error_ = nullptr;  // the call's, under mutex_
 };
 
 }  // namespace ssdl

@@ -111,9 +111,9 @@ CachedPixels TextureCache::imageOf(SDL_Surface& surface, bool opaque) {
   return {std::move(texture), nullptr, nullptr};
 }
 
-CachedPixels TextureCache::keep(SurfacePtr& pixels, SurfacePtr& store, bool opaque) {
+CachedPixels TextureCache::keep(SurfacePtr& pixels, SurfacePtr& store, bool opaque, bool ready) {
   SDL_Surface& s = *pixels;
-  if (compositing_ && s.format->format == (opaque ? opaqueFormat_ : alphaFormat_) &&
+  if (compositing_ && ready && s.format->format == (opaque ? opaqueFormat_ : alphaFormat_) &&
       !SDL_MUSTLOCK(&s) && s.pitch % 4 == 0) {
     CachedPixels out{nullptr, std::move(pixels), std::move(store)};
     return out;
@@ -130,7 +130,7 @@ bool TextureCache::upload(CachedTexture& entry, Raster& raster) {
   if (raster.tiled) {
     for (Raster::Tile& t : raster.tiles) {
       SurfacePtr none;
-      CachedPixels image = keep(t.pixels, none, t.opaque);
+      CachedPixels image = keep(t.pixels, none, t.opaque, true);
       if (!image) {
         entry.tiles.clear();
         return false;
@@ -141,7 +141,7 @@ bool TextureCache::upload(CachedTexture& entry, Raster& raster) {
   } else {
     // Not prepared (not RGBA32): looked at here.
     entry.opaque = raster.prepared ? raster.opaque : opaqueThroughout(*raster.surface);
-    entry.image = keep(raster.surface, raster.store, entry.opaque);
+    entry.image = keep(raster.surface, raster.store, entry.opaque, raster.prepared);
     if (!entry.image) return false;
   }
   entry.w = w;

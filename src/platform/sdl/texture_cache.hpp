@@ -181,9 +181,10 @@ class TextureCache {
   size_t aheadLimit(bool overBudget) const { return budget_ + (overBudget ? headroom_ : 0); }
   // A texture of the pixels, or for the compositor a converted copy of them.
   CachedPixels imageOf(SDL_Surface& surface, bool opaque);
-  // Pixels of the cache's own: for the compositor, already in the output's order, they are
-  // kept as they are (`store` the buffer they lie in); otherwise as imageOf.
-  CachedPixels keep(SurfacePtr& pixels, SurfacePtr& store, bool opaque);
+  // Pixels of the cache's own: for the compositor, `ready` (prepared in the output's order
+  // and premultiplied), they are kept as they are (`store` the buffer they lie in);
+  // otherwise as imageOf.
+  CachedPixels keep(SurfacePtr& pixels, SurfacePtr& store, bool opaque, bool ready);
   TexturePtr convertedInto(SDL_Surface& surface, Uint32 format);
   SurfacePtr pixelsFor(SDL_Surface& surface, Uint32 format);
 
