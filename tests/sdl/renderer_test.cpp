@@ -378,6 +378,24 @@ TEST_P(RendererTest, ArtMadeAheadOnAStillScreenKeepsToTheBudgetAndComesToAnEnd) 
   EXPECT_EQ(draw({coming[0]}).rasterised, 0) << "the most wanted was made";
 }
 
+// Room made for a picture begun ahead pushes out nothing the same pass keeps further down
+// the list (it did: the art pushed out was made again, and on a busy screen without end).
+TEST_P(RendererTest, ArtBegunAheadPushesOutNothingFurtherDownTheList) {
+  const auto box = ssdl::Letterbox::fit(surface->w, surface->h);
+  // About 6 and 11 MB, against a budget of 16 MB and a headroom of 1.5: both fit, in the
+  // headroom.
+  const rt::DrawList coming = {shape("a_panel", rt::Affine::fromParts(0, 0, 9, 9, 0)),
+                               shape("f_quad", rt::Affine::fromParts(0, 0, 42, 42, 0))};
+  draw({shape("star", {})});
+  ASSERT_TRUE(makeAheadUntilDone({coming[1]}, box));
+  const size_t quad = drawer->cache().bytes();
+  ASSERT_GT(quad, size_t{8} << 20);
+  EXPECT_EQ(drawer->makeAhead(named(coming), box), 1) << "the panel is begun";
+  EXPECT_GE(drawer->cache().bytes(), quad) << "the quad made already is kept";
+  ASSERT_TRUE(makeAheadUntilDone(coming, box));
+  EXPECT_EQ(draw(coming).rasterised, 0);
+}
+
 // A frame's new text is made once every item of the frame is looked up: making its room
 // never pushes out art the frame before drew and this one draws again (it was, when texts
 // were made as they were met, from the top down).

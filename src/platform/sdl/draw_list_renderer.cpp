@@ -458,6 +458,15 @@ int DrawListRenderer::makeAhead(const std::vector<Coming>& coming, const Letterb
     if (p.tex) drawn.insert(p.tex.get());
   // Large pictures that would pass the budget, looked at after the rest of the list.
   std::vector<const Coming*> later;
+  // What the pass takes in and begins, once it has claimed all it keeps.
+  std::vector<std::pair<const rt::Symbol*, int>> arrived;
+  struct Missing {
+    const rt::Symbol* symbol;
+    int key;
+    double scale;
+    size_t bytes;
+  };
+  std::vector<Missing> missing;
   auto consider = [&](const Coming& c, bool last) {
     const rt::DrawItem& item = c.item;
     auto ahead = aheadOf(item, toOutput);
@@ -489,22 +498,32 @@ int DrawListRenderer::makeAhead(const std::vector<Coming>& coming, const Letterb
       cache_.claimAhead(item.symbol, key);
       return;
     }
-    if (auto done = finished.find({item.symbol, ahead->key}); done != finished.end()) {
-      cache_.addAhead(item.symbol, ahead->key, std::move(done->second), frame_, true);
-      finished.erase(done);
+    if (finished.count({item.symbol, ahead->key})) {
+      arrived.push_back({item.symbol, ahead->key});
       return;
     }
     if (worker_.pending(item.symbol, ahead->key)) return;
-    // The picture the worker makes is memory too: it counts from now until it arrives, and
-    // its room is made now.
-    aheadUnderWay_[{item.symbol, ahead->key}] = bytes;
-    aheadUnderWayBytes_ += bytes;
-    cache_.holdUnderWay(bytes);
-    cache_.reserveAhead(0, frame_, true);
-    worker_.submit({item.symbol, ahead->key, ahead->scale});
+    missing.push_back({item.symbol, ahead->key, ahead->scale, bytes});
   };
   for (const Coming& c : coming) consider(c, false);
   for (const Coming* c : later) consider(*c, true);
+  // Only once every picture kept has been claimed is room made for the new ones: made
+  // earlier, room made down the list pushed out art further down that this pass keeps, which
+  // was then made again without end.
+  for (const auto& art : arrived) {
+    auto done = finished.find(art);
+    cache_.addAhead(art.first, art.second, std::move(done->second), frame_, true);
+    finished.erase(done);
+  }
+  for (const Missing& m : missing) {
+    // The picture the worker makes is memory too: it counts from now until it arrives, and
+    // its room is made now.
+    aheadUnderWay_[{m.symbol, m.key}] = m.bytes;
+    aheadUnderWayBytes_ += m.bytes;
+    cache_.holdUnderWay(m.bytes);
+    cache_.reserveAhead(0, frame_, true);
+    worker_.submit({m.symbol, m.key, m.scale});
+  }
   for (auto& [art, raster] : finished) cache_.letGo(std::move(raster));  // no longer wanted
   // What the worker has queued and is no longer wanted is not begun.
   worker_.keepOnly(aheadWanted_);
