@@ -302,7 +302,7 @@ void DrawListRenderer::rasteriseBatch() {
   for (const Wanted& w : batch_) {
     Raster raster;
     if (w.symbol->kind == rt::Symbol::Kind::Shape) {
-      if (!shapes[nextShape].surface) reportOnce(*w.symbol, shapeErrors[nextShape]);
+      if (!shapes[nextShape].made()) reportOnce(*w.symbol, shapeErrors[nextShape]);
       raster = std::move(shapes[nextShape++]);
     } else {
       raster = rasteriseText(*w.symbol, w.scale);  // on the loop: its fonts belong to it
@@ -326,7 +326,7 @@ int DrawListRenderer::prepare(uint64_t untilTicks) {
   int made = 0;
   for (AheadRasteriser::Done& d : exact_.takeFinished()) {
     cache_.releaseUnderWay(refineBytes(d.job));
-    if (!d.raster.surface) reportOnce(*d.job.symbol, d.error);
+    if (!d.raster.made()) reportOnce(*d.job.symbol, d.error);
     SharedTexture there = cache_.findArt(d.job.symbol, d.job.key, frame_, d.job.angle);
     if (!there || there->reduced) {
       d.raster.reduced = TextureCache::scaleKey(d.job.scale) < d.job.key;
@@ -428,7 +428,7 @@ int DrawListRenderer::makeAhead(const std::vector<Coming>& coming, const Letterb
   // wanted is let go.
   std::map<std::pair<const rt::Symbol*, int>, Raster> finished;
   for (AheadRasteriser::Done& d : worker_.takeFinished()) {
-    if (!d.raster.surface) reportOnce(*d.job.symbol, d.error);
+    if (!d.raster.made()) reportOnce(*d.job.symbol, d.error);
     aheadArrived(d.job.symbol, d.job.key);
     finished[{d.job.symbol, d.job.key}] = std::move(d.raster);
   }
