@@ -420,6 +420,37 @@ TEST_P(RendererTest, ArtClaimedBesideAFrameOverTheBudgetIsKeptAfterTheFrame) {
   EXPECT_EQ(draw({panel, quad, orb}).rasterised, 0);
 }
 
+// A frame's new picture that needs the room of claimed art pushes out the least wanted of
+// it, which the next pass, counting that picture, finds no room for either: nothing is made
+// again. (Pushed out in the cache's own order, the most wanted could go, and the next pass
+// made it again and let the least wanted go in its place.)
+TEST_P(RendererTest, AFramesNewPicturePushesOutTheLeastWantedClaimedArt) {
+  const auto box = ssdl::Letterbox::fit(surface->w, surface->h);
+  struct Case {
+    const char* name;
+    rt::DrawItem mostWanted, leastWanted;  // about 10 MB, and 3 to 5
+  };
+  const Case cases[] = {
+      {"the quad, then the panel", shape("f_quad", rt::Affine::fromParts(0, 0, 40, 40, 0)),
+       shape("a_panel", rt::Affine::fromParts(0, 0, 6, 6, 0))},
+      {"the panel, then the quad", shape("a_panel", rt::Affine::fromParts(0, 0, 11.3, 11.3, 0)),
+       shape("f_quad", rt::Affine::fromParts(0, 0, 27, 27, 0))},
+  };
+  // About 6.4 MB: beside the most wanted it fits within the budget and its headroom of
+  // 1.5 MB, beside both it does not.
+  const rt::DrawItem orb = shape("b_orb", rt::Affine::fromParts(0, 0, 21, 21, 0));
+  for (const Case& c : cases) {
+    setOutput(800, 480);
+    const rt::DrawList coming{c.mostWanted, c.leastWanted};
+    draw({shape("star", {})});
+    ASSERT_TRUE(makeAheadUntilDone(coming, box)) << c.name;
+    ASSERT_EQ(drawer->cache().size(), 3u) << c.name;
+    ASSERT_EQ(draw({shape("star", {}), orb}).rasterised, 1) << c.name;
+    EXPECT_EQ(drawer->makeAhead(named(coming), box), 0) << c.name << ": nothing made again";
+    EXPECT_EQ(draw({c.mostWanted}).rasterised, 0) << c.name;
+  }
+}
+
 // A frame's new text is made once every item of the frame is looked up: making its room
 // never pushes out art the frame before drew and this one draws again (it was, when texts
 // were made as they were met, from the top down).

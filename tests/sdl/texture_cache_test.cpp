@@ -57,8 +57,8 @@ TEST_F(TextureCacheTest, ClaimedArtKeepsToOneLimitBesideWhatIsOnScreenAndUnderWa
     cache->addArt(&onScreen, 1, picture(c.onScreen), frame);
     cache->holdUnderWay(c.underWay);
     cache->beginAheadPass();
-    EXPECT_NE(cache->addAhead(&wanted, 1, picture(c.claims[0]), frame), nullptr) << c.name;
-    EXPECT_EQ(cache->addAhead(&alsoWanted, 1, picture(c.claims[1]), frame), nullptr)
+    EXPECT_NE(cache->addAhead(&wanted, 1, picture(c.claims[0]), frame, 0), nullptr) << c.name;
+    EXPECT_EQ(cache->addAhead(&alsoWanted, 1, picture(c.claims[1]), frame, 1), nullptr)
         << c.name << ": the headroom is taken";
     for (int drawn = 0; drawn < 2; ++drawn) {
       cache->findArt(&onScreen, 1, frame);
@@ -75,7 +75,7 @@ TEST_F(TextureCacheTest, OnlyClaimedArtTakesTheHeadroomPastTheBudget) {
   uint64_t frame = 1;
   cache->addArt(&onScreen, 1, picture(3 * kMB + kMB / 2), frame);
   cache->beginAheadPass();
-  ASSERT_NE(cache->addAhead(&wanted, 1, picture(kMB * 9 / 10), frame), nullptr);
+  ASSERT_NE(cache->addAhead(&wanted, 1, picture(kMB * 9 / 10), frame, 0), nullptr);
   cache->findArt(&onScreen, 1, ++frame);
   cache->addArt(&unwanted, 1, picture(kMB / 2), frame - 1);
   cache->trim(frame);

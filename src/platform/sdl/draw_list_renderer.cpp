@@ -457,7 +457,11 @@ int DrawListRenderer::makeAhead(const std::vector<Coming>& coming, const Letterb
   // Large pictures that would pass the budget, looked at after the rest of the list.
   std::vector<const Coming*> later;
   // What the pass takes in and begins, once it has claimed all it keeps.
-  std::vector<std::pair<const rt::Symbol*, int>> arrived;
+  struct Arrived {
+    std::pair<const rt::Symbol*, int> art;
+    size_t rank;
+  };
+  std::vector<Arrived> arrived;
   struct Missing {
     const rt::Symbol* symbol;
     int key;
@@ -492,12 +496,13 @@ int DrawListRenderer::makeAhead(const std::vector<Coming>& coming, const Letterb
     }
     if (!onScreen && !takes(bytes)) return;
     aheadWanted_.insert({item.symbol, ahead->key});
+    size_t rank = aheadWanted_.size();  // its place among what the pass keeps
     if (made) {
-      cache_.claimAhead(item.symbol, key);
+      cache_.claimAhead(item.symbol, key, rank);
       return;
     }
     if (finished.count({item.symbol, ahead->key})) {
-      arrived.push_back({item.symbol, ahead->key});
+      arrived.push_back({{item.symbol, ahead->key}, rank});
       return;
     }
     if (worker_.pending(item.symbol, ahead->key)) return;
@@ -508,9 +513,9 @@ int DrawListRenderer::makeAhead(const std::vector<Coming>& coming, const Letterb
   // Only once every picture kept has been claimed is room made for the new ones: made
   // earlier, room made down the list pushed out art further down that this pass keeps, which
   // was then made again without end.
-  for (const auto& art : arrived) {
-    auto done = finished.find(art);
-    if (cache_.addAhead(art.first, art.second, std::move(done->second), frame_))
+  for (const Arrived& a : arrived) {
+    auto done = finished.find(a.art);
+    if (cache_.addAhead(a.art.first, a.art.second, std::move(done->second), frame_, a.rank))
       ++aheadCounts_.takenIn;
     finished.erase(done);
   }

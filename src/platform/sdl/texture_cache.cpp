@@ -295,11 +295,13 @@ bool TextureCache::makeRoom(size_t incoming, uint64_t frame, bool keepClaimed) {
   incoming += underWay_;
   size_t limit = claimLimit(frame);
   if (bytes_ + incoming <= budget_) return true;
-  // Unclaimed art first, oldest first; what this frame drew stays.
+  // Unclaimed art first, oldest first, then claimed art, the least wanted first; what this
+  // frame drew stays.
   std::vector<std::tuple<bool, uint64_t, ArtKey>> order;
   for (const auto& [key, e] : art_) {
     if (drawnIn(*e, frame) || (keepClaimed && claimed(*e))) continue;
-    order.push_back({claimed(*e), e->lastUsed, key});
+    bool wanted = claimed(*e);
+    order.push_back({wanted, wanted ? UINT64_MAX - e->aheadRank : e->lastUsed, key});
   }
   std::sort(order.begin(), order.end());
   for (const auto& [wanted, used, key] : order) {
@@ -319,10 +321,11 @@ size_t TextureCache::keptFor(uint64_t frame) const {
   return kept;
 }
 
-SharedTexture TextureCache::claimAhead(const rt::Symbol* symbol, int key) {
+SharedTexture TextureCache::claimAhead(const rt::Symbol* symbol, int key, size_t rank) {
   auto it = art_.find({symbol, 0, key});
   if (it == art_.end()) return nullptr;
   it->second->ahead = aheadPass_;
+  it->second->aheadRank = rank;
   return it->second;
 }
 
@@ -332,7 +335,7 @@ const CachedTexture* TextureCache::peekArt(const rt::Symbol* symbol, int key) co
 }
 
 SharedTexture TextureCache::addAhead(const rt::Symbol* symbol, int key, Raster raster,
-                                     uint64_t frame) {
+                                     uint64_t frame, size_t rank) {
   if (!raster.prepared) prepareRaster(raster, pixelFormats());
   // Art that cannot be made is kept as an empty entry too, so that it is not tried again.
   if (!makeRoom(raster.bytes(), frame, true)) {
@@ -342,6 +345,7 @@ SharedTexture TextureCache::addAhead(const rt::Symbol* symbol, int key, Raster r
   SharedTexture e = addArt(symbol, key, std::move(raster), frame);
   CachedTexture& entry = *art_.at({symbol, 0, key});
   entry.ahead = aheadPass_;
+  entry.aheadRank = rank;
   // Not drawn yet: it is neither the last frame's to keep nor counted with what that frame
   // holds (on a still screen, art made ahead would otherwise pass for art on screen, and the
   // budget would fill with it unseen).

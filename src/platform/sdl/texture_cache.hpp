@@ -51,6 +51,7 @@ struct CachedTexture {
   size_t bytes = 0;
   uint64_t lastUsed = 0;     // frame number
   uint64_t ahead = 0;        // the pass of made-ahead art that last claimed it
+  size_t aheadRank = 0;      // its place in that pass's list, 0 the most wanted
   uint64_t fingerprint = 0;  // bitmaps: what the pixels were when uploaded
   bool opaque = false;       // every pixel fully opaque: may be copied without blending
   bool reduced = false;      // see Raster::reduced
@@ -112,11 +113,13 @@ class TextureCache {
   // Art made before it is shown (what the game anticipates), in passes from the most
   // wanted down. Art a pass claims (claimAhead, addAhead) is kept until a later pass leaves
   // it out: made-ahead art makes room only from art that is neither on screen (drawn in
-  // `frame`) nor claimed, and drawing pushes out claimed art only past the claim limit.
+  // `frame`) nor claimed, and drawing pushes out claimed art only past the claim limit, the
+  // least wanted first (the last of the pass's list, which the next pass, counting what the
+  // frame drew, finds no room for either, and does not make again).
   void beginAheadPass() { ++aheadPass_; }
-  // The art at that scale, claimed for this pass; null if it is not cached. Not a use: it
-  // does not count as drawn.
-  SharedTexture claimAhead(const rt::Symbol* symbol, int scaleKey);
+  // The art at that scale, claimed for this pass at `rank`, its place in the pass's list;
+  // null if it is not cached. Not a use: it does not count as drawn.
+  SharedTexture claimAhead(const rt::Symbol* symbol, int scaleKey, size_t rank);
   // The upright art at that scale, if cached: neither a use nor a claim.
   const CachedTexture* peekArt(const rt::Symbol* symbol, int scaleKey) const;
   // The scale key of the upright art nearest to the key's, as nearestArt finds it, if any is
@@ -137,7 +140,8 @@ class TextureCache {
   // Adds made-ahead art, claimed, if it fits within the claim limit beside what is on screen,
   // under way and claimed; null (and nothing kept) otherwise. A raster without a surface is
   // kept as art that cannot be drawn at that scale.
-  SharedTexture addAhead(const rt::Symbol* symbol, int scaleKey, Raster raster, uint64_t frame);
+  SharedTexture addAhead(const rt::Symbol* symbol, int scaleKey, Raster raster, uint64_t frame,
+                         size_t rank);
 
   // Makes room for `incoming` bytes about to be made, from art not drawn in `frame`, so
   // that old and new pictures are not held at once.
@@ -179,8 +183,8 @@ class TextureCache {
   std::shared_ptr<CachedTexture> shared(CachedTexture entry) const;
   // Drops the least recently used art not drawn in `frame` until `incoming` more bytes (and
   // what is under way) fit: art no pass claims first, until the budget is kept, then (unless
-  // `keepClaimed`) claimed art, until the claim limit is. Returns whether the total with
-  // `incoming` is within the claim limit.
+  // `keepClaimed`) claimed art, the least wanted first, until the claim limit is. Returns
+  // whether the total with `incoming` is within the claim limit.
   bool makeRoom(size_t incoming, uint64_t frame, bool keepClaimed = false);
   bool claimed(const CachedTexture& e) const { return e.ahead == aheadPass_ && aheadPass_ != 0; }
   // A texture of the pixels, or for the compositor a converted copy of them.
