@@ -24,7 +24,7 @@ class CurlFetcher final : public ContentFetcher {
 
   // libcurl is opened by a fetch and closed once none has been under way for this long
   // (its libraries hold megabytes; fetches come minutes apart); negative: kept open.
-  static constexpr int64_t kCloseAfterIdleMs = 5000;
+  static constexpr int64_t kCloseAfterIdleMs = 1000;
 
   explicit CurlFetcher(Limits limits = {}, int64_t closeAfterIdleMs = kCloseAfterIdleMs);
   ~CurlFetcher() override;
