@@ -396,6 +396,61 @@ TEST_P(RendererTest, ArtBegunAheadPushesOutNothingFurtherDownTheList) {
   EXPECT_EQ(draw(coming).rasterised, 0);
 }
 
+// What the look-ahead claims beside a frame that holds more than the budget (art made ahead
+// in the headroom, now on screen beside the screen before) is kept after that frame: the
+// look-ahead and the cache count by one limit. (They did not: the pass claimed up to the
+// frame's bytes and the headroom, the cache kept claimed art within the budget and the
+// headroom, and the picture was pushed out after each frame and made again.)
+TEST_P(RendererTest, ArtClaimedBesideAFrameOverTheBudgetIsKeptAfterTheFrame) {
+  const auto box = ssdl::Letterbox::fit(surface->w, surface->h);
+  // About 6.5 and 11.3 MB together, over a budget of 16 MB, within its headroom of 1.5; the
+  // orb, about 0.9 MB, fits past the frame's bytes, not past the budget and headroom.
+  const rt::DrawItem panel = shape("a_panel", rt::Affine::fromParts(0, 0, 9, 9, 0));
+  const rt::DrawItem quad = shape("f_quad", rt::Affine::fromParts(-1600, 0, 42, 42, 0));
+  const rt::DrawItem orb = shape("b_orb", rt::Affine::fromParts(0, 0, 8, 8, 0));
+  draw({panel});
+  ASSERT_TRUE(makeAheadUntilDone({quad}, box));
+  ASSERT_EQ(draw({panel, quad}).rasterised, 0);
+  ASSERT_GT(drawer->cache().bytes(), drawer->cache().budget()) << "a frame over the budget";
+  ASSERT_TRUE(makeAheadUntilDone({orb}, box)) << "made once, kept";
+  for (int frame = 0; frame < 2; ++frame) {
+    EXPECT_EQ(draw({panel, quad}).rasterised, 0);
+    EXPECT_EQ(drawer->makeAhead(named({orb}), box), 0) << "kept: nothing to make again";
+  }
+  EXPECT_EQ(draw({panel, quad, orb}).rasterised, 0);
+}
+
+// A frame's new picture that needs the room of claimed art pushes out the least wanted of
+// it, which the next pass, counting that picture, finds no room for either: nothing is made
+// again. (Pushed out in the cache's own order, the most wanted could go, and the next pass
+// made it again and let the least wanted go in its place.)
+TEST_P(RendererTest, AFramesNewPicturePushesOutTheLeastWantedClaimedArt) {
+  const auto box = ssdl::Letterbox::fit(surface->w, surface->h);
+  struct Case {
+    const char* name;
+    rt::DrawItem mostWanted, leastWanted;  // about 10 MB, and 3 to 5
+  };
+  const Case cases[] = {
+      {"the quad, then the panel", shape("f_quad", rt::Affine::fromParts(0, 0, 40, 40, 0)),
+       shape("a_panel", rt::Affine::fromParts(0, 0, 6, 6, 0))},
+      {"the panel, then the quad", shape("a_panel", rt::Affine::fromParts(0, 0, 11.3, 11.3, 0)),
+       shape("f_quad", rt::Affine::fromParts(0, 0, 27, 27, 0))},
+  };
+  // About 6.4 MB: beside the most wanted it fits within the budget and its headroom of
+  // 1.5 MB, beside both it does not.
+  const rt::DrawItem orb = shape("b_orb", rt::Affine::fromParts(0, 0, 21, 21, 0));
+  for (const Case& c : cases) {
+    setOutput(800, 480);
+    const rt::DrawList coming{c.mostWanted, c.leastWanted};
+    draw({shape("star", {})});
+    ASSERT_TRUE(makeAheadUntilDone(coming, box)) << c.name;
+    ASSERT_EQ(drawer->cache().size(), 3u) << c.name;
+    ASSERT_EQ(draw({shape("star", {}), orb}).rasterised, 1) << c.name;
+    EXPECT_EQ(drawer->makeAhead(named(coming), box), 0) << c.name << ": nothing made again";
+    EXPECT_EQ(draw({c.mostWanted}).rasterised, 0) << c.name;
+  }
+}
+
 // A frame's new text is made once every item of the frame is looked up: making its room
 // never pushes out art the frame before drew and this one draws again (it was, when texts
 // were made as they were met, from the top down).

@@ -27,7 +27,7 @@ class TextureCacheTest : public testing::Test {
     SDL_FillRect(r.surface.get(), nullptr, 0xFFFFFFFF);
     return r;
   }
-  bool cached(const rt::Symbol& s) { return cache->findArt(&s, 1, 0) != nullptr; }
+  bool cached(const rt::Symbol& s) const { return cache->peekArt(&s, 1) != nullptr; }  // not a use
 
   ssdl::SurfacePtr surface;
   ssdl::RendererPtr renderer;
@@ -35,26 +35,51 @@ class TextureCacheTest : public testing::Test {
   rt::Symbol onScreen, wanted, alsoWanted, unwanted;
 };
 
-// The most wanted picture of a screen to come may take the headroom past the budget while a
-// full screen is on; nothing else may, and it goes once no pass wants it.
+// Art on screen, pictures under way and art claimed ahead share one limit: the budget (or
+// what the cache keeps for the frame on screen, when that is more) and the headroom past it.
+// What a pass claims within it, the frames after keep; what passes it is refused.
+TEST_F(TextureCacheTest, ClaimedArtKeepsToOneLimitBesideWhatIsOnScreenAndUnderWay) {
+  struct Case {
+    const char* name;
+    size_t onScreen, underWay;
+    size_t claims[2];  // in the order of the pass: the first fits, the second does not
+  };
+  const Case cases[] = {
+      {"a screen to come in the headroom", 3 * kMB + kMB / 2, 0, {kMB * 9 / 10, kMB * 7 / 10}},
+      {"a frame over the budget: the headroom past it", 4 * kMB + kMB / 2, 0,
+       {kMB * 9 / 10, kMB / 5}},
+      {"beside pictures under way", kMB, 2 * kMB, {kMB + kMB / 2, kMB}},
+  };
+  for (const Case& c : cases) {
+    cache = std::make_unique<ssdl::TextureCache>(renderer.get());
+    cache->setBudget(4 * kMB, 1 * kMB);
+    uint64_t frame = 1;
+    cache->addArt(&onScreen, 1, picture(c.onScreen), frame);
+    cache->holdUnderWay(c.underWay);
+    cache->beginAheadPass();
+    EXPECT_NE(cache->addAhead(&wanted, 1, picture(c.claims[0]), frame, 0), nullptr) << c.name;
+    EXPECT_EQ(cache->addAhead(&alsoWanted, 1, picture(c.claims[1]), frame, 1), nullptr)
+        << c.name << ": the headroom is taken";
+    for (int drawn = 0; drawn < 2; ++drawn) {
+      cache->findArt(&onScreen, 1, frame);
+      cache->trim(frame++);
+      EXPECT_TRUE(cached(onScreen)) << c.name;
+      EXPECT_TRUE(cached(wanted)) << c.name << ": claimed, kept after the frame";
+      EXPECT_LE(cache->bytes() + cache->underWay(), cache->claimLimit(frame - 1)) << c.name;
+    }
+  }
+}
+
+// Art nobody claims is kept within the budget; claimed art goes once no pass wants it.
 TEST_F(TextureCacheTest, OnlyClaimedArtTakesTheHeadroomPastTheBudget) {
   uint64_t frame = 1;
   cache->addArt(&onScreen, 1, picture(3 * kMB + kMB / 2), frame);
   cache->beginAheadPass();
-  EXPECT_FALSE(cache->fitsAhead(kMB * 9 / 10, frame));
-  ASSERT_TRUE(cache->fitsAhead(kMB * 9 / 10, frame, /*overBudget=*/true));
-  EXPECT_NE(cache->addAhead(&wanted, 1, picture(kMB * 9 / 10), frame, true), nullptr);
-  EXPECT_FALSE(cache->fitsAhead(kMB * 7 / 10, frame, true)) << "the headroom is taken";
-  EXPECT_EQ(cache->addAhead(&alsoWanted, 1, picture(kMB * 7 / 10), frame, true), nullptr);
-  cache->trim(frame);
-  EXPECT_TRUE(cached(onScreen));
-  EXPECT_TRUE(cached(wanted)) << "claimed: kept in the headroom";
-
-  // Art nobody claims is kept within the budget: what is not on screen goes.
+  ASSERT_NE(cache->addAhead(&wanted, 1, picture(kMB * 9 / 10), frame, 0), nullptr);
   cache->findArt(&onScreen, 1, ++frame);
   cache->addArt(&unwanted, 1, picture(kMB / 2), frame - 1);
   cache->trim(frame);
-  EXPECT_FALSE(cached(unwanted));
+  EXPECT_FALSE(cached(unwanted)) << "not on screen, not claimed";
   EXPECT_TRUE(cached(wanted));
 
   // A pass that no longer names it lets it go.
@@ -66,16 +91,13 @@ TEST_F(TextureCacheTest, OnlyClaimedArtTakesTheHeadroomPastTheBudget) {
 }
 
 // Pictures under way on the pool count against the budget until they arrive: the cache
-// makes their room when they are asked for, and made-ahead art fits only beside them.
+// makes their room when they are asked for.
 TEST_F(TextureCacheTest, PicturesUnderWayCountAgainstTheBudget) {
   uint64_t frame = 1;
   cache->addArt(&unwanted, 1, picture(2 * kMB), frame);
   cache->addArt(&onScreen, 1, picture(kMB), ++frame);
   cache->reserve(2 * kMB, frame);
   cache->holdUnderWay(2 * kMB);
-  cache->beginAheadPass();
-  EXPECT_FALSE(cache->fitsAhead(kMB + kMB / 2, frame)) << "only a megabyte is left beside it";
-  EXPECT_TRUE(cache->fitsAhead(kMB, frame));
   EXPECT_FALSE(cached(unwanted)) << "its room was made when it was asked for";
   EXPECT_TRUE(cached(onScreen));
   cache->addArt(&wanted, 1, picture(kMB + kMB / 2), frame);

@@ -436,30 +436,32 @@ int DrawListRenderer::makeAhead(const std::vector<Coming>& coming, const Letterb
   cache_.beginAheadPass();
   aheadWanted_.clear();
   // Down the list, each picture takes its room beside what the last frame drew and what is
-  // under way, within the budget and the headroom past it (the next screen made while a full
-  // screen is on): made, it is kept (claimed); missing, it is made. Art made already that no
+  // under way, within the cache's claim limit (the budget and the headroom past it: the next
+  // screen made while a full screen is on), the one count by which the cache keeps claimed
+  // art too: made, it is kept (claimed); missing, it is made. Art made already that no
   // longer fits gives its room to art wanted more: the next stage before the exit dialog,
   // which is named for the whole run. What does not fit waits, and smaller art less wanted
   // may still fit. The same list gives the same choice on the next pass, so nothing is made
   // only to be pushed out. (Made-ahead art under way is counted below, at its place in the
   // list.)
-  size_t used = frameBytes_ + cache_.underWay() - aheadUnderWayBytes_;
-  // The headroom lies past the budget, or past what the frame holds when that is more.
-  size_t roomEnd = std::max(cache_.budget(), frameBytes_) + cache_.headroom();
+  size_t used = cache_.keptFor(frame_) + cache_.underWay() - aheadUnderWayBytes_;
+  const size_t roomEnd = cache_.claimLimit(frame_);
   auto takes = [&](size_t bytes) {
     if (used + bytes > roomEnd) return false;
     used += bytes;
     return true;
   };
-  // What the last frame holds (frameBytes_); art made ahead since is not drawn yet, and is
-  // counted at its place in the list.
-  std::set<const CachedTexture*> drawn;
-  for (const Prepared& p : prepared_)
-    if (p.tex) drawn.insert(p.tex.get());
+  // What the cache keeps for the last frame is counted already; art made ahead since is not
+  // drawn yet, and is counted at its place in the list.
+  auto drawn = [&](const CachedTexture* t) { return t && TextureCache::drawnIn(*t, frame_); };
   // Large pictures that would pass the budget, looked at after the rest of the list.
   std::vector<const Coming*> later;
   // What the pass takes in and begins, once it has claimed all it keeps.
-  std::vector<std::pair<const rt::Symbol*, int>> arrived;
+  struct Arrived {
+    std::pair<const rt::Symbol*, int> art;
+    size_t rank;
+  };
+  std::vector<Arrived> arrived;
   struct Missing {
     const rt::Symbol* symbol;
     int key;
@@ -479,12 +481,12 @@ int DrawListRenderer::makeAhead(const std::vector<Coming>& coming, const Letterb
     if (auto nearKey = cache_.nearestArtKey(item.symbol, key);
         !made && deferred_ && nearKey && used + static_cast<size_t>(ahead->pixels * 4) > roomEnd) {
       const CachedTexture* near = cache_.peekArt(item.symbol, *nearKey);
-      if (drawn.count(near) && near->scale >= ahead->scale / 2 && near->scale <= ahead->scale * 2) {
+      if (drawn(near) && near->scale >= ahead->scale / 2 && near->scale <= ahead->scale * 2) {
         made = near;
         key = *nearKey;
       }
     }
-    bool onScreen = made && drawn.count(made);
+    bool onScreen = drawn(made);
     auto bytes = made ? made->bytes : static_cast<size_t>(ahead->pixels * 4);
     // Where room is short, what the frame showing it would make whole comes first: a large
     // picture is drawn there from a small stand-in made at once, and made exact after.
@@ -494,12 +496,13 @@ int DrawListRenderer::makeAhead(const std::vector<Coming>& coming, const Letterb
     }
     if (!onScreen && !takes(bytes)) return;
     aheadWanted_.insert({item.symbol, ahead->key});
+    size_t rank = aheadWanted_.size();  // its place among what the pass keeps
     if (made) {
-      cache_.claimAhead(item.symbol, key);
+      cache_.claimAhead(item.symbol, key, rank);
       return;
     }
     if (finished.count({item.symbol, ahead->key})) {
-      arrived.push_back({item.symbol, ahead->key});
+      arrived.push_back({{item.symbol, ahead->key}, rank});
       return;
     }
     if (worker_.pending(item.symbol, ahead->key)) return;
@@ -510,9 +513,10 @@ int DrawListRenderer::makeAhead(const std::vector<Coming>& coming, const Letterb
   // Only once every picture kept has been claimed is room made for the new ones: made
   // earlier, room made down the list pushed out art further down that this pass keeps, which
   // was then made again without end.
-  for (const auto& art : arrived) {
-    auto done = finished.find(art);
-    cache_.addAhead(art.first, art.second, std::move(done->second), frame_, true);
+  for (const Arrived& a : arrived) {
+    auto done = finished.find(a.art);
+    if (cache_.addAhead(a.art.first, a.art.second, std::move(done->second), frame_, a.rank))
+      ++aheadCounts_.takenIn;
     finished.erase(done);
   }
   for (const Missing& m : missing) {
@@ -521,8 +525,9 @@ int DrawListRenderer::makeAhead(const std::vector<Coming>& coming, const Letterb
     aheadUnderWay_[{m.symbol, m.key}] = m.bytes;
     aheadUnderWayBytes_ += m.bytes;
     cache_.holdUnderWay(m.bytes);
-    cache_.reserveAhead(0, frame_, true);
+    cache_.reserveAhead(frame_);
     worker_.submit({m.symbol, m.key, m.scale});
+    ++aheadCounts_.begun;
   }
   for (auto& [art, raster] : finished) cache_.letGo(std::move(raster));  // no longer wanted
   // What the worker has queued and is no longer wanted is not begun.

@@ -78,6 +78,12 @@ class DrawListRenderer {
   int makeAhead(const std::vector<Coming>& coming, const Letterbox& box);
   // Art is being made ahead: call makeAhead again soon to take it in.
   bool makingAhead() const { return worker_.busy() || exact_.busy(); }
+  // Pictures asked of the pool ahead so far, and those of them taken into the cache: many
+  // more asked than there is art to come means art is made, pushed out and made again.
+  struct AheadCounts {
+    uint64_t begun = 0, takenIn = 0;
+  };
+  AheadCounts aheadCounts() const { return aheadCounts_; }
   // Textures are gone (device reset) or will never be used again.
   void dropTextures() { cache_.clear(); }
   // For frames composited here: the parts of the output that the frames drawn since the last
@@ -226,6 +232,7 @@ class DrawListRenderer {
   // dropped before they are begun.
   std::map<std::pair<const rt::Symbol*, int>, size_t> aheadUnderWay_;
   size_t aheadUnderWayBytes_ = 0;
+  AheadCounts aheadCounts_;
   void aheadArrived(const rt::Symbol* symbol, int key);
   void forgetAheadNotPending();
   AheadRasteriser worker_;

@@ -91,8 +91,11 @@ int Host::finish() {
   log_.line("run: " + std::to_string(runtime_->tickCount()) + " ticks, " +
             std::to_string(scheduler_->framesDrawn()) + " frames drawn, game time " +
             std::to_string(gameMs()) + " ms");
+  const DrawListRenderer& drawer = output_.drawer();
   log_.line("draw: " + std::to_string(scheduler_->rasterised()) + " pictures rasterised, " +
-            std::to_string(output_.drawer().cache().bytes() >> 20) + " MB of textures at the end");
+            std::to_string(drawer.aheadCounts().begun) + " begun ahead (" +
+            std::to_string(drawer.aheadCounts().takenIn) + " taken in), " +
+            std::to_string(drawer.cache().bytes() >> 20) + " MB of textures at the end");
   FrameStats& stats = scheduler_->frameStats();
   if (stats.count() > 0) log_.line("frames: " + stats.summary());
   bool written =

@@ -291,19 +291,21 @@ void TextureCache::trim(uint64_t frame) {
   makeRoom(0, frame);
 }
 
-bool TextureCache::makeRoom(size_t incoming, uint64_t frame, bool keepClaimed, size_t limit) {
-  if (limit == 0) limit = budget_ + headroom_;
+bool TextureCache::makeRoom(size_t incoming, uint64_t frame, bool keepClaimed) {
   incoming += underWay_;
+  size_t limit = claimLimit(frame);
   if (bytes_ + incoming <= budget_) return true;
-  // Unclaimed art first, oldest first; what this frame drew stays.
+  // Unclaimed art first, oldest first, then claimed art, the least wanted first; what this
+  // frame drew stays.
   std::vector<std::tuple<bool, uint64_t, ArtKey>> order;
   for (const auto& [key, e] : art_) {
-    if (e->lastUsed >= frame || (keepClaimed && claimed(*e))) continue;
-    order.push_back({claimed(*e), e->lastUsed, key});
+    if (drawnIn(*e, frame) || (keepClaimed && claimed(*e))) continue;
+    bool wanted = claimed(*e);
+    order.push_back({wanted, wanted ? UINT64_MAX - e->aheadRank : e->lastUsed, key});
   }
   std::sort(order.begin(), order.end());
   for (const auto& [wanted, used, key] : order) {
-    if (bytes_ + incoming <= (wanted ? budget_ + headroom_ : budget_)) continue;
+    if (bytes_ + incoming <= (wanted ? limit : budget_)) continue;
     auto it = art_.find(key);
     bytes_ -= it->second->bytes;
     art_.erase(it);
@@ -311,10 +313,19 @@ bool TextureCache::makeRoom(size_t incoming, uint64_t frame, bool keepClaimed, s
   return bytes_ + incoming <= limit;
 }
 
-SharedTexture TextureCache::claimAhead(const rt::Symbol* symbol, int key) {
+size_t TextureCache::keptFor(uint64_t frame) const {
+  size_t kept = 0;
+  for (const auto& [key, e] : art_)
+    if (drawnIn(*e, frame)) kept += e->bytes;
+  for (const auto& [image, e] : bitmaps_) kept += e->bytes;
+  return kept;
+}
+
+SharedTexture TextureCache::claimAhead(const rt::Symbol* symbol, int key, size_t rank) {
   auto it = art_.find({symbol, 0, key});
   if (it == art_.end()) return nullptr;
   it->second->ahead = aheadPass_;
+  it->second->aheadRank = rank;
   return it->second;
 }
 
@@ -323,24 +334,18 @@ const CachedTexture* TextureCache::peekArt(const rt::Symbol* symbol, int key) co
   return it == art_.end() ? nullptr : it->second.get();
 }
 
-bool TextureCache::fitsAhead(size_t incoming, uint64_t frame, bool overBudget) const {
-  size_t kept = bytes_;
-  for (const auto& [key, e] : art_)
-    if (e->lastUsed < frame && !claimed(*e)) kept -= e->bytes;
-  return kept + underWay_ + incoming <= aheadLimit(overBudget);
-}
-
 SharedTexture TextureCache::addAhead(const rt::Symbol* symbol, int key, Raster raster,
-                                     uint64_t frame, bool overBudget) {
+                                     uint64_t frame, size_t rank) {
   if (!raster.prepared) prepareRaster(raster, pixelFormats());
   // Art that cannot be made is kept as an empty entry too, so that it is not tried again.
-  if (!makeRoom(raster.bytes(), frame, true, aheadLimit(overBudget))) {
+  if (!makeRoom(raster.bytes(), frame, true)) {
     letGo(std::move(raster));
     return nullptr;
   }
   SharedTexture e = addArt(symbol, key, std::move(raster), frame);
   CachedTexture& entry = *art_.at({symbol, 0, key});
   entry.ahead = aheadPass_;
+  entry.aheadRank = rank;
   // Not drawn yet: it is neither the last frame's to keep nor counted with what that frame
   // holds (on a still screen, art made ahead would otherwise pass for art on screen, and the
   // budget would fill with it unseen).

@@ -51,6 +51,7 @@ struct CachedTexture {
   size_t bytes = 0;
   uint64_t lastUsed = 0;     // frame number
   uint64_t ahead = 0;        // the pass of made-ahead art that last claimed it
+  size_t aheadRank = 0;      // its place in that pass's list, 0 the most wanted
   uint64_t fingerprint = 0;  // bitmaps: what the pixels were when uploaded
   bool opaque = false;       // every pixel fully opaque: may be copied without blending
   bool reduced = false;      // see Raster::reduced
@@ -112,32 +113,42 @@ class TextureCache {
   // Art made before it is shown (what the game anticipates), in passes from the most
   // wanted down. Art a pass claims (claimAhead, addAhead) is kept until a later pass leaves
   // it out: made-ahead art makes room only from art that is neither on screen (drawn in
-  // `frame`) nor claimed, and drawing pushes out claimed art only once nothing else is left.
+  // `frame`) nor claimed, and drawing pushes out claimed art only past the claim limit, the
+  // least wanted first (the last of the pass's list, which the next pass, counting what the
+  // frame drew, finds no room for either, and does not make again).
   void beginAheadPass() { ++aheadPass_; }
-  // The art at that scale, claimed for this pass; null if it is not cached. Not a use: it
-  // does not count as drawn.
-  SharedTexture claimAhead(const rt::Symbol* symbol, int scaleKey);
+  // The art at that scale, claimed for this pass at `rank`, its place in the pass's list;
+  // null if it is not cached. Not a use: it does not count as drawn.
+  SharedTexture claimAhead(const rt::Symbol* symbol, int scaleKey, size_t rank);
   // The upright art at that scale, if cached: neither a use nor a claim.
   const CachedTexture* peekArt(const rt::Symbol* symbol, int scaleKey) const;
   // The scale key of the upright art nearest to the key's, as nearestArt finds it, if any is
   // cached: not a use.
   std::optional<int> nearestArtKey(const rt::Symbol* symbol, int scaleKey) const;
-  // Whether `incoming` more bytes of made-ahead art would fit: within the budget, or with
-  // `overBudget` within the headroom past it.
-  bool fitsAhead(size_t incoming, uint64_t frame, bool overBudget = false) const;
-  // Adds made-ahead art, claimed, if it fits (as fitsAhead); null (and nothing kept)
-  // otherwise. A raster without a surface is kept as art that cannot be drawn at that scale.
+  // The one count of art made ahead, by which makeAhead claims and by which the cache keeps
+  // what is claimed: art on screen, pictures under way and claimed art together take at most
+  // `claimLimit(frame)`, the budget (or what the cache keeps for `frame` when that is more)
+  // and the headroom past it, so that the next screen is made while a full screen is on.
+  // `keptFor(frame)` is what no claim can push out: the art drawn in `frame`, and bitmaps.
+  static bool drawnIn(const CachedTexture& e, uint64_t frame) {
+    return frame != 0 && e.lastUsed >= frame;
+  }
+  size_t keptFor(uint64_t frame) const;
+  size_t claimLimit(uint64_t frame) const {
+    return std::max(budget_, keptFor(frame)) + headroom_;
+  }
+  // Adds made-ahead art, claimed, if it fits within the claim limit beside what is on screen,
+  // under way and claimed; null (and nothing kept) otherwise. A raster without a surface is
+  // kept as art that cannot be drawn at that scale.
   SharedTexture addAhead(const rt::Symbol* symbol, int scaleKey, Raster raster, uint64_t frame,
-                         bool overBudget = false);
+                         size_t rank);
 
   // Makes room for `incoming` bytes about to be made, from art not drawn in `frame`, so
   // that old and new pictures are not held at once.
   void reserve(size_t incoming, uint64_t frame) { makeRoom(incoming, frame); }
-  // The same for made-ahead art about to be made, as fitsAhead counts (claimed art stays):
-  // what it will push out goes when it is begun, not when it arrives.
-  void reserveAhead(size_t incoming, uint64_t frame, bool overBudget) {
-    makeRoom(incoming, frame, true, aheadLimit(overBudget));
-  }
+  // The same for made-ahead art under way (claimed art stays): what it will push out goes
+  // when it is begun, not when it arrives.
+  void reserveAhead(uint64_t frame) { makeRoom(0, frame, true); }
   // Pictures being made for the cache off the loop (art made exact on the pool): they count
   // against the budget from when they are asked for until they arrive, so that the cache and
   // what is under way together keep to it.
@@ -170,15 +181,12 @@ class TextureCache {
   bool upload(CachedTexture& entry, SDL_Surface& surface);
   // A new entry, shared, whose large pixels go on the pool when the last holder lets go.
   std::shared_ptr<CachedTexture> shared(CachedTexture entry) const;
-  // Drops the least recently used art not drawn in `frame` until `incoming` more bytes fit:
-  // art no pass claims first, until the budget is kept, then (unless `keepClaimed`) claimed
-  // art, until the budget and headroom are. Returns whether the total with `incoming` is
-  // within `limit` (the budget and headroom when 0).
-  bool makeRoom(size_t incoming, uint64_t frame, bool keepClaimed = false, size_t limit = 0);
+  // Drops the least recently used art not drawn in `frame` until `incoming` more bytes (and
+  // what is under way) fit: art no pass claims first, until the budget is kept, then (unless
+  // `keepClaimed`) claimed art, the least wanted first, until the claim limit is. Returns
+  // whether the total with `incoming` is within the claim limit.
+  bool makeRoom(size_t incoming, uint64_t frame, bool keepClaimed = false);
   bool claimed(const CachedTexture& e) const { return e.ahead == aheadPass_ && aheadPass_ != 0; }
-  // What made-ahead art may bring the cache to: the budget, or with `overBudget` the headroom
-  // past it too.
-  size_t aheadLimit(bool overBudget) const { return budget_ + (overBudget ? headroom_ : 0); }
   // A texture of the pixels, or for the compositor a converted copy of them.
   CachedPixels imageOf(SDL_Surface& surface, bool opaque);
   // Pixels of the cache's own: for the compositor, `ready` (prepared in the output's order
