@@ -19,7 +19,13 @@ int64_t Loop::nextTickAt() const {
 }
 
 int64_t Loop::gameMs() const {
-  return clock_.nowMs() - lostMs_;
+  int64_t now = clock_.nowMs();
+  // Between passes, an animating game's time goes no further than its next tick (or the last
+  // pass, if that was later): should that tick come late, the wait is time lost (runDue counts
+  // it), and a reading taken meanwhile would be more than the next pass gives.
+  if (animated_ && runtime_.animating())
+    now = std::min(now, std::max(tickTime(index_), lastRunAt_));
+  return now - lostMs_;
 }
 
 int Loop::runDue(int maxTicks) {
@@ -30,8 +36,7 @@ int Loop::runDue(int maxTicks) {
     // while the game was animating (after the last ticks and still now: input between may
     // have begun or ended the animation) are time it lost, from the next tick due or the last
     // run if that is later: the game's time never goes back.
-    if (animated_ && runtime_.animating())
-      lostMs_ += now - std::max(tickTime(index_), lastRunAt_);
+    if (animated_ && runtime_.animating()) lostMs_ += now - std::max(tickTime(index_), lastRunAt_);
     base_ = now - interval;
     index_ = 1;
   }

@@ -23,7 +23,8 @@ class Loop {
   // The game's own time: the clock less the time the loop dropped while the game was
   // animating (ticks a slow or loaded machine could not run). A still screen's time counts in
   // full, so a run that skips still stretches keeps the clock's time; input timed by this
-  // meets the game's animations where it would on a fast machine, only later.
+  // meets the game's animations where it would on a fast machine, only later. Read at any
+  // time, it never goes back.
   int64_t gameMs() const;
 
  private:

@@ -169,9 +169,9 @@ TEST(Loop, AHiddenLoopingClipIsPausedAndLetsAStillScreenSleep) {
     const char* what;
     Hide hide;
   };
-  for (const Case& c : {Case{"shown", Hide::None}, Case{"hidden itself", Hide::Itself},
-                        Case{"under a hidden parent", Hide::Parent},
-                        Case{"at alpha 0", Hide::AlphaZero}}) {
+  for (const Case& c :
+       {Case{"shown", Hide::None}, Case{"hidden itself", Hide::Itself},
+        Case{"under a hidden parent", Hide::Parent}, Case{"at alpha 0", Hide::AlphaZero}}) {
     SCOPED_TRACE(c.what);
     Harness h(fixtureLibrary(R"(
       "Frame": {"layers": [{"keyframes": [{"frame": 1, "symbol": "Loop", "name": "loop"}]}]},
@@ -205,11 +205,11 @@ TEST(Loop, AHiddenLoopingClipIsPausedAndLetsAStillScreenSleep) {
 
 // The game's time is the clock's but for what the loop drops while the game animates: a slow
 // machine plays the same animations later, while a still screen's time (slept through, or
-// skipped by a headless run) counts in full. It never goes back.
+// skipped by a headless run) counts in full. It never goes back, read at a pass or between.
 TEST(Loop, GameTimeLosesOnlyTheTicksDroppedWhileAnimating) {
   enum class Then { Nothing, Play, Stop };
   struct Pass {
-    int64_t after;  // ms on the clock since the last pass
+    int64_t after;              // ms on the clock since the last pass
     Then then = Then::Nothing;  // done after the pass's ticks, as input is
   };
   struct Case {
@@ -235,6 +235,9 @@ TEST(Loop, GameTimeLosesOnlyTheTicksDroppedWhileAnimating) {
            Case{"behind while animating", loaded, loadedLoss},
            Case{"behind, then stopped by input and still for long",
                 repeat(repeat(loaded, 1, {0, Then::Stop}), 2, {5000}), loadedLoss},
+           Case{"behind, still for long, then played and behind again",
+                repeat(repeat(repeat(loaded, 1, {0, Then::Stop}), 1, {5000, Then::Play}), 9, {130}),
+                loadedLoss + 8 * (130 - 33)},
        }) {
     SCOPED_TRACE(c.what);
     Harness h(fixtureLibrary(R"("Anim": {"frames": 4})"));
@@ -243,7 +246,13 @@ TEST(Loop, GameTimeLosesOnlyTheTicksDroppedWhileAnimating) {
     rt::Loop loop(h.rt(), h.clock);
     int64_t game = loop.gameMs();
     for (const Pass& p : c.passes) {
-      h.clock.advance(p.after);
+      // Read between passes as well (the page reads it at any time): no further than the next
+      // pass will have it.
+      for (int64_t step : {p.after / 2, p.after - p.after / 2}) {
+        h.clock.advance(step);
+        EXPECT_GE(loop.gameMs(), game);
+        game = loop.gameMs();
+      }
       loop.runDue();
       if (p.then == Then::Play) anim->play();
       if (p.then == Then::Stop) anim->stop();

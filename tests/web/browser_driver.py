@@ -145,12 +145,15 @@ class Browser:
                     return line
             if time.monotonic() > deadline:
                 tail = "\n  ".join(lines[-15:])
-                raise AssertionError(f"no log line /{pattern}/ within {timeout} s; the last lines:\n  {tail}")
+                raise AssertionError(f"no log line /{pattern}/ within {timeout} s of the wall clock; "
+                                     f"the last lines:\n  {tail}")
             time.sleep(0.2)
 
-    # ---- The game's own time (ssPage.gameMs: the ms of its ticks). A loaded machine gives
-    # the browser fewer frames and the game's animations fall behind the wall clock; waiting
-    # on this clock paces a test as the game goes, however fast that is.
+    # ---- The game's own time (ssPage.gameMs: the clock less what the game lost while the
+    # browser could not keep up with its animations). A loaded machine gives the browser fewer
+    # frames and the game's animations fall behind the wall clock; waiting on this clock paces
+    # a test as the game goes, however fast that is. Each wait has a wall-clock cap too, only
+    # for how long a case may hang; a failure says which limit it met.
     def game_ms(self):
         return self.js("return window.ssPage && window.ssPage.gameMs ? window.ssPage.gameMs() : -1")
 
@@ -159,23 +162,22 @@ class Browser:
         deadline = time.monotonic() + timeout
         while (now := self.game_ms()) < ms:
             if time.monotonic() > deadline:
-                raise AssertionError(f"the game's time is {now:.0f} ms, not {ms:.0f} ms, after {timeout} s")
+                raise AssertionError(f"the game's time is {now:.0f} ms, not {ms:.0f} ms, "
+                                     f"at the wall clock's cap of {timeout} s")
             time.sleep(poll)
         return now
 
-    def wait_for_in_game(self, pattern, game_ms, stall=60, after=0):
-        """The first log line from index `after` on that matches, waited for as long as the
-        game's time takes to go `game_ms` further, however slowly the machine runs it; fails
-        sooner when the game's time stands still for `stall` s of the wall (a hung page) or
-        the run has ended without the line."""
-        rx = re.compile(pattern)
+    def wait_in_game(self, check, what, game_ms, wall=600, stall=60):
+        """Polls `check()` until it gives something true, and returns that; waits for as long as
+        the game's time takes to go `game_ms` further, however slowly the machine runs it.
+        Fails saying `what` it awaited once that much of the game's time went by, when the
+        game's time stands still for `stall` s of the wall (a hung page), when the run has
+        ended, or at the wall clock's cap of `wall` s."""
         start = last = self.game_ms()
-        moved = time.monotonic()
+        began = moved = time.monotonic()
         while True:
-            lines = self.lines()
-            for line in lines[after:]:
-                if rx.search(line):
-                    return line
+            if got := check():
+                return got
             now = self.game_ms()
             if now > last:
                 last, moved = now, time.monotonic()
@@ -183,13 +185,30 @@ class Browser:
             if now < 0 <= last:
                 why = "the run ended"
             elif now - max(start, 0) > game_ms:
-                why = f"{game_ms / 1000:.0f} s of the game's time went by"
+                why = f"{game_ms / 1000:g} s of the game's time went by"
             elif time.monotonic() - moved > stall:
-                why = f"the game's time stood at {now:.0f} ms for {stall} s"
+                why = f"the game's time stood at {now:.0f} ms for {stall} s of the wall clock"
+            elif time.monotonic() - began > wall:
+                why = (f"the wall clock's cap of {wall} s came with {max(now - max(start, 0), 0) / 1000:.1f} s "
+                       f"of the {game_ms / 1000:g} s of the game's time gone by")
             if why:
-                tail = "\n  ".join(lines[-15:])
-                raise AssertionError(f"no log line /{pattern}/: {why}; the last lines:\n  {tail}")
+                raise AssertionError(f"{what}: {why}")
             time.sleep(0.2)
+
+    def wait_for_in_game(self, pattern, game_ms, wall=600, stall=60, after=0):
+        """The first log line from index `after` on that matches, waited for in the game's time
+        (wait_in_game); a failure shows the last lines."""
+        rx = re.compile(pattern)
+        seen = []
+
+        def matching():
+            seen[:] = self.lines()
+            return next((line for line in seen[after:] if rx.search(line)), None)
+        try:
+            return self.wait_in_game(matching, f"no log line /{pattern}/", game_ms, wall, stall)
+        except AssertionError as e:
+            tail = "\n  ".join(seen[-15:])
+            raise AssertionError(f"{e}; the last lines:\n  {tail}") from None
 
     def game_pause(self, ms, timeout=60):
         """Lets `ms` of the game's time go by (at least as much of the wall's)."""

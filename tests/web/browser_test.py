@@ -32,11 +32,13 @@ PAGE_COLOUR = (0x1B, 0x0A, 0x26)  # page.css --page
 # Mean difference (0-255, over a shrunken picture) under which two pictures of the stage show
 # the same screen: twinkles and the browser's scaling stay well below it, another screen not.
 SAME_SCREEN = 18
-LOAD_S = 60          # files, compile, the intro's start
-INTRO_S = 30         # from the first log line to the title
-# Waits within the game are in the game's own time (Browser.wait_game), which falls behind the
-# wall's on a loaded machine; what a wall-clock deadline allows for them is only how long a
-# case may hang before it fails.
+LOAD_S = 60  # the page's files, their compiling, the game's first log line: the wall clock's
+# Waits within the game are in the game's own time (Browser.wait_in_game and the like), which
+# falls behind the wall's on a loaded machine; what a wall-clock cap allows for them is only
+# how long a case may hang before it fails.
+INTRO_MS = 30_000  # from the first log line to the title (the intro takes about 12 s)
+NEXT_SCREEN_MS = 10_000  # a click or a closed break to the screen it leads to
+RESPONSE_MS = 5_000  # a key reaching the game and its first line
 TITLE_SETTLE_MS = 1500  # the title's entrance
 SCREEN_SETTLE_MS = 800  # a dialog opened or closed
 WAIT_GAP_MS = 250  # a replayed finger's pause this long or longer waits for the game
@@ -152,7 +154,7 @@ class Case:
         b.wait_for(r".", LOAD_S)
 
     def to_title(self, b):
-        b.wait_for(r"^f2$", INTRO_S + LOAD_S)
+        b.wait_for_in_game(r"^f2$", INTRO_MS)
         b.game_pause(TITLE_SETTLE_MS)
 
 
@@ -232,7 +234,7 @@ def case_back_and_leave(ctx, name, before, _):
         for opening in (1, 2):
             seen = len(b.lines())
             b.driver.back()
-            b.wait_for(r"^Back key is pressed\.$", 5, after=seen)
+            b.wait_for_in_game(r"^Back key is pressed\.$", RESPONSE_MS, after=seen)
             expect(b.driver.current_url.startswith(ctx.base), f"back left the game for {b.driver.current_url}")
             b.game_pause(SCREEN_SETTLE_MS)
             dialog = c.shot(b, f"dialog-{opening}")
@@ -287,7 +289,7 @@ def case_stage1_by_touch(ctx):
         # Stage 2 comes once the break after stage 1 is closed: by the native run's time.
         b.wait_game(sent + end - events[-1][0])
         try:
-            b.wait_until(lambda: b.lines().count("Level 1 tracing...") >= 2, "stage 2", 10)
+            b.wait_in_game(lambda: b.lines().count("Level 1 tracing...") >= 2, "stage 2", NEXT_SCREEN_MS)
         except AssertionError:
             pass  # told below, with the last lines
         lines = b.lines()
@@ -306,7 +308,7 @@ def case_mouse(ctx):
         c.open(b)
         c.to_title(b)
         b.click(*centre(ctx.native.title_tree, "playBtn"))
-        b.wait_for(r"^Level 1 tracing\.\.\.$", 30)
+        b.wait_for_in_game(r"^Level 1 tracing\.\.\.$", NEXT_SCREEN_MS)
         b.game_pause(TITLE_SETTLE_MS)
         expect(b.lines().count("Level 1 tracing...") == 1, "one click entered the level more than once")
         shows_game(c.shot(b, "level"), "level by mouse")

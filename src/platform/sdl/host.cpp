@@ -90,7 +90,7 @@ int Host::finish() {
   camera_.finish();
   log_.line("run: " + std::to_string(runtime_->tickCount()) + " ticks, " +
             std::to_string(scheduler_->framesDrawn()) + " frames drawn, game time " +
-            std::to_string(clock_->nowMs()) + " ms");
+            std::to_string(gameMs()) + " ms");
   const DrawListRenderer& drawer = output_.drawer();
   log_.line("draw: " + std::to_string(scheduler_->rasterised()) + " pictures rasterised, " +
             std::to_string(drawer.aheadCounts().begun) + " begun ahead (" +

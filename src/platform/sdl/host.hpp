@@ -40,6 +40,8 @@ class Host {
   rt::Log& log() { return log_; }
   Scheduler& scheduler() { return *scheduler_; }
   MixerSound& sound() { return sound_; }
+  // The game's own time (Loop::gameMs): what the log's game times and the page's clock say.
+  int64_t gameMs() const { return loop_->gameMs(); }
 
   // Turns on the loop for work outside the runtime (network fetches); see Scheduler::Poller.
   void addPoller(Scheduler::Poller poller) { scheduler_->addPoller(std::move(poller)); }

@@ -111,10 +111,11 @@ void Scheduler::present() {
     // The hold before presenting is the run mode's, not the frame's work.
     double ms =
         msBetween(pass_.started, SDL_GetPerformanceCounter()) - msBetween(pass_.drawn, shown);
-    frameStats_.add(ms, clock_.nowMs());
+    int64_t game = loop_.gameMs();
+    frameStats_.add(ms, game);
     if (pass_.ticks > 0) pacer_.add(ms);
     if (policy_.watched)
-      lateFrames_.frame({ms, clock_.nowMs(), pass_.ticks, msBetween(pass_.started, pass_.ticked),
+      lateFrames_.frame({ms, game, pass_.ticks, msBetween(pass_.started, pass_.ticked),
                          msBetween(pass_.ticked, pass_.handled),
                          msBetween(pass_.handled, pass_.drawn), msBetween(shown, end), pass_.stats},
                         frameBudgetMs());

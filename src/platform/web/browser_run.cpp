@@ -7,8 +7,6 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "platform/runtime.hpp"
-
 namespace ssweb {
 
 namespace {
@@ -112,12 +110,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE void ss_back_key() {
   }
 }
 
-// The game's own time for the page and its tests: its ticks so far in ms at its frame rate,
-// the clock a headless run keeps. Under load the browser gives fewer frames and the loop drops
-// the ticks it missed, so this falls behind the wall clock as the game's animations do. -1
-// before the run starts and after it ends.
+// The game's own time for the page and its tests (Loop::gameMs): the clock less the ticks
+// the loop dropped while the game animated. Under load the browser gives fewer frames and the
+// game's animations fall behind the wall clock, and so does this; a still screen's time counts
+// in full. -1 before the run starts and after it ends.
 extern "C" EMSCRIPTEN_KEEPALIVE double ss_game_ms() {
   if (!ssweb::running) return -1;
-  const rt::Runtime& runtime = ssweb::running->runtime();
-  return static_cast<double>(runtime.tickCount()) * 1000.0 / std::max(1, runtime.frameRate());
+  return static_cast<double>(ssweb::running->gameMs());
 }

@@ -173,8 +173,8 @@
   }
   window.Module = Module;
   window.ssPage.args = Module.arguments;
-  // The game's own time: the ms of its ticks so far (tests pace their touches by it), -1 when
-  // it is not running.
+  // The game's own time: the clock less what the game lost while the browser could not keep up
+  // with its animations (tests pace their touches by it), -1 when it is not running.
   window.ssPage.gameMs = () => {
     if (!runtimeReady || window.ssPage.leaving || typeof Module._ss_game_ms !== 'function') return -1;
     try {
