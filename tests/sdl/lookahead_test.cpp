@@ -172,8 +172,9 @@ TEST(Lookahead, AClipsFramesAsWhatItKeepsStandsNow) {
 
 // The one list of what comes soon: the playing timelines' large art once its scale holds
 // over two frames drawn, then what the game named, the newest first, then stopped clips' next
-// frames; looked over again only when something could have changed it.
-TEST(ComingSoon, TheTimelinesSteadyLargeArtThenWhatTheGameNamedThenStoppedClips) {
+// frames, then the small pictures of both (held too), then hidden elements as they stand;
+// looked over again only when something could have changed it.
+TEST(ComingSoon, TheTimelinesSteadyLargeArtThenNamedThenStoppedThenSmallThenHidden) {
   testing_support::Harness h({{"art.json", kArt}}, sdl_test::fixtureDir() + "/art");
   ASSERT_TRUE(h.loadErrors().empty()) << h.loadErrors().front();
   // At 4 output pixels a unit the holder's next panel (200 x 100, scaled by 2) is large; the
@@ -184,6 +185,9 @@ TEST(ComingSoon, TheTimelinesSteadyLargeArtThenWhatTheGameNamedThenStoppedClips)
   ASSERT_NE(h.addToStage("fade"), nullptr);
   auto* holder = dynamic_cast<rt::Clip*>(h.addToStage("holder"));
   ASSERT_NE(holder, nullptr);
+  rt::DisplayObject* shownLater = h.addToStage("orb");
+  ASSERT_NE(shownLater, nullptr);
+  shownLater->setVisible(false);
   const int screen = 0;
   h.rt().anticipate(&screen, "star");
   h.rt().anticipate(&screen, "orb");
@@ -195,10 +199,21 @@ TEST(ComingSoon, TheTimelinesSteadyLargeArtThenWhatTheGameNamedThenStoppedClips)
     for (const auto& e : c.list()) out.push_back({e.item.symbol->className, e.source});
     return out;
   };
+  auto join = [](std::initializer_list<Entries> parts) {
+    Entries out;
+    for (const Entries& p : parts) out.insert(out.end(), p.begin(), p.end());
+    return out;
+  };
   const Entries named{{"orb", Source::Named}, {"star", Source::Named}};
-  Entries steady{{"panel", Source::Timeline}};  // the fade's
-  steady.insert(steady.end(), named.begin(), named.end());
-  steady.push_back({"panel", Source::Stopped});  // the holder's next frame
+  const Entries hidden{{"orb", Source::Hidden}};
+  // The fade's star and quad and the show's star, the soonest first.
+  const Entries small{{"star", Source::Small}, {"star", Source::Small}, {"quad", Source::Small}};
+  const Entries steady = join({{{"panel", Source::Timeline}}, named,  // the fade's panel
+                               {{"panel", Source::Stopped}},          // the holder's next frame
+                               small, hidden});
+  const Entries unsteady = join({named, hidden});
+  const Entries tooSmall = join({named, {{"panel", Source::Small}}, small,
+                                 {{"panel", Source::Small}}, hidden});
 
   ssdl::ComingSoon coming;
   struct Step {
@@ -211,13 +226,13 @@ TEST(ComingSoon, TheTimelinesSteadyLargeArtThenWhatTheGameNamedThenStoppedClips)
       {"before the first frame: nothing asked for yet, all of it", 0, box, true, steady},
       {"the first frame at that scale", 1, box, true, steady},
       {"nothing changed: nothing to look over", 1, box, false, steady},
-      {"another size: the panel's scale has not held yet", 2, half, true, named},
-      {"nothing changed again", 2, half, false, named},
+      {"another size: the panel's scale has not held yet", 2, half, true, unsteady},
+      {"nothing changed again", 2, half, false, unsteady},
       {"asked for again at the same scale", 3, half, true, steady},
-      {"back at the first size", 4, box, true, named},
+      {"back at the first size", 4, box, true, unsteady},
       {"held there", 5, box, true, steady},
-      {"too small at a quarter", 6, quarter, true, named},
-      {"still too small", 7, quarter, true, named},
+      {"at a quarter, not held yet", 6, quarter, true, unsteady},
+      {"held, and small", 7, quarter, true, tooSmall},
   };
   for (const Step& s : steps) {
     EXPECT_EQ(coming.refresh(h.rt(), s.box, s.framesDrawn), s.looked) << s.what;

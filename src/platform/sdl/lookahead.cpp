@@ -78,8 +78,11 @@ struct Upcoming {
 };
 
 void visit(const rt::DisplayObject& object, const rt::Library& library, int frames,
-           std::vector<Upcoming>& out) {
-  if (!object.visible()) return;
+           std::vector<Upcoming>& out, std::vector<const rt::DisplayObject*>* hidden) {
+  if (!object.visible()) {
+    if (hidden) hidden->push_back(&object);
+    return;
+  }
   if (const auto* clip = dynamic_cast<const rt::Clip*>(&object)) {
     const rt::Symbol& symbol = clip->symbol();
     int now = clip->currentFrame();
@@ -103,7 +106,8 @@ void visit(const rt::DisplayObject& object, const rt::Library& library, int fram
       }
     }
   }
-  for (size_t i = 0; i < object.numChildren(); ++i) visit(*object.childAt(i), library, frames, out);
+  for (size_t i = 0; i < object.numChildren(); ++i)
+    visit(*object.childAt(i), library, frames, out, hidden);
 }
 
 }  // namespace
@@ -122,36 +126,46 @@ bool ComingSoon::refresh(rt::Runtime& runtime, const Letterbox& box, uint64_t fr
     if (!rescaled) before = std::move(timelineBefore_);
     timelineBefore_.clear();
     rt::Affine toOutput = box.stageToOutput();
+    small_.clear();
     auto steady = [&](const rt::DrawList& art, Coming::Source source, std::vector<Coming>& into) {
       into.clear();
       for (const rt::DrawItem& item : art) {
         double scale = rasterScaleOf(toOutput * item.transform);
-        if (!(scale > 0) || picturePixels(*item.symbol, scale) < kTimelineMinPixels) continue;
+        if (!(scale > 0)) continue;
         std::pair key{item.symbol, TextureCache::scaleKey(scale)};
         timelineBefore_.insert(key);
         // Before the first frame nothing has been asked for yet: what the timelines place
         // is what the first frames will ask for.
-        if (framesDrawn == 0 || before.count(key)) into.push_back({item, source});
+        if (framesDrawn != 0 && !before.count(key)) continue;
+        if (picturePixels(*item.symbol, scale) >= kTimelineMinPixels)
+          into.push_back({item, source});
+        else
+          small_.push_back({item, Coming::Source::Small});
       }
     };
     rt::DrawList stopped;
+    std::vector<const rt::DisplayObject*> hidden;
     rt::DrawList playing =
-        upcomingArt(runtime.stage(), runtime.library(), kTimelineFrames, &stopped);
+        upcomingArt(runtime.stage(), runtime.library(), kTimelineFrames, &stopped, &hidden);
     steady(playing, Coming::Source::Timeline, timeline_);
     steady(stopped, Coming::Source::Stopped, stopped_);
+    hidden_.clear();
+    for (const rt::DrawItem& item : hiddenArt(hidden))
+      hidden_.push_back({item, Coming::Source::Hidden});
   }
   scale_ = box.scale;
   list_ = timeline_;
   for (const rt::DrawItem& item : anticipatedArt(runtime))
     list_.push_back({item, Coming::Source::Named});
-  list_.insert(list_.end(), stopped_.begin(), stopped_.end());
+  for (const auto* part : {&stopped_, &small_, &hidden_})
+    list_.insert(list_.end(), part->begin(), part->end());
   return true;
 }
 
 rt::DrawList upcomingArt(const rt::DisplayObject& stage, const rt::Library& library, int frames,
-                         rt::DrawList* stopped) {
+                         rt::DrawList* stopped, std::vector<const rt::DisplayObject*>* hidden) {
   std::vector<Upcoming> found;
-  visit(stage, library, frames, found);
+  visit(stage, library, frames, found, hidden);
   std::stable_sort(found.begin(), found.end(),
                    [](const Upcoming& a, const Upcoming& b) { return a.inFrames < b.inFrames; });
   rt::DrawList out;
@@ -170,6 +184,19 @@ rt::DrawList anticipatedArt(const rt::Runtime& runtime) {
       liveArtOf(*clip, a->frame, a->transform, runtime.library(), out);
     else
       artOf(*a->symbol, a->frame, a->transform, runtime.library(), 0, out);
+  }
+  return out;
+}
+
+rt::DrawList hiddenArt(const std::vector<const rt::DisplayObject*>& hidden) {
+  rt::DrawList out;
+  for (const rt::DisplayObject* object : hidden) {
+    rt::Affine m = object->stageTransform();
+    object->appendContent(out, m, 1);
+    for (size_t i = 0; i < object->numChildren(); ++i) {
+      const rt::DisplayObject& child = *object->childAt(i);
+      liveArt(child, m * child.localTransform(), out);
+    }
   }
   return out;
 }

@@ -22,15 +22,20 @@ namespace ssdl {
 //    on two frames drawn in a row: art inside a clip that moves or scales would ask for
 //    another scale on every frame, and making it ahead would only churn memory. Before the
 //    first frame, at once: the first frames' art is begun while the first frame is drawn.
-//    Small pictures are left out: made with the frame's other new shapes, side by side, they
-//    cost it little, and holding them all ahead would take the room of what the game names.
+//    Small pictures come later (4).
 // 2. Named: what the game said it will show soon (Runtime::anticipate: the next screen, the
 //    next stage, a holder's frames), the newest naming first (anticipatedArt).
 // 3. Stopped: the large pictures of a stopped clip's next frame, as the timelines' (held over
 //    two frames): code may send it there, or never; what the game named is surer (the
 //    title's buttons before the root's next frame, which the intro's end only reaches).
+// 4. Small: the small pictures of 1 and 3, held over two frames as they are: made with the
+//    frame's other new shapes they cost it little each, but a screen's sparkles, hints and
+//    swatches made in their frames were a frame in fifteen of a round.
+// 5. Hidden: hidden elements as they stand now, which code may show (a stage's Next button,
+//    made again at every stage once pushed out meanwhile).
+// What is less wanted takes only the room the rest leaves.
 struct Coming {
-  enum class Source { Timeline, Named, Stopped };
+  enum class Source { Timeline, Named, Stopped, Small, Hidden };
   rt::DrawItem item;
   Source source;
   bool operator==(const Coming&) const = default;
@@ -49,7 +54,7 @@ class ComingSoon {
 
  private:
   std::vector<Coming> list_;
-  std::vector<Coming> timeline_, stopped_;  // as of the last frame drawn
+  std::vector<Coming> timeline_, stopped_, small_, hidden_;  // as of the last frame drawn
   // The timelines' large art at the last frame drawn, by symbol and scale key.
   std::set<std::pair<const rt::Symbol*, int>> timelineBefore_;
   bool refreshed_ = false;
@@ -64,9 +69,14 @@ class ComingSoon {
 // and texts of the clips placed there, as their first frame shows them. Alpha is left at 1.
 // The soonest first: by the first frame of the keyframes' run (art fading in already shows on
 // the next frame), a stopped clip's next frame after all that plays.
-// With `stopped`, the stopped clips' next frames go there instead, in the same order.
+// With `stopped`, the stopped clips' next frames go there instead, in the same order; with
+// `hidden`, the hidden objects whose parents show, in tree order.
 rt::DrawList upcomingArt(const rt::DisplayObject& stage, const rt::Library& library, int frames,
-                         rt::DrawList* stopped = nullptr);
+                         rt::DrawList* stopped = nullptr,
+                         std::vector<const rt::DisplayObject*>* hidden = nullptr);
+
+// The shapes and texts of hidden objects as they would draw if shown now, where.
+rt::DrawList hiddenArt(const std::vector<const rt::DisplayObject*>& hidden);
 
 // The art of what the game anticipates (Runtime::anticipate): each symbol as that frame
 // shows it, where it would be drawn, the newest anticipated first. The clips the frame
