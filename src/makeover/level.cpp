@@ -100,6 +100,10 @@ void Level_1::enterStage(int stage) {
   // Restart's screen is one tap away on every stage: named first, it is the least wanted, and
   // is made with what room the rest leaves.
   scope_.anticipate(shell::Config::SPLASH_SCREEN);
+  // Next, which every stage but the finale shows once it is done: up, over and down.
+  if (auto* next = dynamic_cast<rt::Clip*>(childByName("next1"));
+      next && familyOf(*row) != Family::Finale)
+    scope_.anticipate(*next, 1, next->totalFrames());
   slot = std::make_unique<LevelVisit>(*this, *row);
   setUpStage(*slot, *row);
   anticipateAfter(*row);

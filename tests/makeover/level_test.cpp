@@ -465,15 +465,23 @@ TEST_F(Level, ItNamesWhatItWillShowSoonSoThatItCanBeMadeAhead) {
       if (a.symbol->className == cls) out.push_back(a.frame);
     return out;
   };
-  std::string level(this->level()->className()), cover(clip("ecran_negru")->className());
-  EXPECT_FALSE(frames(cover).empty()) << "stage 1 ends in a break: its cover";
+  // Of one clip there (the fixture's covers and Next share their art).
+  auto framesOf = [&](const rt::Clip* c) {
+    std::vector<int> out;
+    for (const auto& a : h.rt().anticipated())
+      if (a.clip.get() == c) out.push_back(a.frame);
+    return out;
+  };
+  std::string level(this->level()->className());
+  const rt::Clip* cover = clip("ecran_negru");
+  EXPECT_FALSE(framesOf(cover).empty()) << "stage 1 ends in a break: its cover";
   EXPECT_EQ(count("ads.interstitialComingSoon"), 1u) << "and the advertisement";
   EXPECT_TRUE(frames(level).empty());
   EXPECT_EQ(frames("SplashScreen"), std::vector<int>{1}) << "Restart's screen, on every stage";
   EXPECT_NE(h.rt().anticipated().back().symbol->className, "SplashScreen") << "wanted least";
   ads.answerShowsWith(Answer::Nothing, When::OnFlush);
   finishStage();
-  EXPECT_TRUE(frames(cover).empty()) << "the break begun, what the stage named is done with";
+  EXPECT_TRUE(framesOf(cover).empty()) << "the break begun, what the stage named is done with";
   h.advanceMs(makeover::AdBreak::kCoverMs + 50);
   ads.send(services::AdEvent::InterstitialShown);
   h.tick();
@@ -483,13 +491,16 @@ TEST_F(Level, ItNamesWhatItWillShowSoonSoThatItCanBeMadeAhead) {
   ASSERT_EQ(stage(), 2);
   std::string holder(clip("fard_holder")->className());
   EXPECT_EQ(frames(holder), (std::vector<int>{2, 3, 4, 5, 6, 7}));  // every eyeshadow look
+  const rt::Clip* next = clip("next1");
+  EXPECT_EQ(framesOf(next), std::vector<int>{1}) << "Next, shown when the stage is done";
   EXPECT_EQ(frames(level), std::vector<int>{3}) << "the next stage; stage 2's own went";
-  EXPECT_TRUE(frames(cover).empty());
+  EXPECT_TRUE(framesOf(cover).empty());
   EXPECT_EQ(h.rt().anticipated().back().symbol->className, level)
       << "the next stage comes first, before the stage's own looks and menu";
   jumpTo(21);
   EXPECT_EQ(frames("SplashScreen"), std::vector<int>{1});  // Restart's screen
   EXPECT_TRUE(frames(holder).empty());
+  EXPECT_TRUE(framesOf(next).empty()) << "the finale shows no Next";
   tap("Restart_btn");
   h.tick();
   EXPECT_EQ(frames(level), std::vector<int>{1}) << "the title names the level";
