@@ -206,14 +206,13 @@ TEST(ComingSoon, TheTimelinesSteadyLargeArtThenNamedThenStoppedThenSmallThenHidd
   };
   const Entries named{{"orb", Source::Named}, {"star", Source::Named}};
   const Entries hidden{{"orb", Source::Hidden}};
-  // The fade's star and quad and the show's star, the soonest first.
-  const Entries small{{"star", Source::Small}, {"star", Source::Small}, {"quad", Source::Small}};
+  // The fade's star and quad (the show's star is the same picture), the soonest first.
+  const Entries small{{"star", Source::Small}, {"quad", Source::Small}};
   const Entries steady = join({{{"panel", Source::Timeline}}, named,  // the fade's panel
                                {{"panel", Source::Stopped}},          // the holder's next frame
                                small, hidden});
   const Entries unsteady = join({named, hidden});
-  const Entries tooSmall = join({named, {{"panel", Source::Small}}, small,
-                                 {{"panel", Source::Small}}, hidden});
+  const Entries tooSmall = join({named, {{"panel", Source::Small}}, small, hidden});
 
   ssdl::ComingSoon coming;
   struct Step {
@@ -247,6 +246,30 @@ TEST(ComingSoon, TheTimelinesSteadyLargeArtThenNamedThenStoppedThenSmallThenHidd
       << "the newest named right after the timelines' art";
   EXPECT_EQ(entries(coming).front(), steady.front()) << "the timelines' art is kept";
   EXPECT_EQ(entries(coming).back(), steady.back());
+}
+
+// Small art the timelines show at several scales (a twinkle) is left out: drawn from a nearby
+// scale, it is made exact after; made ahead, each of its scales was made again on every turn
+// of its loop. Small art at one scale is named.
+TEST(ComingSoon, SmallArtAtSeveralScalesIsLeftOut) {
+  constexpr const char* kTwinkle = R"({
+    "frameRate": 30,
+    "symbols": {
+      "star": {"svg": "svg/star.svg"},
+      "quad": {"svg": "svg/quad.svg"},
+      "twinkle": {"frames": 30, "layers": [
+        {"name": "a", "keyframes": [{"frame": 1}, {"frame": 5, "symbol": "star"},
+          {"frame": 10, "symbol": "star", "sx": 1.5, "sy": 1.5}, {"frame": 15, "symbol": "quad"}]}]}
+    }
+  })";
+  testing_support::Harness h({{"art.json", kTwinkle}}, sdl_test::fixtureDir() + "/art");
+  ASSERT_TRUE(h.loadErrors().empty()) << h.loadErrors().front();
+  ASSERT_NE(h.addToStage("twinkle"), nullptr);
+  ssdl::ComingSoon coming;
+  coming.refresh(h.rt(), ssdl::Letterbox::fit(800, 480), 0);
+  std::vector<std::string> names;
+  for (const auto& e : coming.list()) names.push_back(e.item.symbol->className);
+  EXPECT_EQ(names, std::vector<std::string>{"quad"});
 }
 
 }  // namespace

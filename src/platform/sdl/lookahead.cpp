@@ -1,6 +1,8 @@
 #include "platform/sdl/lookahead.hpp"
 
 #include <algorithm>
+#include <map>
+#include <set>
 
 #include "platform/clip.hpp"
 #include "platform/sdl/quad_plan.hpp"
@@ -127,6 +129,7 @@ bool ComingSoon::refresh(rt::Runtime& runtime, const Letterbox& box, uint64_t fr
     timelineBefore_.clear();
     rt::Affine toOutput = box.stageToOutput();
     small_.clear();
+    std::map<const rt::Symbol*, std::set<int>> smallScales;
     auto steady = [&](const rt::DrawList& art, Coming::Source source, std::vector<Coming>& into) {
       into.clear();
       for (const rt::DrawItem& item : art) {
@@ -139,7 +142,7 @@ bool ComingSoon::refresh(rt::Runtime& runtime, const Letterbox& box, uint64_t fr
         if (framesDrawn != 0 && !before.count(key)) continue;
         if (picturePixels(*item.symbol, scale) >= kTimelineMinPixels)
           into.push_back({item, source});
-        else
+        else if (smallScales[item.symbol].insert(key.second).second)
           small_.push_back({item, Coming::Source::Small});
       }
     };
@@ -149,6 +152,10 @@ bool ComingSoon::refresh(rt::Runtime& runtime, const Letterbox& box, uint64_t fr
         upcomingArt(runtime.stage(), runtime.library(), kTimelineFrames, &stopped, &hidden);
     steady(playing, Coming::Source::Timeline, timeline_);
     steady(stopped, Coming::Source::Stopped, stopped_);
+    // Small art the timelines show at several scales (a twinkle, a sparkle that grows) is
+    // drawn from a nearby scale and made exact after; made ahead, each scale was made again
+    // on every turn of its loop.
+    std::erase_if(small_, [&](const Coming& c) { return smallScales[c.item.symbol].size() > 1; });
     hidden_.clear();
     for (const rt::DrawItem& item : hiddenArt(hidden))
       hidden_.push_back({item, Coming::Source::Hidden});
