@@ -238,6 +238,8 @@ class DrawListRenderer {
   // dropped before they are begun.
   std::map<std::pair<const rt::Symbol*, int>, size_t> aheadUnderWay_;
   size_t aheadUnderWayBytes_ = 0;
+  // What the pictures made ahead came to, by symbol and scale key.
+  std::map<std::pair<const rt::Symbol*, int>, size_t> aheadBytes_;
   AheadCounts aheadCounts_;
   void aheadArrived(const rt::Symbol* symbol, int key);
   void forgetAheadNotPending();
