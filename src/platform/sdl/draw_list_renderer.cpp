@@ -55,8 +55,9 @@ void tally(const QuadPlan& plan, DrawListRenderer::Stats& stats) {
 }  // namespace
 
 DrawListRenderer::DrawListRenderer(SDL_Renderer* renderer, const rt::Library& library, rt::Log& log,
-                                   SoftwareTarget softwareTarget)
+                                   SoftwareTarget softwareTarget, TextureBudget budget)
     : softwareTarget_(std::move(softwareTarget)),
+      budget_(budget),
       renderer_(renderer),
       library_(library),
       log_(log),
@@ -773,7 +774,7 @@ void DrawListRenderer::useScale(const Letterbox& box) {
   // Memory for the art scales with the output: a few screens' worth of pictures.
   Letterbox::PixelRect px = box.stagePixels();
   size_t screen = static_cast<size_t>(px.w) * static_cast<size_t>(px.h) * 4;
-  cache_.setBudget(std::max(kMinCacheBytes, kCacheScreens * screen), screen);
+  cache_.setBudget(std::max(budget_.minBytes, budget_.screens * screen), screen);
 }
 
 DrawListRenderer::Stats DrawListRenderer::render(const rt::DrawList& list, const Letterbox& box,
