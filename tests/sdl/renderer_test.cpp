@@ -346,6 +346,31 @@ TEST_P(RendererTest, WhereRoomIsShortWhatAFrameWouldMakeWholeComesFirst) {
   EXPECT_TRUE(next.approximate) << "the larger panel from the one at three quarters its scale";
 }
 
+// The large pictures put off where room is short come before what may show (small pictures,
+// hidden elements): after those, a screen's backdrop found no room and its first frame made
+// it.
+TEST_P(RendererTest, ALargePicturePutOffComesBeforeWhatMayShow) {
+  const auto box = ssdl::Letterbox::fit(surface->w, surface->h);
+  ASSERT_EQ(draw({shape("a_panel", rt::Affine::fromParts(0, 0, 12, 12, 0)),
+                  shape("star", rt::Affine::fromParts(0, 0, 4, 4, 0))})
+                .rasterised,
+            2);
+  drawer->setDeferred(true);
+  const size_t room =
+      drawer->cache().budget() + drawer->cache().headroom() - drawer->cache().bytes();
+  const size_t quadBytes = 1140u * 1140 * 4;  // over a million pixels, past the budget
+  const rt::DrawItem quad = shape("f_quad", rt::Affine::fromParts(-1100, 0, 28.5, 28.5, 0));
+  ASSERT_GT(drawer->cache().bytes() + quadBytes, drawer->cache().budget());
+  ASSERT_LT(quadBytes + (1u << 20), room);
+  // A panel (200 x 100 units) that fits alone, not beside the quad.
+  const double scale = std::sqrt(static_cast<double>(room - quadBytes + (512u << 10)) / 80000);
+  const rt::DrawItem maybe = shape("a_panel", rt::Affine::fromParts(0, 0, scale, scale, 0));
+  const std::vector<ssdl::Coming> coming{{quad, ssdl::Coming::Source::Named},
+                                         {maybe, ssdl::Coming::Source::Hidden}};
+  for (int i = 0; drawer->makeAhead(coming, box) != 0 && i < 2500; ++i) SDL_Delay(2);
+  EXPECT_EQ(draw({quad}).rasterised, 0) << "the quad was made ahead";
+}
+
 // A made-ahead picture counts against the budget from when the worker is asked for it until
 // it is taken in, or let go unmade, so that what frames draw meanwhile leaves it its room;
 // once nothing is under way, nothing is counted (a count left over would shrink the budget

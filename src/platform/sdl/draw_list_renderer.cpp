@@ -516,8 +516,18 @@ int DrawListRenderer::makeAhead(const std::vector<Coming>& coming, const Letterb
     if (worker_.pending(item.symbol, ahead->key)) return;
     missing.push_back({item.symbol, ahead->key, ahead->scale, bytes});
   };
-  for (const Coming& c : coming) consider(c, false);
-  for (const Coming* c : later) consider(*c, true);
+  // The large pictures put off come after the rest of what is surely wanted, before what may
+  // show (small pictures, hidden elements): after those, the title's backdrop found no room
+  // and the title's first frame made it.
+  size_t laterDone = 0;
+  auto considerLater = [&] {
+    for (; laterDone < later.size(); ++laterDone) consider(*later[laterDone], true);
+  };
+  for (const Coming& c : coming) {
+    if (c.source == Coming::Source::Small || c.source == Coming::Source::Hidden) considerLater();
+    consider(c, false);
+  }
+  considerLater();
   // Only once every picture kept has been claimed is room made for the new ones: made
   // earlier, room made down the list pushed out art further down that this pass keeps, which
   // was then made again without end.
