@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <utility>
 #include <vector>
 
@@ -10,29 +11,30 @@
 namespace services {
 namespace {
 
-// The library: every handle is made after it opened (Impl::start), so it is there here.
-const CurlLibrary& curl() {
-  std::string unused;
-  return *CurlLibrary::get(unused);
-}
+using Clock = std::chrono::steady_clock;
 
+// Each frees with the library that made it, which outlives it (CurlFetcher::Impl).
 struct EasyFree {
-  void operator()(CURL* e) const { curl().easy_cleanup(e); }
+  const CurlLibrary* curl;
+  void operator()(CURL* e) const { curl->easy_cleanup(e); }
 };
 struct UrlFree {
-  void operator()(CURLU* u) const { curl().url_cleanup(u); }
+  const CurlLibrary* curl;
+  void operator()(CURLU* u) const { curl->url_cleanup(u); }
 };
 struct MultiFree {
-  void operator()(CURLM* m) const { curl().multi_cleanup(m); }
+  const CurlLibrary* curl;
+  void operator()(CURLM* m) const { curl->multi_cleanup(m); }
 };
 struct CurlTextFree {
-  void operator()(char* s) const { curl().free(s); }
+  const CurlLibrary* curl;
+  void operator()(char* s) const { curl->free(s); }
 };
 
-std::string part(CURLU* url, CURLUPart which) {
+std::string part(const CurlLibrary& curl, CURLU* url, CURLUPart which) {
   char* raw = nullptr;
-  if (curl().url_get(url, which, &raw, 0) != CURLUE_OK) return {};
-  std::unique_ptr<char, CurlTextFree> text(raw);
+  if (curl.url_get(url, which, &raw, 0) != CURLUE_OK) return {};
+  std::unique_ptr<char, CurlTextFree> text(raw, CurlTextFree{&curl});
   return text ? std::string(text.get()) : std::string();
 }
 
@@ -58,8 +60,9 @@ FetchResult failure(std::string error) {
 
 struct CurlFetcher::Transfer {
   std::string refusal;  // set when the address was refused before any connection
-  std::unique_ptr<CURLU, UrlFree> address;
-  std::unique_ptr<CURL, EasyFree> easy;  // destroyed before the address it reads
+  std::unique_ptr<CURLU, UrlFree> address{nullptr, UrlFree{nullptr}};
+  // Destroyed before the address it reads.
+  std::unique_ptr<CURL, EasyFree> easy{nullptr, EasyFree{nullptr}};
   bool inMulti = false;
   bool cancelled = false;
   size_t maxBytes = 0;
@@ -82,33 +85,65 @@ struct CurlFetcher::Transfer {
 };
 
 struct CurlFetcher::Impl {
-  explicit Impl(Limits l) : limits(l) {}
+  Impl(Limits l, int64_t closeAfter) : limits(l), closeAfterIdleMs(closeAfter) {}
   ~Impl() {
     for (const auto& t : transfers) detach(*t);
     transfers.clear();
-    if (multi) {
-      multi.reset();
-      curl().global_cleanup();
-    }
-  }
-  // libcurl and its TLS library are opened and start with the first fetch, not with the
-  // game: their set-up costs the start-up time and megabytes that a run which fetches
-  // nothing never needs. Without them every fetch fails, with why.
-  void start() {
-    if (started) return;
-    started = true;
-    const CurlLibrary* library = CurlLibrary::get(unavailable);
-    if (!library) return;
-    library->global_init(CURL_GLOBAL_DEFAULT);
-    multi.reset(library->multi_init());
-    if (!multi) unavailable = "libcurl did not start";
+    stop();
   }
   Impl(const Impl&) = delete;
   Impl& operator=(const Impl&) = delete;
 
-  void detach(Transfer& t) {
-    if (t.inMulti) curl().multi_remove_handle(multi.get(), t.easy.get());
+  // libcurl and its TLS library are opened and start with a fetch, not with the game: their
+  // set-up costs the start-up time and megabytes that a run which fetches nothing never
+  // needs. Without them every fetch fails, with why (asked once: a library that is not there
+  // stays so).
+  void start() {
+    if (multi || !unavailable.empty()) return;
+    if (!CurlLibrary::open(CurlLibrary::kFile, curl, unavailable)) return;
+    curl.global_init(CURL_GLOBAL_DEFAULT);
+    multi = {curl.multi_init(), MultiFree{&curl}};
+    if (multi) return;
+    unavailable = "libcurl did not start";
+    stop();
+  }
+  // Ends libcurl and lets go of it, unless a name lookup it left to end by itself may still
+  // run its code: then it stays for the rest of the process. No transfer may be left.
+  void stop() {
+    if (!curl.handle) return;
+    if (multi) {
+      multi.reset();
+      curl.global_cleanup();
+    }
+    if (!lookupLeftRunning) CurlLibrary::close(curl);
+  }
+  // Closes libcurl once no fetch has been under way for closeAfterIdleMs: it is opened again
+  // by the next fetch.
+  void closeWhenIdle() {
+    if (!transfers.empty() || !multi || lookupLeftRunning || closeAfterIdleMs < 0) return;
+    if (Clock::now() >= closeAt()) stop();
+  }
+  Clock::time_point closeAt() const {
+    return busyAt + std::chrono::milliseconds(closeAfterIdleMs);
+  }
+
+  // Takes a transfer out of the multi handle (as it ends, or is dropped). A transfer dropped
+  // before its host name was looked up leaves the lookup's thread to end by itself
+  // (CURLOPT_QUICK_EXIT), running libcurl's code: the library may then never be closed.
+  void detach(Transfer& t, CURLcode result = CURLE_OK, bool ended = false) {
+    busyAt = Clock::now();
+    if (!t.inMulti) return;
+    if (!(ended && result == CURLE_COULDNT_RESOLVE_HOST) && !lookedUp(t))
+      lookupLeftRunning = true;
+    curl.multi_remove_handle(multi.get(), t.easy.get());
     t.inMulti = false;
+  }
+  bool lookedUp(Transfer& t) const {
+    curl_off_t lookup = 0;
+    char* ip = nullptr;
+    curl.easy_getinfo(t.easy.get(), CURLINFO_NAMELOOKUP_TIME_T, &lookup);
+    curl.easy_getinfo(t.easy.get(), CURLINFO_PRIMARY_IP, &ip);
+    return lookup > 0 || (ip && *ip);
   }
 
   void cancel(Transfer& t) {
@@ -121,9 +156,12 @@ struct CurlFetcher::Impl {
   FetchResult outcome(Transfer& t, CURLcode code);
 
   Limits limits;
-  bool started = false;
-  std::string unavailable;  // why libcurl could not be used, once started
-  std::unique_ptr<CURLM, MultiFree> multi;
+  int64_t closeAfterIdleMs;
+  CurlLibrary curl{};
+  std::string unavailable;  // why libcurl could not be used
+  std::unique_ptr<CURLM, MultiFree> multi{nullptr, MultiFree{nullptr}};
+  bool lookupLeftRunning = false;
+  Clock::time_point busyAt{};  // when a fetch was last asked for, under way or ended
   // Every fetch whose callback has yet to run, in the order they were asked for.
   std::vector<std::shared_ptr<Transfer>> transfers;
 };
@@ -145,59 +183,60 @@ class CurlFetcher::Handle final : public FetchHandle {
 
 // Empty when the transfer is ready to run, else why it is refused.
 std::string CurlFetcher::Impl::prepare(Transfer& t, const std::string& url) {
+  busyAt = Clock::now();
   start();
   if (!multi) return "remote content unavailable: " + unavailable;
-  t.address.reset(curl().url());
-  if (!t.address || curl().url_set(t.address.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK)
+  t.address = {curl.url(), UrlFree{&curl}};
+  if (!t.address || curl.url_set(t.address.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK)
     return "not a valid address";
-  std::string scheme = lower(part(t.address.get(), CURLUPART_SCHEME));
-  std::string refusal = addressRefusal(scheme, part(t.address.get(), CURLUPART_HOST));
+  std::string scheme = lower(part(curl, t.address.get(), CURLUPART_SCHEME));
+  std::string refusal = addressRefusal(scheme, part(curl, t.address.get(), CURLUPART_HOST));
   if (!refusal.empty()) return refusal;
   bool plain = scheme == "http";
 
-  t.easy.reset(curl().easy_init());
+  t.easy = {curl.easy_init(), EasyFree{&curl}};
   if (!t.easy) return "could not start a transfer";
   CURL* e = t.easy.get();
   t.maxBytes = limits.maxBytes;
-  curl().easy_setopt(e, CURLOPT_CURLU, t.address.get());
-  curl().easy_setopt(e, CURLOPT_PROTOCOLS_STR, plain ? "http" : "https");
-  curl().easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "https");
-  curl().easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-  curl().easy_setopt(e, CURLOPT_MAXREDIRS, limits.maxRedirects);
-  curl().easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+  curl.easy_setopt(e, CURLOPT_CURLU, t.address.get());
+  curl.easy_setopt(e, CURLOPT_PROTOCOLS_STR, plain ? "http" : "https");
+  curl.easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+  curl.easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+  curl.easy_setopt(e, CURLOPT_MAXREDIRS, limits.maxRedirects);
+  curl.easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
 #if LIBCURL_VERSION_NUM >= 0x075700
   // A transfer dropped while its name is being looked up leaves the lookup's thread to end
   // by itself: otherwise curl waits for it, and a resolver that does not answer would hold
   // up the loop (a screen left) or the exit for as long as the lookup takes.
-  curl().easy_setopt(e, CURLOPT_QUICK_EXIT, 1L);
+  curl.easy_setopt(e, CURLOPT_QUICK_EXIT, 1L);
 #endif
-  curl().easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl().easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
-  curl().easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(limits.connectTimeoutMs));
-  curl().easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(limits.totalTimeoutMs));
-  curl().easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, limits.lowSpeedBytesPerSecond);
-  curl().easy_setopt(e, CURLOPT_LOW_SPEED_TIME, limits.lowSpeedSeconds);
-  curl().easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxBytes));
-  curl().easy_setopt(e, CURLOPT_FAILONERROR, 1L);
-  curl().easy_setopt(e, CURLOPT_WRITEFUNCTION, &Transfer::onData);
-  curl().easy_setopt(e, CURLOPT_WRITEDATA, &t);
-  curl().easy_setopt(e, CURLOPT_ERRORBUFFER, t.errorText);
-  curl().easy_setopt(e, CURLOPT_PRIVATE, &t);
-  curl().easy_setopt(e, CURLOPT_USERAGENT, "StarlightSalon/1");
+  curl.easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl.easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+  curl.easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(limits.connectTimeoutMs));
+  curl.easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(limits.totalTimeoutMs));
+  curl.easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, limits.lowSpeedBytesPerSecond);
+  curl.easy_setopt(e, CURLOPT_LOW_SPEED_TIME, limits.lowSpeedSeconds);
+  curl.easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxBytes));
+  curl.easy_setopt(e, CURLOPT_FAILONERROR, 1L);
+  curl.easy_setopt(e, CURLOPT_WRITEFUNCTION, &Transfer::onData);
+  curl.easy_setopt(e, CURLOPT_WRITEDATA, &t);
+  curl.easy_setopt(e, CURLOPT_ERRORBUFFER, t.errorText);
+  curl.easy_setopt(e, CURLOPT_PRIVATE, &t);
+  curl.easy_setopt(e, CURLOPT_USERAGENT, "StarlightSalon/1");
   // A proxy could not reach this machine's loopback anyway; never hand such a request out.
-  if (plain) curl().easy_setopt(e, CURLOPT_PROXY, "");
-  if (curl().multi_add_handle(multi.get(), e) != CURLM_OK) return "could not start a transfer";
+  if (plain) curl.easy_setopt(e, CURLOPT_PROXY, "");
+  if (curl.multi_add_handle(multi.get(), e) != CURLM_OK) return "could not start a transfer";
   t.inMulti = true;
   return {};
 }
 
 FetchResult CurlFetcher::Impl::outcome(Transfer& t, CURLcode code) {
   long status = 0;
-  curl().easy_getinfo(t.easy.get(), CURLINFO_RESPONSE_CODE, &status);
+  curl.easy_getinfo(t.easy.get(), CURLINFO_RESPONSE_CODE, &status);
   if (code == CURLE_OK) {
     if (status < 200 || status >= 300) return failure("HTTP " + std::to_string(status));
     char* type = nullptr;
-    curl().easy_getinfo(t.easy.get(), CURLINFO_CONTENT_TYPE, &type);
+    curl.easy_getinfo(t.easy.get(), CURLINFO_CONTENT_TYPE, &type);
     if (std::string refusal = contentTypeRefusal(type ? type : ""); !refusal.empty())
       return failure(refusal);
     return FetchResult{true, std::move(t.body), {}};
@@ -205,21 +244,20 @@ FetchResult CurlFetcher::Impl::outcome(Transfer& t, CURLcode code) {
   if (code == CURLE_HTTP_RETURNED_ERROR) return failure("HTTP " + std::to_string(status));
   if (t.tooLarge || code == CURLE_FILESIZE_EXCEEDED)
     return failure("too large: over " + std::to_string(limits.maxBytes) + " bytes");
-  std::string detail = oneLine(t.errorText[0] ? t.errorText : curl().easy_strerror(code));
+  std::string detail = oneLine(t.errorText[0] ? t.errorText : curl.easy_strerror(code));
   // The first address's scheme was checked before the start: with a redirect followed, the
   // protocol refused is the redirect's; without, the server did not answer in HTTP.
   if (code == CURLE_UNSUPPORTED_PROTOCOL) {
     long redirects = 0;
-    curl().easy_getinfo(t.easy.get(), CURLINFO_REDIRECT_COUNT, &redirects);
+    curl.easy_getinfo(t.easy.get(), CURLINFO_REDIRECT_COUNT, &redirects);
     return failure((redirects > 0 ? "redirect refused: " : "the answer is not HTTP: ") + detail);
   }
   if (code == CURLE_OPERATION_TIMEDOUT) return failure("timed out: " + detail);
   return failure(detail);
 }
 
-CurlFetcher::CurlFetcher() : CurlFetcher(Limits{}) {}
-
-CurlFetcher::CurlFetcher(Limits limits) : impl_(std::make_shared<Impl>(limits)) {}
+CurlFetcher::CurlFetcher(Limits limits, int64_t closeAfterIdleMs)
+    : impl_(std::make_shared<Impl>(limits, closeAfterIdleMs)) {}
 
 CurlFetcher::~CurlFetcher() = default;
 
@@ -234,44 +272,62 @@ std::unique_ptr<FetchHandle> CurlFetcher::fetch(std::string url,
 
 void CurlFetcher::poll() {
   std::shared_ptr<Impl> impl = impl_;  // a callback may destroy the fetcher
-  std::vector<std::pair<std::shared_ptr<Transfer>, FetchResult>> finished;
-  for (const auto& t : impl->transfers)
-    if (!t->refusal.empty()) finished.emplace_back(t, failure(t->refusal));
-  if (!impl->transfers.empty() && impl->multi) {
-    int running = 0;
-    curl().multi_perform(impl->multi.get(), &running);
-    int left = 0;
-    while (CURLMsg* msg = curl().multi_info_read(impl->multi.get(), &left)) {
-      if (msg->msg != CURLMSG_DONE) continue;
-      auto it = std::find_if(impl->transfers.begin(), impl->transfers.end(),
-                             [&](const auto& t) { return t->easy.get() == msg->easy_handle; });
-      if (it == impl->transfers.end()) continue;
-      finished.emplace_back(*it, impl->outcome(**it, msg->data.result));
+  {
+    struct Finished {
+      std::shared_ptr<Transfer> transfer;
+      CURLcode code;
+      FetchResult result;
+    };
+    std::vector<Finished> finished;
+    for (const auto& t : impl->transfers)
+      if (!t->refusal.empty()) finished.push_back({t, CURLE_OK, failure(t->refusal)});
+    if (!impl->transfers.empty() && impl->multi) {
+      const CurlLibrary& curl = impl->curl;
+      int running = 0;
+      curl.multi_perform(impl->multi.get(), &running);
+      int left = 0;
+      while (CURLMsg* msg = curl.multi_info_read(impl->multi.get(), &left)) {
+        if (msg->msg != CURLMSG_DONE) continue;
+        auto it = std::find_if(impl->transfers.begin(), impl->transfers.end(),
+                               [&](const auto& t) { return t->easy.get() == msg->easy_handle; });
+        if (it == impl->transfers.end()) continue;
+        finished.push_back({*it, msg->data.result, impl->outcome(**it, msg->data.result)});
+      }
     }
-  }
-  // All of them leave the list before any callback runs: a callback may fetch again or drop
-  // any handle, its own included.
-  for (auto& [t, result] : finished) {
-    impl->detach(*t);
-    std::erase(impl->transfers, t);
-  }
-  for (auto& [t, result] : finished) {
-    if (t->cancelled) continue;
-    auto done = std::move(t->done);
-    t->done = nullptr;
-    if (done) done(std::move(result));
-  }
+    // All of them leave the list before any callback runs: a callback may fetch again or drop
+    // any handle, its own included.
+    for (Finished& f : finished) {
+      impl->detach(*f.transfer, f.code, true);
+      std::erase(impl->transfers, f.transfer);
+    }
+    for (Finished& f : finished) {
+      if (f.transfer->cancelled) continue;
+      auto done = std::move(f.transfer->done);
+      f.transfer->done = nullptr;
+      if (done) done(std::move(f.result));
+    }
+  }  // the transfers that ended are gone with their handles
+  impl->closeWhenIdle();
 }
 
 int64_t CurlFetcher::msUntilPoll() const {
-  if (impl_->transfers.empty()) return -1;
-  for (const auto& t : impl_->transfers)
+  const Impl& impl = *impl_;
+  if (impl.transfers.empty()) {
+    if (!impl.multi || impl.lookupLeftRunning || impl.closeAfterIdleMs < 0) return -1;
+    auto wait = std::chrono::ceil<std::chrono::milliseconds>(impl.closeAt() - Clock::now());
+    return std::max<int64_t>(0, wait.count());  // then libcurl is closed
+  }
+  for (const auto& t : impl.transfers)
     if (!t->refusal.empty()) return 0;
   long wait = -1;
-  if (impl_->multi) curl().multi_timeout(impl_->multi.get(), &wait);
+  if (impl.multi) impl.curl.multi_timeout(impl.multi.get(), &wait);
   // Sockets are not watched: look again soon even when curl has no timer due.
   constexpr long kMaxWaitMs = 20;
   return wait < 0 || wait > kMaxWaitMs ? kMaxWaitMs : wait;
+}
+
+bool CurlFetcher::libraryOpen() const {
+  return impl_->curl.handle != nullptr;
 }
 
 size_t CurlFetcher::pending() const {

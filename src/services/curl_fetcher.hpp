@@ -22,8 +22,11 @@ class CurlFetcher final : public ContentFetcher {
  public:
   using Limits = FetchLimits;
 
-  CurlFetcher();
-  explicit CurlFetcher(Limits limits);
+  // libcurl is opened by a fetch and closed once none has been under way for this long
+  // (its libraries hold megabytes; fetches come minutes apart); negative: kept open.
+  static constexpr int64_t kCloseAfterIdleMs = 1000;
+
+  explicit CurlFetcher(Limits limits = {}, int64_t closeAfterIdleMs = kCloseAfterIdleMs);
   ~CurlFetcher() override;
   CurlFetcher(const CurlFetcher&) = delete;
   CurlFetcher& operator=(const CurlFetcher&) = delete;
@@ -33,10 +36,13 @@ class CurlFetcher final : public ContentFetcher {
 
   // Moves the transfers on and runs the callbacks of those that ended.
   void poll();
-  // How long the loop may wait before the next poll(): 0 for now, -1 when nothing is under way.
+  // How long the loop may wait before the next poll(): 0 for now; -1 when nothing is under way
+  // and libcurl is closed (or kept open).
   int64_t msUntilPoll() const;
   // Fetches whose callback has yet to run.
   size_t pending() const;
+  // Whether libcurl is open now.
+  bool libraryOpen() const;
 
  private:
   struct Impl;

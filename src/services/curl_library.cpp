@@ -2,13 +2,8 @@
 
 #include <dlfcn.h>
 
-#include <mutex>
-
 namespace services {
 namespace {
-
-// libcurl's file name on Linux (its soname, the one a program linked with -lcurl asks for).
-constexpr const char* kLibrary = "libcurl.so.4";
 
 template <typename F>
 bool find(void* library, const char* name, F& out, std::string& missing) {
@@ -51,17 +46,13 @@ bool CurlLibrary::open(const char* file, CurlLibrary& f, std::string& error) {
     dlclose(library);
     return false;
   }
-  return true;  // kept open: its handles may live until the process ends
+  f.handle = library;
+  return true;
 }
 
-const CurlLibrary* CurlLibrary::get(std::string& error) {
-  static std::once_flag once;
-  static CurlLibrary library{};
-  static std::string why;
-  static bool ok = false;
-  std::call_once(once, [] { ok = open(kLibrary, library, why); });
-  error = why;
-  return ok ? &library : nullptr;
+void CurlLibrary::close(CurlLibrary& library) {
+  if (library.handle) dlclose(library.handle);
+  library = CurlLibrary{};
 }
 
 }  // namespace services

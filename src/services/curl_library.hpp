@@ -6,11 +6,15 @@
 
 namespace services {
 
-// libcurl, opened when the first fetch starts rather than with the program: it and the TLS,
-// Kerberos, LDAP and SSH libraries it brings hold about 5.5 MB from the moment they are
-// mapped, which a run that fetches nothing (or has not fetched yet: the intro, the title)
-// never needs. Its functions, as the program would call them linked.
+// libcurl, opened when a fetch starts rather than with the program: it and the TLS, Kerberos,
+// LDAP and SSH libraries it brings hold about 5.5 MB from the moment they are mapped, which a
+// run that fetches nothing (or has not fetched yet: the intro) never needs, and closed again
+// once no fetch has been under way for a while (CurlFetcher). Its functions, as the program
+// would call them linked.
 struct CurlLibrary {
+  // libcurl's file name on Linux (its soname, the one a program linked with -lcurl asks for).
+  static constexpr const char* kFile = "libcurl.so.4";
+
   CURLcode (*global_init)(long flags);
   void (*global_cleanup)();
   CURLM* (*multi_init)();
@@ -31,12 +35,14 @@ struct CurlLibrary {
   CURLUcode (*url_set)(CURLU*, CURLUPart, const char*, unsigned int);
   void (*free)(void*);
 
-  // The library, opened on the first call and kept for the rest of the process; null, with
-  // why in `error`, when it cannot be opened or lacks a function.
-  static const CurlLibrary* get(std::string& error);
+  void* handle = nullptr;  // dlopen's, while open
+
   // Opens the library of that file name (kept open when it has every function): false, with
   // why in `error`, otherwise.
   static bool open(const char* file, CurlLibrary& out, std::string& error);
+  // Lets go of what open() opened (the system unmaps it once nobody else holds it). No
+  // handle, callback or thread of libcurl's may be left when it is called.
+  static void close(CurlLibrary& library);
 };
 
 }  // namespace services

@@ -26,8 +26,12 @@ class RendererTest : public testing::TestWithParam<bool> {
     ASSERT_TRUE(renderer) << SDL_GetError();
     ssdl::DrawListRenderer::SoftwareTarget target;
     if (GetParam()) target = [s = surface.get()] { return s; };
-    drawer = std::make_unique<ssdl::DrawListRenderer>(renderer.get(), library, log, target);
+    drawer = std::make_unique<ssdl::DrawListRenderer>(renderer.get(), library, log, target,
+                                                      kBudget);
   }
+  // The cases weigh the fixture's art against a budget of 16 MB, the floor at these small
+  // outputs, and a headroom of one screen.
+  static constexpr ssdl::TextureBudget kBudget{3, 16u << 20};
   rt::DrawItem shape(const char* name, rt::Affine m, float alpha = 1) {
     const rt::Symbol* s = library.find(name);
     EXPECT_NE(s, nullptr) << name;

@@ -110,6 +110,25 @@ TEST_F(TextureCacheTest, PicturesUnderWayCountAgainstTheBudget) {
   EXPECT_EQ(cache->underWay(), 0u);
 }
 
+// A picture under way ahead is a claim the pass counted already: a frame's new picture that
+// fits beside the claimed art, not beside it too, pushes out no claimed art for it (it did,
+// and the pass made that art again and let the picture go when it came).
+TEST_F(TextureCacheTest, ArtUnderWayAheadPushesOutNoClaimedArt) {
+  cache->addArt(&onScreen, 1, picture(2 * kMB), 1);
+  cache->beginAheadPass();
+  ASSERT_NE(cache->addAhead(&wanted, 1, picture(kMB + kMB / 2), 1, 0), nullptr);
+  cache->holdUnderWay(kMB + kMB / 2, /*ahead=*/true);
+  cache->findArt(&onScreen, 1, 2);
+  cache->addArt(&unwanted, 1, picture(kMB / 2), 2);  // the frame's new picture
+  cache->trim(2);
+  EXPECT_TRUE(cached(wanted));
+  cache->releaseUnderWay(kMB + kMB / 2, true);
+  EXPECT_EQ(cache->addAhead(&alsoWanted, 1, picture(kMB + kMB / 2), 2, 1), nullptr)
+      << "come in, the picture under way no longer fits, and is let go";
+  EXPECT_TRUE(cached(wanted));
+  EXPECT_EQ(cache->underWay(), 0u);
+}
+
 // A frame holds the pictures it draws: whatever the cache drops or replaces while the frame
 // is made and drawn (room for new art, made-ahead passes, a device reset), what the frame
 // holds keeps its pixels until it lets go.

@@ -28,12 +28,19 @@ TEST(CurlLibrary, OpensLibcurlAndRefusesWhatIsNotThereOrNotIt) {
     if (c.opens) {
       EXPECT_NE(library.easy_setopt, nullptr);
       EXPECT_NE(library.free, nullptr);
+      services::CurlLibrary::close(library);
     }
   }
+  // Closed, it opens again.
+  services::CurlLibrary library{};
   std::string error;
-  const services::CurlLibrary* shared = services::CurlLibrary::get(error);
-  ASSERT_NE(shared, nullptr) << error;
-  EXPECT_EQ(services::CurlLibrary::get(error), shared) << "opened once";
+  ASSERT_TRUE(services::CurlLibrary::open(services::CurlLibrary::kFile, library, error)) << error;
+  services::CurlLibrary::close(library);
+  EXPECT_EQ(library.handle, nullptr);
+  EXPECT_EQ(library.easy_init, nullptr);
+  ASSERT_TRUE(services::CurlLibrary::open(services::CurlLibrary::kFile, library, error)) << error;
+  EXPECT_NE(library.easy_init, nullptr);
+  services::CurlLibrary::close(library);
 }
 
 }  // namespace

@@ -94,8 +94,10 @@ class NameLookup : public testing::TestWithParam<Ending> {
   Gate gate_;
 };
 
+// The lookup left running runs libcurl's code: the library is then never closed (a fetcher
+// that closes it at once when idle keeps it).
 TEST_P(NameLookup, HangingDoesNotHoldUpTheEndOfAFetch) {
-  auto fetcher = std::make_unique<CurlFetcher>();
+  auto fetcher = std::make_unique<CurlFetcher>(CurlFetcher::Limits{}, 0);
   bool called = false;
   auto handle = fetcher->fetch("https://" + std::string(kHangingHost) + "/promo.png",
                                [&](services::FetchResult) { called = true; });
@@ -104,6 +106,11 @@ TEST_P(NameLookup, HangingDoesNotHoldUpTheEndOfAFetch) {
   GetParam().end(handle, fetcher);
   EXPECT_FALSE(gate_.hasReturned()) << "ending the fetch waited for the name lookup";
   EXPECT_FALSE(called);
+  if (fetcher) {
+    fetcher->poll();
+    EXPECT_TRUE(fetcher->libraryOpen()) << "closed under the lookup's thread";
+    EXPECT_EQ(fetcher->msUntilPoll(), -1);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Endings, NameLookup,

@@ -25,7 +25,11 @@ const std::map<std::string, std::string> kNoArt = {{"lib.json", R"({"symbols": {
 
 class RemoteContentTest : public ::testing::Test {
  protected:
-  void useLimits(CurlFetcher::Limits limits) { fetcher = std::make_unique<CurlFetcher>(limits); }
+  // libcurl is closed as soon as no fetch is under way: each case opens and closes it.
+  static constexpr int64_t kCloseAtOnce = 0;
+  void useLimits(CurlFetcher::Limits limits) {
+    fetcher = std::make_unique<CurlFetcher>(limits, kCloseAtOnce);
+  }
 
   RemoteContent& element() {
     if (!content) {
@@ -55,7 +59,8 @@ class RemoteContentTest : public ::testing::Test {
 
   Harness h{kNoArt};
   LoopbackServer server;
-  std::unique_ptr<CurlFetcher> fetcher = std::make_unique<CurlFetcher>();
+  std::unique_ptr<CurlFetcher> fetcher =
+      std::make_unique<CurlFetcher>(CurlFetcher::Limits{}, kCloseAtOnce);
   services::SdlImageDecoder decoder;
   RemoteContent* content = nullptr;
 };
@@ -270,10 +275,12 @@ TEST_P(RemoteContentEnding, BeforeTheFetchEndsCancelsIt) {
       break;
   }
   EXPECT_EQ(fetcher->pending(), 0u);
-  EXPECT_EQ(fetcher->msUntilPoll(), -1);
+  EXPECT_EQ(fetcher->msUntilPoll(), 0) << "libcurl is to be closed";
   runUntil([&] { return server.abandoned() == 1; }, 2000);
 
   EXPECT_EQ(server.abandoned(), 1) << "the connection was left open";
+  EXPECT_FALSE(fetcher->libraryOpen());
+  EXPECT_EQ(fetcher->msUntilPoll(), -1);
   EXPECT_EQ(h.rt().stage().numChildren(), 0u);
   EXPECT_TRUE(logLines().empty());
 }
@@ -292,6 +299,44 @@ INSTANTIATE_TEST_SUITE_P(Cases, RemoteContentEnding,
                            }
                            return "Destroyed";
                          });
+
+// libcurl is closed once no fetch is under way, and opened again by the next one: a fetch
+// asked for by the callback of the last one keeps it open, and one asked for after the close
+// works as the first did.
+TEST_F(RemoteContentTest, LibcurlClosesWhenIdleAndOpensAgainForTheNextFetch) {
+  server.route("/good.png", {LoopbackServer::response(200, serviceFixture("good.png"))});
+  std::string url = server.url("/good.png");
+  std::vector<bool> results;
+  std::unique_ptr<services::FetchHandle> first, second;
+  auto fetchNow = [&] {
+    return fetcher->fetch(url, [&](services::FetchResult r) { results.push_back(r.ok); });
+  };
+  EXPECT_FALSE(fetcher->libraryOpen()) << "opened before any fetch";
+  first = fetcher->fetch(url, [&](services::FetchResult r) {
+    results.push_back(r.ok);
+    second = fetchNow();  // the library would be closed as this poll ends
+  });
+  EXPECT_TRUE(fetcher->libraryOpen());
+  runUntil([&] { return results.size() == 2; });
+  ASSERT_EQ(results, (std::vector<bool>{true, true}));
+  EXPECT_FALSE(fetcher->libraryOpen());
+  EXPECT_EQ(fetcher->msUntilPoll(), -1);
+
+  first = fetchNow();
+  runUntil([&] { return results.size() == 3; });
+  ASSERT_EQ(results.size(), 3u);
+  EXPECT_TRUE(results[2]) << "a fetch after the close";
+  EXPECT_FALSE(fetcher->libraryOpen());
+
+  // Kept open for a while (the game's fetcher): one wake-up to close it, then none.
+  fetcher = std::make_unique<CurlFetcher>(CurlFetcher::Limits{}, 60'000);
+  first = fetchNow();
+  runUntil([&] { return results.size() == 4; });
+  EXPECT_TRUE(fetcher->libraryOpen());
+  int64_t wait = fetcher->msUntilPoll();
+  EXPECT_GT(wait, 50'000);
+  EXPECT_LE(wait, 60'000);
+}
 
 TEST_F(RemoteContentTest, ALoadReplacesWhatWasShownAndWhatWasOnItsWay) {
   server.route("/good.png", {LoopbackServer::response(200, serviceFixture("good.png"))});

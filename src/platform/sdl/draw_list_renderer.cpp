@@ -55,8 +55,9 @@ void tally(const QuadPlan& plan, DrawListRenderer::Stats& stats) {
 }  // namespace
 
 DrawListRenderer::DrawListRenderer(SDL_Renderer* renderer, const rt::Library& library, rt::Log& log,
-                                   SoftwareTarget softwareTarget)
+                                   SoftwareTarget softwareTarget, TextureBudget budget)
     : softwareTarget_(std::move(softwareTarget)),
+      budget_(budget),
       renderer_(renderer),
       library_(library),
       log_(log),
@@ -397,7 +398,7 @@ std::optional<DrawListRenderer::Ahead> DrawListRenderer::aheadOf(const rt::DrawI
 void DrawListRenderer::aheadArrived(const rt::Symbol* symbol, int key) {
   auto it = aheadUnderWay_.find({symbol, key});
   if (it == aheadUnderWay_.end()) return;
-  cache_.releaseUnderWay(it->second);
+  cache_.releaseUnderWay(it->second, true);
   aheadUnderWayBytes_ -= it->second;
   aheadUnderWay_.erase(it);
 }
@@ -430,6 +431,7 @@ int DrawListRenderer::makeAhead(const std::vector<Coming>& coming, const Letterb
   for (AheadRasteriser::Done& d : worker_.takeFinished()) {
     if (!d.raster.made()) reportOnce(*d.job.symbol, d.error);
     aheadArrived(d.job.symbol, d.job.key);
+    aheadBytes_[{d.job.symbol, d.job.key}] = d.raster.bytes();
     finished[{d.job.symbol, d.job.key}] = std::move(d.raster);
   }
   rt::Affine toOutput = box.stageToOutput();
@@ -487,7 +489,13 @@ int DrawListRenderer::makeAhead(const std::vector<Coming>& coming, const Letterb
       }
     }
     bool onScreen = drawn(made);
-    auto bytes = made ? made->bytes : static_cast<size_t>(ahead->pixels * 4);
+    // Missing, it counts what it came to when it was made before (cropped, in tiles), else
+    // its whole box: counted larger while missing than once made, art low in the list fitted
+    // and did not by turns, and was let go and made again.
+    auto size = aheadBytes_.find({item.symbol, ahead->key});
+    auto bytes = made                        ? made->bytes
+                 : size != aheadBytes_.end() ? size->second
+                                             : static_cast<size_t>(ahead->pixels * 4);
     // Where room is short, what the frame showing it would make whole comes first: a large
     // picture is drawn there from a small stand-in made at once, and made exact after.
     if (!onScreen && !last && ahead->pixels > kQuickMinPixels && used + bytes > cache_.budget()) {
@@ -524,7 +532,7 @@ int DrawListRenderer::makeAhead(const std::vector<Coming>& coming, const Letterb
     // its room is made now.
     aheadUnderWay_[{m.symbol, m.key}] = m.bytes;
     aheadUnderWayBytes_ += m.bytes;
-    cache_.holdUnderWay(m.bytes);
+    cache_.holdUnderWay(m.bytes, true);
     cache_.reserveAhead(frame_);
     worker_.submit({m.symbol, m.key, m.scale});
     ++aheadCounts_.begun;
@@ -766,7 +774,7 @@ void DrawListRenderer::useScale(const Letterbox& box) {
   // Memory for the art scales with the output: a few screens' worth of pictures.
   Letterbox::PixelRect px = box.stagePixels();
   size_t screen = static_cast<size_t>(px.w) * static_cast<size_t>(px.h) * 4;
-  cache_.setBudget(std::max(kMinCacheBytes, kCacheScreens * screen), screen);
+  cache_.setBudget(std::max(budget_.minBytes, budget_.screens * screen), screen);
 }
 
 DrawListRenderer::Stats DrawListRenderer::render(const rt::DrawList& list, const Letterbox& box,

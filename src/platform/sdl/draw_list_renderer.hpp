@@ -22,6 +22,16 @@
 
 namespace ssdl {
 
+// What the texture cache holds: this many stage-sized pictures at the output's scale, at
+// least `minBytes`; past that, the art drawn least recently goes. Art made ahead may take
+// one screen more (TextureCache::setBudget). Three screens hold a stage and what the next
+// one shows (four held 4-8 MB more at 1280 x 800 and 1920 x 1080 with no fewer late
+// frames: BENCHMARKS.md); the floor is for small windows.
+struct TextureBudget {
+  size_t screens = 3;
+  size_t minBytes = 12u << 20;
+};
+
 // Draws the runtime's draw list with one SDL renderer: the stage letterboxed into the
 // output, each shape and text rasterised at the scale it is shown at (once, then cached),
 // and every item placed by its exact transform with the cheapest SDL call that fits.
@@ -52,7 +62,7 @@ class DrawListRenderer {
   // are drawn with SDL's own calls.
   using SoftwareTarget = std::function<SDL_Surface*()>;
   DrawListRenderer(SDL_Renderer* renderer, const rt::Library& library, rt::Log& log,
-                   SoftwareTarget softwareTarget = {});
+                   SoftwareTarget softwareTarget = {}, TextureBudget budget = {});
 
   // Clears the output to black, fills the stage and draws the list over it. What lies under
   // an opaque picture that covers the whole stage is not drawn.
@@ -98,11 +108,6 @@ class DrawListRenderer {
   const TextureCache& cache() const { return cache_; }
 
   static constexpr uint8_t kStageColour[3] = {255, 255, 255};
-  // The texture cache holds this many stage-sized pictures at the output's scale (at least
-  // kMinCacheBytes); past that, the art drawn least recently goes. Art made ahead may take
-  // one screen more (TextureCache::setBudget).
-  static constexpr size_t kCacheScreens = 4;
-  static constexpr size_t kMinCacheBytes = 16u << 20;
 
  private:
   // One pool for all the threads of drawing: a frame's bands, its new pictures, art made
@@ -203,6 +208,7 @@ class DrawListRenderer {
   bool compositePart(const CachedPixels& image, int w, int h, bool opaque, const rt::Affine& texels,
                      int a, bool rough, Stats& stats);
   SoftwareTarget softwareTarget_;
+  TextureBudget budget_;
   std::unique_ptr<Compositor> compositor_;
 
   SDL_Renderer* renderer_;
@@ -232,6 +238,8 @@ class DrawListRenderer {
   // dropped before they are begun.
   std::map<std::pair<const rt::Symbol*, int>, size_t> aheadUnderWay_;
   size_t aheadUnderWayBytes_ = 0;
+  // What the pictures made ahead came to, by symbol and scale key.
+  std::map<std::pair<const rt::Symbol*, int>, size_t> aheadBytes_;
   AheadCounts aheadCounts_;
   void aheadArrived(const rt::Symbol* symbol, int key);
   void forgetAheadNotPending();

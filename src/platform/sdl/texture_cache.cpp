@@ -292,9 +292,12 @@ void TextureCache::trim(uint64_t frame) {
 }
 
 bool TextureCache::makeRoom(size_t incoming, uint64_t frame, bool keepClaimed) {
+  // Claimed art gives way to what is asked for and made exact, not to art under way ahead,
+  // which the passes have counted among the claims already.
   incoming += underWay_;
+  size_t all = incoming + aheadUnderWay_;
   size_t limit = claimLimit(frame);
-  if (bytes_ + incoming <= budget_) return true;
+  if (bytes_ + all <= budget_) return true;
   // Unclaimed art first, oldest first, then claimed art, the least wanted first; what this
   // frame drew stays.
   std::vector<std::tuple<bool, uint64_t, ArtKey>> order;
@@ -305,12 +308,12 @@ bool TextureCache::makeRoom(size_t incoming, uint64_t frame, bool keepClaimed) {
   }
   std::sort(order.begin(), order.end());
   for (const auto& [wanted, used, key] : order) {
-    if (bytes_ + incoming <= (wanted ? limit : budget_)) continue;
+    if (wanted ? bytes_ + incoming <= limit : bytes_ + all <= budget_) continue;
     auto it = art_.find(key);
     bytes_ -= it->second->bytes;
     art_.erase(it);
   }
-  return bytes_ + incoming <= limit;
+  return bytes_ + all <= limit;
 }
 
 size_t TextureCache::keptFor(uint64_t frame) const {

@@ -149,12 +149,20 @@ class TextureCache {
   // The same for made-ahead art under way (claimed art stays): what it will push out goes
   // when it is begun, not when it arrives.
   void reserveAhead(uint64_t frame) { makeRoom(0, frame, true); }
-  // Pictures being made for the cache off the loop (art made exact on the pool): they count
-  // against the budget from when they are asked for until they arrive, so that the cache and
-  // what is under way together keep to it.
-  void holdUnderWay(size_t bytes) { underWay_ += bytes; }
-  void releaseUnderWay(size_t bytes) { underWay_ -= std::min(bytes, underWay_); }
-  size_t underWay() const { return underWay_; }
+  // Pictures being made for the cache off the loop (made exact, or made ahead): they count
+  // against the budget from when they are asked for until they arrive, so that the cache
+  // and what is under way together keep to it. Those made ahead (`ahead`) are claims of
+  // their own, at their place in the pass's list: no claimed art is pushed out for them
+  // (one that no longer fits when it arrives is let go, and the next pass, counting what
+  // was drawn meanwhile, does not begin it again).
+  void holdUnderWay(size_t bytes, bool ahead = false) {
+    (ahead ? aheadUnderWay_ : underWay_) += bytes;
+  }
+  void releaseUnderWay(size_t bytes, bool ahead = false) {
+    size_t& held = ahead ? aheadUnderWay_ : underWay_;
+    held -= std::min(bytes, held);
+  }
+  size_t underWay() const { return underWay_ + aheadUnderWay_; }
   // After a frame: keeps the cache within its budget.
   void trim(uint64_t frame);
   // Art nobody claims is kept within `bytes`; claimed art may take `headroom` more, so that
@@ -200,7 +208,8 @@ class TextureCache {
   size_t budget_;
   size_t headroom_ = 0;
   size_t bytes_ = 0;
-  size_t underWay_ = 0;
+  size_t underWay_ = 0;       // made exact
+  size_t aheadUnderWay_ = 0;  // made ahead
   uint64_t aheadPass_ = 0;
   Uint32 alphaFormat_ = SDL_PIXELFORMAT_ARGB8888;
   Uint32 opaqueFormat_ = SDL_PIXELFORMAT_RGB888;
