@@ -51,7 +51,11 @@ bool CurlLibrary::open(const char* file, CurlLibrary& f, std::string& error) {
 }
 
 void CurlLibrary::close(CurlLibrary& library) {
+#ifndef __SANITIZE_ADDRESS__
   if (library.handle) dlclose(library.handle);
+#endif
+  // Under the address sanitizer it stays mapped: its leak check at the exit, stopping the
+  // threads to scan them, crashes on thread-local storage of a library that was unloaded.
   library = CurlLibrary{};
 }
 

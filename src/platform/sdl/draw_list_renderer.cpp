@@ -784,7 +784,8 @@ void DrawListRenderer::useScale(const Letterbox& box) {
   // Memory for the art scales with the output: a few screens' worth of pictures.
   Letterbox::PixelRect px = box.stagePixels();
   size_t screen = static_cast<size_t>(px.w) * static_cast<size_t>(px.h) * 4;
-  cache_.setBudget(std::max(budget_.minBytes, budget_.screens * screen), screen);
+  auto screens = static_cast<size_t>(budget_.screens * static_cast<double>(screen));
+  cache_.setBudget(std::max(budget_.minBytes, screens), screen);
 }
 
 DrawListRenderer::Stats DrawListRenderer::render(const rt::DrawList& list, const Letterbox& box,

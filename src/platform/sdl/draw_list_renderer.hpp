@@ -24,11 +24,12 @@ namespace ssdl {
 
 // What the texture cache holds: this many stage-sized pictures at the output's scale, at
 // least `minBytes`; past that, the art drawn least recently goes. Art made ahead may take
-// one screen more (TextureCache::setBudget). Three screens hold a stage and what the next
-// one shows (four held 4-8 MB more at 1280 x 800 and 1920 x 1080 with no fewer late
-// frames: BENCHMARKS.md); the floor is for small windows.
+// one screen more (TextureCache::setBudget). Three and a half screens hold a stage and what
+// the next one shows: four held 2-4 MB more at 1280 x 800 and 1920 x 1080 with no fewer late
+// frames; at three the intro's richest frame (about 3.4 screens) was made again and again at
+// 1920 x 1080 (BENCHMARKS.md). The floor is for small windows.
 struct TextureBudget {
-  size_t screens = 3;
+  double screens = 3.5;
   size_t minBytes = 12u << 20;
 };
 
