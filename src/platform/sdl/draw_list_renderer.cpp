@@ -399,7 +399,6 @@ void DrawListRenderer::aheadArrived(const rt::Symbol* symbol, int key) {
   auto it = aheadUnderWay_.find({symbol, key});
   if (it == aheadUnderWay_.end()) return;
   cache_.releaseUnderWay(it->second, true);
-  aheadUnderWayBytes_ -= it->second;
   aheadUnderWay_.erase(it);
 }
 
@@ -446,7 +445,7 @@ int DrawListRenderer::makeAhead(const std::vector<Coming>& coming, const Letterb
   // may still fit. The same list gives the same choice on the next pass, so nothing is made
   // only to be pushed out. (Made-ahead art under way is counted below, at its place in the
   // list.)
-  size_t used = cache_.keptFor(frame_) + cache_.underWay() - aheadUnderWayBytes_;
+  size_t used = cache_.keptFor(frame_) + cache_.underWayExact();
   const size_t roomEnd = cache_.claimLimit(frame_);
   auto takes = [&](size_t bytes) {
     if (used + bytes > roomEnd) return false;
@@ -541,7 +540,6 @@ int DrawListRenderer::makeAhead(const std::vector<Coming>& coming, const Letterb
     // The picture the worker makes is memory too: it counts from now until it arrives, and
     // its room is made now.
     aheadUnderWay_[{m.symbol, m.key}] = m.bytes;
-    aheadUnderWayBytes_ += m.bytes;
     cache_.holdUnderWay(m.bytes, true);
     cache_.reserveAhead(frame_);
     worker_.submit({m.symbol, m.key, m.scale});

@@ -238,7 +238,6 @@ class DrawListRenderer {
   // count against the texture budget (TextureCache::holdUnderWay) until they arrive or are
   // dropped before they are begun.
   std::map<std::pair<const rt::Symbol*, int>, size_t> aheadUnderWay_;
-  size_t aheadUnderWayBytes_ = 0;
   // What the pictures made ahead came to, by symbol and scale key.
   std::map<std::pair<const rt::Symbol*, int>, size_t> aheadBytes_;
   AheadCounts aheadCounts_;

@@ -163,6 +163,8 @@ class TextureCache {
     held -= std::min(bytes, held);
   }
   size_t underWay() const { return underWay_ + aheadUnderWay_; }
+  // Of them, the pictures being made exact (not ahead).
+  size_t underWayExact() const { return underWay_; }
   // After a frame: keeps the cache within its budget.
   void trim(uint64_t frame);
   // Art nobody claims is kept within `bytes`; claimed art may take `headroom` more, so that
