@@ -123,9 +123,7 @@ struct CurlFetcher::Impl {
     if (!transfers.empty() || !multi || lookupLeftRunning || closeAfterIdleMs < 0) return;
     if (Clock::now() >= closeAt()) stop();
   }
-  Clock::time_point closeAt() const {
-    return busyAt + std::chrono::milliseconds(closeAfterIdleMs);
-  }
+  Clock::time_point closeAt() const { return busyAt + std::chrono::milliseconds(closeAfterIdleMs); }
 
   // Takes a transfer out of the multi handle (as it ends, or is dropped). A transfer dropped
   // before its host name was looked up leaves the lookup's thread to end by itself
@@ -133,8 +131,7 @@ struct CurlFetcher::Impl {
   void detach(Transfer& t, CURLcode result = CURLE_OK, bool ended = false) {
     busyAt = Clock::now();
     if (!t.inMulti) return;
-    if (!(ended && result == CURLE_COULDNT_RESOLVE_HOST) && !lookedUp(t))
-      lookupLeftRunning = true;
+    if (!(ended && result == CURLE_COULDNT_RESOLVE_HOST) && !lookedUp(t)) lookupLeftRunning = true;
     curl.multi_remove_handle(multi.get(), t.easy.get());
     t.inMulti = false;
   }

@@ -134,9 +134,7 @@ class TextureCache {
     return frame != 0 && e.lastUsed >= frame;
   }
   size_t keptFor(uint64_t frame) const;
-  size_t claimLimit(uint64_t frame) const {
-    return std::max(budget_, keptFor(frame)) + headroom_;
-  }
+  size_t claimLimit(uint64_t frame) const { return std::max(budget_, keptFor(frame)) + headroom_; }
   // Adds made-ahead art, claimed, if it fits within the claim limit beside what is on screen,
   // under way and claimed; null (and nothing kept) otherwise. A raster without a surface is
   // kept as art that cannot be drawn at that scale.
