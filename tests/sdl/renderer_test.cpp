@@ -26,8 +26,8 @@ class RendererTest : public testing::TestWithParam<bool> {
     ASSERT_TRUE(renderer) << SDL_GetError();
     ssdl::DrawListRenderer::SoftwareTarget target;
     if (GetParam()) target = [s = surface.get()] { return s; };
-    drawer = std::make_unique<ssdl::DrawListRenderer>(renderer.get(), library, log, target,
-                                                      kBudget);
+    drawer =
+        std::make_unique<ssdl::DrawListRenderer>(renderer.get(), library, log, target, kBudget);
   }
   // The cases weigh the fixture's art against a budget of 16 MB, the floor at these small
   // outputs, and a headroom of one screen.
@@ -666,6 +666,31 @@ TEST_P(RendererTest, ArtWhoseScaleKeepsChangingUsesAFewScalesUntilItSettles) {
   EXPECT_FALSE(settled.approximate);
   EXPECT_EQ(settled.rasterised, 1);
   EXPECT_EQ(settled.copies, 1) << "crisp: drawn at its own scale";
+}
+
+// Art whose scale swings between two steps (a zoom that bounces) beside a frame that holds
+// close to the budget: each step is made once, where it fits beside the frame, not made,
+// pushed out by its own stand-in's return and made again at every swing.
+TEST_P(RendererTest, ArtSwingingBetweenTwoStepsBesideAFullFrameIsMadeOnce) {
+  // An opaque 1920 x 1920 backdrop of 14.7 MB, against a budget of 16 MB.
+  const rt::DrawItem backdrop = shape("f_quad", rt::Affine::fromParts(-700, -700, 48, 48, 0));
+  for (bool isText : {true, false}) {
+    SCOPED_TRACE(isText ? "a text" : "a shape");
+    setOutput(800, 480);
+    drawer->setDeferred(true);
+    auto frame = [&](double s, bool exact = false) {
+      rt::Affine m = rt::Affine::fromParts(300, 200, s, s, 0);
+      return draw({backdrop, isText ? text("c_label", m) : shape("b_orb", m)}, exact);
+    };
+    frame(7.0, true);
+    int made = 0;
+    for (int i = 0; i < 20; ++i) {
+      frame(i % 2 ? 7.0 : 8.5);  // each drawn from a step of 1.25 once its scale swings
+      made += prepareAll();
+    }
+    EXPECT_LE(made, 2) << "at most each step once";
+    EXPECT_LE(drawer->cache().bytes(), drawer->cache().budget());
+  }
 }
 
 TEST_P(RendererTest, ABitmapAtAReusedAddressIsUploadedAfresh) {

@@ -77,12 +77,15 @@ DrawListRenderer::DrawListRenderer(SDL_Renderer* renderer, const rt::Library& li
   // New pictures are made ready for the cache on the pool, with their rasterising.
   cache_.freeOn(&pool_);
   worker_.prepareFor(cache_.pixelFormats());
-  // Texts made ahead are made there too (the rasteriser lives as long as a job that uses it).
-  worker_.makeTextsWith(
-      [text = text_, &library = library_](const rt::Symbol& s, double scale, std::string& error) {
-        return textOf(library, *text, s, scale, &error);
-      });
+  // Texts made ahead or made exact are made there too (the rasteriser lives as long as a
+  // job that uses it).
+  auto texts = [text = text_, &library = library_](const rt::Symbol& s, double scale,
+                                                   std::string& error) {
+    return textOf(library, *text, s, scale, &error);
+  };
+  worker_.makeTextsWith(texts);
   exact_.prepareFor(cache_.pixelFormats());
+  exact_.makeTextsWith(texts);
 }
 
 void DrawListRenderer::reportFrame(const std::string& why) {
@@ -170,6 +173,10 @@ SharedTexture DrawListRenderer::artTexture(const rt::DrawItem& item, const rt::A
   };
 
   Wanted asked = at(shown, angle);
+  // Counted on every frame that draws the art, also when its picture is found: a zoom that
+  // passes a scale made before would otherwise seem to start anew there, and have the next
+  // scales it passes made exact, each for one frame.
+  bool changing = scaleKeepsChanging(symbol, asked.key);
   if (SharedTexture hit = find(asked)) {
     if (hit->reduced && deferred_) want(asked);  // made smaller for the budget
     return hit;
@@ -190,7 +197,6 @@ SharedTexture DrawListRenderer::artTexture(const rt::DrawItem& item, const rt::A
       return near;
     }
   }
-  bool changing = scaleKeepsChanging(symbol, asked.key);
   bool large = picturePixels(w, h, asked.scale) > kQuickMinPixels;
   // Being made ahead on the pool, not finished: stood in for as a large picture is, and not
   // made a second time to be exact (prepare).
@@ -337,46 +343,32 @@ int DrawListRenderer::prepare(uint64_t untilTicks) {
     }
     ++made;
   }
-  for (size_t i = 0; i < wanted_.size();) {
-    Wanted w = wanted_[i];
-    auto done = [&] { wanted_.erase(wanted_.begin() + static_cast<std::ptrdiff_t>(i)); };
+  // Being made ahead: taken in from there (makeAhead), waited for, not made a second time.
+  std::vector<Wanted> waiting;
+  for (const Wanted& w : wanted_) {
     SharedTexture there = cache_.findArt(w.symbol, w.key, frame_, w.angle);
-    if (there && !there->reduced) {
-      done();
-      continue;
-    }
-    // Being made ahead: taken in from there (makeAhead), waited for, not made a second time.
+    if ((there && !there->reduced) || exact_.pending(w.symbol, w.key, w.angle)) continue;
     if (worker_.pending(w.symbol, w.key, w.angle)) {
-      ++i;
+      waiting.push_back(w);
       continue;
     }
-    if (w.symbol->kind == rt::Symbol::Kind::Shape) {
-      // Within what the budget leaves beside the rest of the frame that asked for it, where
-      // the picture it replaces leaves room too; one made smaller for the budget is made
-      // again only at full size.
-      double room = static_cast<double>(cache_.budget()) - static_cast<double>(frameBytes_) +
-                    static_cast<double>(there ? there->bytes : 0);
-      double shrink = shrinkToFit(pictureBytes(*w.symbol, w.scale, w.angle), room);
-      if (there && shrink < 1) {
-        done();
-        continue;
-      }
-      AheadRasteriser::Job job{w.symbol, w.key, w.scale * shrink, w.angle};
-      if (!exact_.pending(w.symbol, w.key, w.angle)) {
-        // Its room is made now and held until it arrives: a picture under way is memory too.
-        cache_.reserve(refineBytes(job), frame_);
-        cache_.holdUnderWay(refineBytes(job));
-        exact_.submit(job);
-      }
-      done();
-      continue;
-    }
-    // Texts are small, and their fonts belong to this thread.
-    if (SDL_GetTicks64() >= untilTicks) break;
-    done();
-    cache_.addArt(w.symbol, w.key, rasteriseText(*w.symbol, w.scale), frame_, w.angle);
-    ++made;
+    // Within what the budget leaves beside the rest of the frame that asked for it, where
+    // the picture it replaces leaves room too: made past it, it would push out the picture
+    // standing in for it (art between two steps of its scale, a zoom's), which would then
+    // be made again in its turn. One made smaller for the budget is made again only at full
+    // size.
+    double room = static_cast<double>(cache_.budget()) - static_cast<double>(frameBytes_) +
+                  static_cast<double>(there ? there->bytes : 0);
+    double shrink = shrinkToFit(pictureBytes(*w.symbol, w.scale, w.angle), room);
+    if (there && shrink < 1) continue;
+    // Texts too are made on the pool: a large one took the loop 20 ms and more.
+    AheadRasteriser::Job job{w.symbol, w.key, w.scale * shrink, w.angle};
+    // Its room is made now and held until it arrives: a picture under way is memory too.
+    cache_.reserve(refineBytes(job), frame_);
+    cache_.holdUnderWay(refineBytes(job));
+    exact_.submit(job);
   }
+  wanted_ = std::move(waiting);
   return made;
 }
 

@@ -72,9 +72,11 @@ class DrawListRenderer {
   // turn, a nearby step of art whose scale keeps changing) is drawn from it, and made exact
   // later by prepare(): a frame then costs no more for art that changes in this way.
   void setDeferred(bool on) { deferred_ = on; }
-  // Makes what the last frame drew from stand-ins: shapes on a thread of their own, texts
-  // here until SDL_GetTicks64() reaches `untilTicks` (each once begun is finished). Takes in
-  // what that thread has finished. Returns how many pictures were made or taken in.
+  // Makes what the last frame drew from stand-ins, shapes and texts on the pool, each where
+  // it fits beside that frame within the texture budget (else made smaller, or, if a
+  // smaller one is there, not again). Takes in what the pool has finished. Without
+  // workers, the pool's jobs run here until SDL_GetTicks64() reaches `untilTicks` (each
+  // once begun is finished). Returns how many pictures were taken in.
   int prepare(uint64_t untilTicks);
   bool wantsPreparation() const { return !wanted_.empty() || exact_.busy(); }
   // With deferral, a new picture of more pixels than this with nothing to stand in for it is
