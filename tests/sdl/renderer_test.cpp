@@ -55,9 +55,11 @@ class RendererTest : public testing::TestWithParam<bool> {
     return made;
   }
   // Calls makeAhead until all it can make is made (false if that takes over five seconds).
-  bool makeAheadUntilDone(const rt::DrawList& art, const ssdl::Letterbox& box) {
+  // `naming`: as ComingSoon::naming, which changes whenever the game names other art.
+  bool makeAheadUntilDone(const rt::DrawList& art, const ssdl::Letterbox& box,
+                          uint64_t naming = 0) {
     for (int i = 0; i < 2500; ++i) {
-      if (drawer->makeAhead(named(art), box) == 0) return true;
+      if (drawer->makeAhead(named(art), box, naming) == 0) return true;
       SDL_Delay(2);
     }
     return false;
@@ -308,10 +310,10 @@ TEST_P(RendererTest, ArtMadeAheadKeepsToTheBudgetTheMostWantedFirst) {
   draw({shape("star", {})});
   ASSERT_TRUE(makeAheadUntilDone({quad}, box));
   EXPECT_EQ(draw({quad}).rasterised, 0);
-  // Made and kept, the quad is wanted less than the panel now: it gives the panel its room
-  // (the stage after a break before the exit dialog, named for the whole run).
+  // Made and kept, the quad is wanted less than the panel now, named anew: it gives the
+  // panel its room (the stage after a break before the exit dialog, named for the whole run).
   draw({shape("star", {})});
-  ASSERT_TRUE(makeAheadUntilDone({panel, quad}, box));
+  ASSERT_TRUE(makeAheadUntilDone({panel, quad}, box, 1));
   EXPECT_EQ(drawer->cache().size(), 2u) << "the star and the panel";
   EXPECT_EQ(draw({panel}).rasterised, 0);
 }
@@ -447,6 +449,40 @@ TEST_P(RendererTest, ArtClaimedBesideAFrameOverTheBudgetIsKeptAfterTheFrame) {
     EXPECT_EQ(drawer->makeAhead(named({orb}), box), 0) << "kept: nothing to make again";
   }
   EXPECT_EQ(draw({panel, quad, orb}).rasterised, 0);
+}
+
+// Art made ahead and pushed out by a frame that held more is not begun again as soon as a
+// frame holds less, only once the frames have held less for a while, or at once when the
+// game names other art (it was begun again at every rise and fall of what frames held:
+// hundreds of times a round).
+TEST_P(RendererTest, ArtPushedOutIsBegunAgainOnlyOnceFramesHoldLessForAWhile) {
+  const auto box = ssdl::Letterbox::fit(surface->w, surface->h);
+  // About 10 MB each, against a budget of 16 MB and a headroom of 1.5: not both at once.
+  const rt::DrawItem quad = shape("f_quad", rt::Affine::fromParts(0, 0, 40, 40, 0));
+  const rt::DrawItem panel = shape("a_panel", rt::Affine::fromParts(0, 0, 12, 12, 0));
+  const rt::DrawItem star = shape("star", {});
+  struct Case {
+    const char* name;
+    int framesAfter;  // small frames drawn before the next pass
+    uint64_t naming;  // what the game names by then (0: as before)
+    bool begunAgain;
+  };
+  const Case cases[] = {
+      {"the next frame", 1, 0, false},
+      {"two seconds on", 60, 0, false},
+      {"three seconds on", 95, 0, true},
+      {"other art named", 1, 1, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    setOutput(800, 480);
+    draw({star});
+    ASSERT_TRUE(makeAheadUntilDone({quad}, box));
+    ASSERT_EQ(draw({panel}).rasterised, 1);  // no room for the quad beside it: pushed out
+    ASSERT_EQ(drawer->makeAhead(named({quad}), box), 0);
+    for (int i = 0; i < c.framesAfter; ++i) draw({star});
+    EXPECT_EQ(drawer->makeAhead(named({quad}), box, c.naming), c.begunAgain ? 1 : 0);
+  }
 }
 
 // A frame's new picture that needs the room of claimed art pushes out the least wanted of

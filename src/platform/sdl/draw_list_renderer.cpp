@@ -403,7 +403,19 @@ void DrawListRenderer::forgetAheadNotPending() {
   }
 }
 
-int DrawListRenderer::makeAhead(const std::vector<Coming>& coming, const Letterbox& box) {
+size_t DrawListRenderer::recentPeak(uint64_t naming, size_t kept) {
+  if (naming != recentNaming_) recentKept_.clear();
+  recentNaming_ = naming;
+  if (recentKept_.empty() || recentKept_.back().first != frame_)
+    recentKept_.push_back({frame_, kept});
+  while (recentKept_.front().first + kRecentFrames <= frame_) recentKept_.pop_front();
+  size_t peak = kept;
+  for (const auto& [frame, bytes] : recentKept_) peak = std::max(peak, bytes);
+  return peak;
+}
+
+int DrawListRenderer::makeAhead(const std::vector<Coming>& coming, const Letterbox& box,
+                                uint64_t naming) {
   // Before the first frame the output's size is the one it starts at: its art is begun
   // while the first frames are drawn. After a resize, not until a frame is drawn at the new
   // size (a window dragged bigger would begin every screen's art at every step).
@@ -437,8 +449,16 @@ int DrawListRenderer::makeAhead(const std::vector<Coming>& coming, const Letterb
   // may still fit. The same list gives the same choice on the next pass, so nothing is made
   // only to be pushed out. (Made-ahead art under way is counted below, at its place in the
   // list.)
-  size_t used = cache_.keptFor(frame_) + cache_.underWayExact();
+  const size_t kept = cache_.keptFor(frame_);
+  size_t used = kept + cache_.underWayExact();
   const size_t roomEnd = cache_.claimLimit(frame_);
+  // Art made ahead before and gone since is begun again only where it fits beside the most
+  // that the recent frames held: begun beside a frame that held less, it was pushed out by
+  // the next that held more and begun again when that one had passed, at every rise and
+  // fall (the art at the end of the list, hundreds of times a round). Art never made is
+  // begun at once, and what the game names anew starts the count again, so that the next
+  // screen's art is not held back by the screen before.
+  const size_t beginSlack = recentPeak(naming, kept) - kept;
   auto takes = [&](size_t bytes) {
     if (used + bytes > roomEnd) return false;
     used += bytes;
@@ -493,6 +513,12 @@ int DrawListRenderer::makeAhead(const std::vector<Coming>& coming, const Letterb
       later.push_back(&c);
       return;
     }
+    // Made ahead before and gone: begun again only beside the recent frames' most (but for
+    // what playing timelines surely show next).
+    bool again = c.source != Coming::Source::Timeline && !made && size != aheadBytes_.end() &&
+                 !finished.count({item.symbol, ahead->key}) &&
+                 !worker_.pending(item.symbol, ahead->key);
+    if (again && used + bytes + beginSlack > roomEnd) return;
     if (!onScreen && !takes(bytes)) return;
     aheadWanted_.insert({item.symbol, ahead->key});
     size_t rank = aheadWanted_.size();  // its place among what the pass keeps

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -87,8 +88,9 @@ class DrawListRenderer {
   // shapes and texts on the pool. Takes in what the pool has finished. Returns 1 while there
   // is work under way, 0 once all that fits is made, -1 after a resize until a frame is
   // drawn at the new size (before the first frame, `box` is the size to begin at). Called
-  // again after frames are drawn, it makes again what drawing pushed out.
-  int makeAhead(const std::vector<Coming>& coming, const Letterbox& box);
+  // again after frames are drawn, it makes again what drawing pushed out. `naming` changes
+  // whenever the game names other art (ComingSoon::naming).
+  int makeAhead(const std::vector<Coming>& coming, const Letterbox& box, uint64_t naming = 0);
   // Art is being made ahead: call makeAhead again soon to take it in.
   bool makingAhead() const { return worker_.busy() || exact_.busy(); }
   // Pictures asked of the pool ahead so far, and those of them taken into the cache: many
@@ -243,6 +245,15 @@ class DrawListRenderer {
   // What the pictures made ahead came to, by symbol and scale key.
   std::map<std::pair<const rt::Symbol*, int>, size_t> aheadBytes_;
   AheadCounts aheadCounts_;
+  // What the frames drawn lately kept (TextureCache::keptFor), by frame, since the game last
+  // named other art (`naming` changed): recentPeak records the last frame's and gives the
+  // most of them, beside which makeAhead begins again art made before. Three seconds of
+  // frames: a stage's sparkles and hints come and go over two or three, and with one the
+  // same art was still begun again every second or two.
+  static constexpr uint64_t kRecentFrames = 90;
+  std::deque<std::pair<uint64_t, size_t>> recentKept_;
+  uint64_t recentNaming_ = 0;
+  size_t recentPeak(uint64_t naming, size_t kept);
   void aheadArrived(const rt::Symbol* symbol, int key);
   void forgetAheadNotPending();
   AheadRasteriser worker_;
