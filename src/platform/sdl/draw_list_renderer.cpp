@@ -192,8 +192,10 @@ SharedTexture DrawListRenderer::artTexture(const rt::DrawItem& item, const rt::A
   }
   bool changing = scaleKeepsChanging(symbol, asked.key);
   double newPixels = picturePixels(w, h, asked.scale);
-  bool large =
-      newPixels > kQuickMinPixels || (deferred_ && madeInFrame_ + newPixels > kFrameMakesPixels);
+  // Texts are not stood in for past what the frame makes: a small one costs as much as the
+  // exact one, two fonts opened at a new size.
+  bool large = newPixels > kQuickMinPixels ||
+               (shape && deferred_ && madeInFrame_ + newPixels > kFrameMakesPixels);
   // Being made ahead on the pool, not finished: stood in for as a large picture is, and not
   // made a second time to be exact (prepare).
   bool underWay = worker_.pending(&symbol, asked.key, asked.angle);
@@ -223,7 +225,7 @@ SharedTexture DrawListRenderer::artTexture(const rt::DrawItem& item, const rt::A
     }
   }
   // A large picture with nothing to stand in for it (a screen the look-ahead could not make
-  // in time), one under way ahead, or one past what a frame makes exact itself
+  // in time), one under way ahead, or a shape past what a frame makes exact itself
   // (kFrameMakesPixels), is first made at a sixteenth of its pixels or less, drawn scaled
   // up: the frame that first shows it does not wait for it.
   if (standIns && (large || underWay) && !changing) {

@@ -81,7 +81,8 @@ class DrawListRenderer {
   // first made at a sixteenth of this, drawn scaled, and made exact in idle time.
   static constexpr double kQuickMinPixels = 1024.0 * 1024;
   // With deferral, a frame makes at most this many pixels of new pictures exact itself; the
-  // rest are drawn from quick stand-ins as large art is, and made exact in idle time. What
+  // shapes past it are drawn from quick stand-ins as large art is, and made exact in idle
+  // time (texts are made whole: a small one costs as much, two fonts opened). What
   // the look-ahead could not keep made (a dialog opened at any moment, on a screen whose room
   // went to what comes next) then costs its first frame no more than one small picture does.
   static constexpr double kFrameMakesPixels = 256.0 * 1024;
