@@ -1,15 +1,21 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the game needs to build, run and test, when they are missing.
+# Installs the Debian packages the game needs to build, run and test, when they are missing, and
+# builds the libraries it takes from Debian's source packages (deb-src entries for Debian's
+# archive are added when there are none).
 # Usage: tools/setup-deps.sh build|test|web
-#   build: the native game; test: that, the test tools and everything of web;
-#   web: emscripten and node, deb-src entries for Debian's archive (when there are none), and
-#        SDL2 and its libraries built for the browser into a cache (tools/web/build-deps.sh).
+#   build: the native game, with SDL2_image and SDL2_mixer built with only the game's formats
+#          into a cache (tools/native-deps.sh; without deb-src entries Debian's own are used);
+#   test:  that, the test tools and everything of web;
+#   web:   emscripten and node, and SDL2 and its libraries built for the browser into a cache
+#          (tools/web/build-deps.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 mode="${1:-build}"
 
+# Debian's libsdl2-image-dev and libsdl2-mixer-dev are what the build falls back on.
 packages=(g++ cmake make pkg-config libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev
-  libsdl2-mixer-dev nlohmann-json3-dev libcurl4-openssl-dev ca-certificates libpixman-1-dev)
+  libsdl2-mixer-dev nlohmann-json3-dev libcurl4-openssl-dev ca-certificates libpixman-1-dev
+  dpkg-dev libpng-dev libjpeg-dev)
 web_packages=(cmake make emscripten nodejs node-acorn dpkg-dev nlohmann-json3-dev googletest
   python3 ca-certificates)
 case "$mode" in
@@ -48,11 +54,10 @@ if [[ ${#missing[@]} -gt 0 ]]; then
   apt_get update -q
   apt_get install -y -q --no-install-recommends "${missing[@]}"
 fi
-[[ "$mode" == build ]] && exit 0
 
-# The browser's libraries are built from Debian's own sources: apt needs deb-src entries for the
-# archive it installs from. Each deb entry of a Debian archive gets its deb-src twin, in a file
-# of our own, unless some source entry exists already.
+# Some libraries are built from Debian's own sources: apt needs deb-src entries for the archive it
+# installs from. Each deb entry of a Debian archive gets its deb-src twin, in a file of our own,
+# unless some source entry exists already.
 debian_sources() {
   local f
   for f in /etc/apt/sources.list.d/*.sources; do
@@ -79,20 +84,31 @@ debian_list_sources() {
     sed -n -E 's/^[[:space:]]*deb[[:space:]]+(.*debian.*)$/deb-src \1/p' "$f"
   done
 }
-if ! apt-get source --print-uris -qq libsdl2 2>/dev/null | grep -q '\.dsc'; then
+add_deb_src() {
+  apt-get source --print-uris -qq libsdl2 2>/dev/null | grep -q '\.dsc' && return 0
+  local stanzas lines
   stanzas=$(debian_sources)
   lines=$(debian_list_sources)
   if [[ -z "$stanzas$lines" ]]; then
     echo "No Debian archive in apt's sources to take deb-src entries from" >&2
-    exit 1
+    return 1
   fi
   need_root "add deb-src entries to apt's sources"
   echo "Adding deb-src entries for Debian's archive"
   [[ -z "$stanzas" ]] || printf '%s\n' "$stanzas" |
-    "${as_root[@]}" tee /etc/apt/sources.list.d/starlight-salon-src.sources >/dev/null
+    "${as_root[@]}" tee /etc/apt/sources.list.d/starlight-salon-src.sources >/dev/null || return 1
   [[ -z "$lines" ]] || printf '%s\n' "$lines" |
-    "${as_root[@]}" tee /etc/apt/sources.list.d/starlight-salon-src.list >/dev/null
+    "${as_root[@]}" tee /etc/apt/sources.list.d/starlight-salon-src.list >/dev/null || return 1
   apt_get update -q
-fi
+}
 
+if [[ "$mode" == build ]]; then
+  # The game builds without its own SDL2_image and SDL2_mixer, only larger (cmake says so).
+  if ! (add_deb_src) || ! tools/native-deps.sh >/dev/null; then
+    echo "SDL2_image and SDL2_mixer could not be built from Debian's sources: Debian's own are used" >&2
+  fi
+  exit 0
+fi
+add_deb_src
+[[ "$mode" == test ]] && tools/native-deps.sh >/dev/null
 tools/web/build-deps.sh >/dev/null

@@ -24,8 +24,13 @@ cores it runs on and the count it reads from its affinity are both N, as on a sm
 With --base BINARY an earlier build of the game runs beside it as "base", interleaved the
 same way: before and after a change in one run.
 
+With --logs DIR each run's output (the game's log: late frames with their game time, pictures
+made in frames) is kept in DIR, one file a run, named PROGRAM-WxH-MODE-N.log; without it the
+output is thrown away.
+
 Usage: bench/peers/compare.py [--game BINARY] [--base BINARY] [--runs N] [--sizes 1280x800,1920x1080]
                               [--cores N] [--only game,plain,love,pygame,godot] [--out FILE]
+                              [--logs DIR]
 Prints a Markdown table and writes it, with the raw figures as JSON beside it, to --out.
 """
 import argparse
@@ -79,6 +84,8 @@ def build(game, programs):
 
 CORES = []  # with --cores: the cores every run is held to
 BASE = []  # with --base: the earlier build measured as "base"
+LOGS = []  # with --logs: the folder each run's output is kept in
+RUN_COUNT = {}  # runs so far of each program, size and mode: the log's number
 
 
 def command(program, game, w, h, mode, seconds):
@@ -122,8 +129,17 @@ def run(program, game, w, h, mode, seconds, cpu_window=None):
     if os.path.exists(probe_out):
         os.remove(probe_out)
     env.update(LD_PRELOAD=os.path.join(WORK, "frame_probe.so"), FRAME_PROBE_OUT=probe_out)
+    out = subprocess.DEVNULL
+    if LOGS:
+        key = f"{program}-{w}x{h}-{mode}"
+        RUN_COUNT[key] = RUN_COUNT.get(key, 0) + 1
+        out = open(os.path.join(LOGS[0], f"{key}-{RUN_COUNT[key]}.log"), "wb")
     t0 = time.time_ns()
-    p = subprocess.Popen(cmd, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        p = subprocess.Popen(cmd, env=env, stdout=out, stderr=subprocess.STDOUT if LOGS else out)
+    finally:
+        if LOGS:
+            out.close()
     cpu = None
     if cpu_window:
         a, b = cpu_window
@@ -183,6 +199,7 @@ def main():
     ap.add_argument("--base", help="an earlier build of the game, measured beside it as 'base' "
                     "(before and after in one run)")
     ap.add_argument("--out", default=os.path.join(WORK, "comparison.md"))
+    ap.add_argument("--logs", help="a folder to keep each run's output in")
     ap.add_argument("--skip-install", action="store_true")
     ap.add_argument("--no-playthrough", dest="playthrough", action="store_false",
                     help="leave out the game's playthrough (about 2.5 minutes a size)")
@@ -196,6 +213,9 @@ def main():
     games = [p for p in programs if p in ("game", "base")]
     build(args.game, programs)
     sizes = [tuple(map(int, s.split("x"))) for s in args.sizes.split(",")]
+    if args.logs:
+        os.makedirs(args.logs, exist_ok=True)
+        LOGS.append(args.logs)
     if args.cores:
         CORES.extend(sorted(os.sched_getaffinity(0))[:args.cores])
 

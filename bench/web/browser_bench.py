@@ -123,6 +123,11 @@ class Sampler(threading.Thread):
         return self.peak
 
 
+# How far the game's time may go before autoplay's round begins (the intro and the title), and
+# how long the wall clock may see the game's time stand still before a run counts as hung.
+ROUND_START_MS = 60000
+STALL_S = 60
+
 # A phone's network, for one more load: 9 Mbit/s down, 40 ms there and back.
 PHONE_NETWORK = {"offline": False, "latency": 40, "downloadThroughput": 9e6 / 8, "uploadThroughput": 2e6 / 8}
 
@@ -152,17 +157,23 @@ def web_round(base, seed):
         memory = Sampler(lambda: chromium_rss_mb(pid))
         b.cdp("Performance.enable")
         b.driver.get(base + f"?autoplay={seed}&rounds=1")
-        b.wait_for(r"^autoplay: round 1$", 120)
+        # Waited for in the game's time: a loaded machine runs the round slower, not wrong.
+        b.wait_for_in_game(r"^autoplay: round 1$", ROUND_START_MS)
         heap = js_heap = 0.0
-        deadline = time.monotonic() + 400
-        # The run leaves the page when it ends: its last lines are read from the console.
-        while not any(FRAMES_LINE.search(x) for x in b.console_lines()) and time.monotonic() < deadline:
+        stood, moved = -1.0, time.monotonic()
+        # The run leaves the page when it ends: its last lines are read from the console. A
+        # game whose time stands still for STALL_S of the wall clock has hung.
+        while not any(FRAMES_LINE.search(x) for x in b.console_lines()):
             try:
                 heap = max(heap, b.js("return Module.HEAPU8 ? Module.HEAPU8.length : 0") / 2**20)
                 metrics = {m["name"]: m["value"] for m in b.cdp("Performance.getMetrics")["metrics"]}
                 js_heap = max(js_heap, metrics.get("JSHeapUsedSize", 0) / 2**20)
+                if (now := b.game_ms()) > stood:
+                    stood, moved = now, time.monotonic()
             except Exception:  # noqa: BLE001  (the page is gone once the run ends)
                 pass
+            if time.monotonic() - moved > STALL_S:
+                raise AssertionError(f"the round's game time stood at {stood:.0f} ms for {STALL_S} s")
             time.sleep(1)
         line = next(x for x in b.console_lines() if FRAMES_LINE.search(x))
         return FRAMES_LINE.search(line).group(1), memory.stop(), heap, js_heap

@@ -10,13 +10,13 @@
 
 #include "app/game_classes.hpp"
 #include "makeover/stage_table.hpp"
-#include "stages/facecare/coverage_pass.hpp"
 #include "platform/clip.hpp"
 #include "platform/runtime.hpp"
 #include "shell/config.hpp"
 #include "shell/game.hpp"
 #include "shell/game_fixture.hpp"
 #include "shell/main.hpp"
+#include "stages/facecare/coverage_pass.hpp"
 #include "support/fake_ad_service.hpp"
 #include "support/harness.hpp"
 

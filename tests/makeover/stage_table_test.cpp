@@ -21,8 +21,7 @@ class StageTable : public testing_support::LevelTest {
  protected:
   StageTable() {
     h.rt().classes().add("Level_1", [this](rt::Runtime& rt, const rt::Symbol& s) {
-      return std::make_unique<makeover::Level_1>(rt, s, services,
-                                                 std::span<const StageRow>(rows));
+      return std::make_unique<makeover::Level_1>(rt, s, services, std::span<const StageRow>(rows));
     });
   }
   makeover::Level_1* lvl() { return dynamic_cast<makeover::Level_1*>(level()); }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <optional>
 #include <string>
+#include <tuple>
 
 #include "platform/sdl/draw_list_renderer.hpp"
 #include "sdl_fixture.hpp"
@@ -244,6 +245,33 @@ TEST_P(RendererTest, ALargeNewPictureIsFirstDrawnFromASmallOneUntilMadeExact) {
   EXPECT_FALSE(exact.approximate);
   EXPECT_GE(drawer->cache().bytes(), 1200u * 1200 * 4);
   EXPECT_TRUE(near(at(500, 400), kYellow));
+}
+
+// With deferral, a frame makes only so many pixels of new pictures exact itself (a dialog
+// opened on a screen whose room went to what comes next): the rest are drawn from small
+// stand-ins, and idle time makes them exact.
+TEST_P(RendererTest, AFrameMakesAFewNewPicturesExactAndStandsInForTheRest) {
+  drawer->setDeferred(true);
+  // Four pictures of the quad (40 units square) at scales of 260-290 pixels, overlapping a
+  // little: together past what a frame makes itself.
+  rt::DrawList list;
+  double pixels = 0;
+  for (auto [x, y, scale] :
+       {std::tuple{0, 0, 6.5}, {260, 0, 6.75}, {0, 200, 7.0}, {280, 200, 7.25}}) {
+    list.push_back(shape("f_quad", rt::Affine::fromParts(x, y, scale, scale, 0)));
+    pixels += 40 * scale * 40 * scale;
+  }
+  ASSERT_GT(pixels, ssdl::DrawListRenderer::kFrameMakesPixels);
+  auto first = draw(list);
+  EXPECT_EQ(first.rasterised, 4);
+  EXPECT_TRUE(first.approximate);
+  EXPECT_LT(drawer->cache().bytes(), pixels * 4 * 0.8) << "not all made whole";
+  EXPECT_TRUE(near(at(500, 420), kYellow)) << "the last drawn from its stand-in";
+  EXPECT_GE(prepareAll(), 1);
+  auto exact = draw(list);
+  EXPECT_EQ(exact.rasterised, 0);
+  EXPECT_FALSE(exact.approximate);
+  EXPECT_GE(drawer->cache().bytes(), pixels * 4);
 }
 
 // What the game names as coming is made off the loop, large or small, without waiting to be

@@ -25,7 +25,8 @@ Harness::Harness(const std::filesystem::path& folder) {
 
 void Harness::start() {
   runtime_ = std::make_unique<rt::Runtime>(
-      library_, clock, rt::Runtime::Services{log, random, rasteriser, sound, links, system, &camera});
+      library_, clock,
+      rt::Runtime::Services{log, random, rasteriser, sound, links, system, &camera});
   loop_ = std::make_unique<rt::Loop>(*runtime_, clock);
 }
 

@@ -197,7 +197,11 @@ SharedTexture DrawListRenderer::artTexture(const rt::DrawItem& item, const rt::A
       return near;
     }
   }
-  bool large = picturePixels(w, h, asked.scale) > kQuickMinPixels;
+  double newPixels = picturePixels(w, h, asked.scale);
+  // Texts are not stood in for past what the frame makes: a small one costs as much as the
+  // exact one, two fonts opened at a new size.
+  bool large = newPixels > kQuickMinPixels ||
+               (shape && deferred_ && madeInFrame_ + newPixels > kFrameMakesPixels);
   // Being made ahead on the pool, not finished: stood in for as a large picture is, and not
   // made a second time to be exact (prepare).
   bool underWay = worker_.pending(&symbol, asked.key, asked.angle);
@@ -227,8 +231,9 @@ SharedTexture DrawListRenderer::artTexture(const rt::DrawItem& item, const rt::A
     }
   }
   // A large picture with nothing to stand in for it (a screen the look-ahead could not make
-  // in time), or one under way ahead, is first made at a sixteenth of its pixels or less,
-  // drawn scaled up: the frame that first shows it does not wait for it.
+  // in time), one under way ahead, or a shape past what a frame makes exact itself
+  // (kFrameMakesPixels), is first made at a sixteenth of its pixels or less, drawn scaled
+  // up: the frame that first shows it does not wait for it.
   if (standIns && (large || underWay) && !changing) {
     want(asked);
     stats.approximate = true;
@@ -237,6 +242,7 @@ SharedTexture DrawListRenderer::artTexture(const rt::DrawItem& item, const rt::A
     asked.key = TextureCache::scaleKey(asked.scale);
   }
   ++stats.rasterised;
+  madeInFrame_ += picturePixels(w, h, asked.scale);
   if (double pixels = w * h * asked.scale * asked.scale; pixels > stats.largestPixels) {
     stats.largest = &symbol;
     stats.largestPixels = pixels;
@@ -808,6 +814,7 @@ DrawListRenderer::Stats DrawListRenderer::render(const rt::DrawList& list, const
                                                  bool exact) {
   Stats stats;
   ++frame_;
+  madeInFrame_ = 0;
   // What this frame wants made in idle time; the last frame's wishes are stale.
   wanted_.clear();
   std::swap(turnsBefore_, turnsNow_);

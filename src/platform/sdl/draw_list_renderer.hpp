@@ -83,6 +83,12 @@ class DrawListRenderer {
   // With deferral, a new picture of more pixels than this with nothing to stand in for it is
   // first made at a sixteenth of this, drawn scaled, and made exact in idle time.
   static constexpr double kQuickMinPixels = 1024.0 * 1024;
+  // With deferral, a frame makes at most this many pixels of new pictures exact itself; the
+  // shapes past it are drawn from quick stand-ins as large art is, and made exact in idle
+  // time (texts are made whole: a small one costs as much, two fonts opened). What
+  // the look-ahead could not keep made (a dialog opened at any moment, on a screen whose room
+  // went to what comes next) then costs its first frame no more than one small picture does.
+  static constexpr double kFrameMakesPixels = 256.0 * 1024;
   // Makes what comes soon (`coming`, the most wanted first; see ComingSoon) at the scale it
   // will first be shown at, down the list as far as the texture budget and its headroom go:
   // shapes and texts on the pool. Takes in what the pool has finished. Returns 1 while there
@@ -223,6 +229,7 @@ class DrawListRenderer {
   TextureCache cache_;
   int maxTexture_ = 4096;
   uint64_t frame_ = 0;
+  double madeInFrame_ = 0;  // pixels of new pictures this frame made exact itself
   double stageScale_ = 0;
   // The output changed size and the art has not been rasterised for the new size yet.
   bool resizing_ = false;

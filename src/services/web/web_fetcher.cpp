@@ -239,8 +239,8 @@ std::unique_ptr<FetchHandle> WebFetcher::fetch(std::string url,
   t->done = std::move(done);
   impl_->transfers.push_back(t);
   std::string scheme, host, href;
-  std::string refusal = parseAddress(url, scheme, host, href) ? addressRefusal(scheme, host)
-                                                              : "not a valid address";
+  std::string refusal =
+      parseAddress(url, scheme, host, href) ? addressRefusal(scheme, host) : "not a valid address";
   if (!refusal.empty()) {
     finish(*t, FetchResult{false, {}, refusal});
     return std::make_unique<Handle>(impl_, t);

@@ -21,13 +21,13 @@ struct Pass {
   std::string_view spots;        // spot names are spots + 1..13
   std::string_view spotHandler;  // spot handler names are prefix + i + suffix
   std::string_view spotHandlerSuffix;
-  double coverAlpha;       // what a treated spot shows: 1 cream, 0 washed
-  std::string_view check;  // the completion test, by name
-  int doneHint;            // the hint frame on completion
-  bool showToolAgain;      // the previous pass of this tool hid it
-  bool tipToFrame2;        // the second cream's colour
-  bool revealSpots;        // the set is hidden until this pass picks up
-  bool showButtonAgain;    // the shower button comes back on completion
+  double coverAlpha;             // what a treated spot shows: 1 cream, 0 washed
+  std::string_view check;        // the completion test, by name
+  int doneHint;                  // the hint frame on completion
+  bool showToolAgain;            // the previous pass of this tool hid it
+  bool tipToFrame2;              // the second cream's colour
+  bool revealSpots;              // the set is hidden until this pass picks up
+  bool showButtonAgain;          // the shower button comes back on completion
   std::string_view pickUpSound;  // sound effects: the tool picked up, a spot treated
   std::string_view spotSound;
 };

@@ -20,7 +20,7 @@ struct PropStep {
   int fromFrame;           // 0 plays on from where the prop rests
   std::string_view signal;
   std::string_view signalHandler;
-  int doneHint;  // 0 leaves the hint where it is
+  int doneHint;            // 0 leaves the hint where it is
   std::string_view sound;  // the sound effect of its start
 };
 
