@@ -712,6 +712,25 @@ TEST_P(RendererTest, AResizedOutputDrawsFromOldTexturesUntilItSettles) {
   EXPECT_EQ(drawer->cache().size(), 3u) << "textures for the old size are gone";
 }
 
+// With deferral, the pool makes the art at the new size while the old size's stands in: the
+// frame once the size settles rasterises nothing (it made all the art of a screen itself).
+TEST_P(RendererTest, AResizedOutputHasItsArtMadeOnThePoolWhileItSettles) {
+  drawer->setDeferred(true);
+  rt::DrawList list = {shape("b_orb", rt::Affine::fromParts(10, 10, 1, 1, 0)),
+                       shape("a_panel", rt::Affine::fromParts(100, 10, 1, 1, 0)),
+                       text("c_label", rt::Affine::fromParts(300, 10, 1, 1, 0))};
+  EXPECT_EQ(draw(list).rasterised, 3);
+  auto resizing = drawer->render(list, ssdl::Letterbox::fit(1200, 720));
+  EXPECT_EQ(resizing.rasterised, 0);
+  EXPECT_TRUE(resizing.approximate);
+  EXPECT_EQ(prepareAll(), 3);
+  auto settled = drawer->render(list, ssdl::Letterbox::fit(1200, 720));
+  EXPECT_EQ(settled.rasterised, 0);
+  EXPECT_FALSE(settled.approximate);
+  EXPECT_EQ(settled.copies, 3);
+  EXPECT_EQ(drawer->cache().size(), 3u) << "textures for the old size are gone";
+}
+
 TEST_P(RendererTest, ArtWhoseScaleKeepsChangingUsesAFewScalesUntilItSettles) {
   auto frame = [&](double s, bool exact = false) {
     return draw({shape("b_orb", rt::Affine::fromParts(100, 100, s, s, 0))}, exact);

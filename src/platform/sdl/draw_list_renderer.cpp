@@ -190,9 +190,11 @@ SharedTexture DrawListRenderer::artTexture(const rt::DrawItem& item, const rt::A
     if (SharedTexture hit = find(asked)) return hit;
   }
   // While the window is resized: what was made for the old size, until the size settles
-  // (made anew on every step, the resizing would stall).
+  // (made anew in the frame on every step, the resizing would stall). With deferral the
+  // pool makes the new size meanwhile, so that the frame once the size settles has it.
   if (resizing_ && !exact) {
     if (SharedTexture near = nearest(asked)) {
+      if (deferred_) want(asked);
       stats.approximate = true;
       return near;
     }
@@ -349,6 +351,9 @@ int DrawListRenderer::prepare(uint64_t untilTicks) {
     }
     ++made;
   }
+  // While the window is resized, one size at a time: the steps of a drag that pass while
+  // the pool makes one are skipped, not made one after the other.
+  if (resizing_ && exact_.busy()) return made;
   // Being made ahead: taken in from there (makeAhead), waited for, not made a second time.
   std::vector<Wanted> waiting;
   for (const Wanted& w : wanted_) {
@@ -855,7 +860,7 @@ DrawListRenderer::Stats DrawListRenderer::render(const rt::DrawList& list, const
     drawWithSdl(stage, covered, exact, stats);
   else if (!composite(stage, covered, exact, stats))
     reportFrame("the frame cannot be composited: " + std::string(SDL_GetError()));
-  if (resizing_ && exact) {
+  if (resizing_ && (exact || !stats.approximate)) {
     // Art is at the new size now; textures for the old one will not be drawn again.
     cache_.dropArtUnusedIn(frame_);
     resizing_ = false;
