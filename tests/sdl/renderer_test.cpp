@@ -3,6 +3,7 @@
 #include <cmath>
 #include <optional>
 #include <string>
+#include <tuple>
 
 #include "platform/sdl/draw_list_renderer.hpp"
 #include "sdl_fixture.hpp"
@@ -26,8 +27,8 @@ class RendererTest : public testing::TestWithParam<bool> {
     ASSERT_TRUE(renderer) << SDL_GetError();
     ssdl::DrawListRenderer::SoftwareTarget target;
     if (GetParam()) target = [s = surface.get()] { return s; };
-    drawer = std::make_unique<ssdl::DrawListRenderer>(renderer.get(), library, log, target,
-                                                      kBudget);
+    drawer =
+        std::make_unique<ssdl::DrawListRenderer>(renderer.get(), library, log, target, kBudget);
   }
   // The cases weigh the fixture's art against a budget of 16 MB, the floor at these small
   // outputs, and a headroom of one screen.
@@ -55,9 +56,11 @@ class RendererTest : public testing::TestWithParam<bool> {
     return made;
   }
   // Calls makeAhead until all it can make is made (false if that takes over five seconds).
-  bool makeAheadUntilDone(const rt::DrawList& art, const ssdl::Letterbox& box) {
+  // `naming`: as ComingSoon::naming, which changes whenever the game names other art.
+  bool makeAheadUntilDone(const rt::DrawList& art, const ssdl::Letterbox& box,
+                          uint64_t naming = 0) {
     for (int i = 0; i < 2500; ++i) {
-      if (drawer->makeAhead(named(art), box) == 0) return true;
+      if (drawer->makeAhead(named(art), box, naming) == 0) return true;
       SDL_Delay(2);
     }
     return false;
@@ -244,6 +247,33 @@ TEST_P(RendererTest, ALargeNewPictureIsFirstDrawnFromASmallOneUntilMadeExact) {
   EXPECT_TRUE(near(at(500, 400), kYellow));
 }
 
+// With deferral, a frame makes only so many pixels of new pictures exact itself (a dialog
+// opened on a screen whose room went to what comes next): the rest are drawn from small
+// stand-ins, and idle time makes them exact.
+TEST_P(RendererTest, AFrameMakesAFewNewPicturesExactAndStandsInForTheRest) {
+  drawer->setDeferred(true);
+  // Four pictures of the quad (40 units square) at scales of 260-290 pixels, overlapping a
+  // little: together past what a frame makes itself.
+  rt::DrawList list;
+  double pixels = 0;
+  for (auto [x, y, scale] :
+       {std::tuple{0, 0, 6.5}, {260, 0, 6.75}, {0, 200, 7.0}, {280, 200, 7.25}}) {
+    list.push_back(shape("f_quad", rt::Affine::fromParts(x, y, scale, scale, 0)));
+    pixels += 40 * scale * 40 * scale;
+  }
+  ASSERT_GT(pixels, ssdl::DrawListRenderer::kFrameMakesPixels);
+  auto first = draw(list);
+  EXPECT_EQ(first.rasterised, 4);
+  EXPECT_TRUE(first.approximate);
+  EXPECT_LT(drawer->cache().bytes(), pixels * 4 * 0.8) << "not all made whole";
+  EXPECT_TRUE(near(at(500, 420), kYellow)) << "the last drawn from its stand-in";
+  EXPECT_GE(prepareAll(), 1);
+  auto exact = draw(list);
+  EXPECT_EQ(exact.rasterised, 0);
+  EXPECT_FALSE(exact.approximate);
+  EXPECT_GE(drawer->cache().bytes(), pixels * 4);
+}
+
 // What the game names as coming is made off the loop, large or small, without waiting to be
 // asked twice, from before the first frame on; its first frame then rasterises nothing.
 TEST_P(RendererTest, WhatTheGameAnticipatesIsMadeAhead) {
@@ -308,10 +338,10 @@ TEST_P(RendererTest, ArtMadeAheadKeepsToTheBudgetTheMostWantedFirst) {
   draw({shape("star", {})});
   ASSERT_TRUE(makeAheadUntilDone({quad}, box));
   EXPECT_EQ(draw({quad}).rasterised, 0);
-  // Made and kept, the quad is wanted less than the panel now: it gives the panel its room
-  // (the stage after a break before the exit dialog, named for the whole run).
+  // Made and kept, the quad is wanted less than the panel now, named anew: it gives the
+  // panel its room (the stage after a break before the exit dialog, named for the whole run).
   draw({shape("star", {})});
-  ASSERT_TRUE(makeAheadUntilDone({panel, quad}, box));
+  ASSERT_TRUE(makeAheadUntilDone({panel, quad}, box, 1));
   EXPECT_EQ(drawer->cache().size(), 2u) << "the star and the panel";
   EXPECT_EQ(draw({panel}).rasterised, 0);
 }
@@ -447,6 +477,40 @@ TEST_P(RendererTest, ArtClaimedBesideAFrameOverTheBudgetIsKeptAfterTheFrame) {
     EXPECT_EQ(drawer->makeAhead(named({orb}), box), 0) << "kept: nothing to make again";
   }
   EXPECT_EQ(draw({panel, quad, orb}).rasterised, 0);
+}
+
+// Art made ahead and pushed out by a frame that held more is not begun again as soon as a
+// frame holds less, only once the frames have held less for a while, or at once when the
+// game names other art (it was begun again at every rise and fall of what frames held:
+// hundreds of times a round).
+TEST_P(RendererTest, ArtPushedOutIsBegunAgainOnlyOnceFramesHoldLessForAWhile) {
+  const auto box = ssdl::Letterbox::fit(surface->w, surface->h);
+  // About 10 MB each, against a budget of 16 MB and a headroom of 1.5: not both at once.
+  const rt::DrawItem quad = shape("f_quad", rt::Affine::fromParts(0, 0, 40, 40, 0));
+  const rt::DrawItem panel = shape("a_panel", rt::Affine::fromParts(0, 0, 12, 12, 0));
+  const rt::DrawItem star = shape("star", {});
+  struct Case {
+    const char* name;
+    int framesAfter;  // small frames drawn before the next pass
+    uint64_t naming;  // what the game names by then (0: as before)
+    bool begunAgain;
+  };
+  const Case cases[] = {
+      {"the next frame", 1, 0, false},
+      {"two seconds on", 60, 0, false},
+      {"three seconds on", 95, 0, true},
+      {"other art named", 1, 1, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    setOutput(800, 480);
+    draw({star});
+    ASSERT_TRUE(makeAheadUntilDone({quad}, box));
+    ASSERT_EQ(draw({panel}).rasterised, 1);  // no room for the quad beside it: pushed out
+    ASSERT_EQ(drawer->makeAhead(named({quad}), box), 0);
+    for (int i = 0; i < c.framesAfter; ++i) draw({star});
+    EXPECT_EQ(drawer->makeAhead(named({quad}), box, c.naming), c.begunAgain ? 1 : 0);
+  }
 }
 
 // A frame's new picture that needs the room of claimed art pushes out the least wanted of
@@ -648,6 +712,25 @@ TEST_P(RendererTest, AResizedOutputDrawsFromOldTexturesUntilItSettles) {
   EXPECT_EQ(drawer->cache().size(), 3u) << "textures for the old size are gone";
 }
 
+// With deferral, the pool makes the art at the new size while the old size's stands in: the
+// frame once the size settles rasterises nothing (it made all the art of a screen itself).
+TEST_P(RendererTest, AResizedOutputHasItsArtMadeOnThePoolWhileItSettles) {
+  drawer->setDeferred(true);
+  rt::DrawList list = {shape("b_orb", rt::Affine::fromParts(10, 10, 1, 1, 0)),
+                       shape("a_panel", rt::Affine::fromParts(100, 10, 1, 1, 0)),
+                       text("c_label", rt::Affine::fromParts(300, 10, 1, 1, 0))};
+  EXPECT_EQ(draw(list).rasterised, 3);
+  auto resizing = drawer->render(list, ssdl::Letterbox::fit(1200, 720));
+  EXPECT_EQ(resizing.rasterised, 0);
+  EXPECT_TRUE(resizing.approximate);
+  EXPECT_EQ(prepareAll(), 3);
+  auto settled = drawer->render(list, ssdl::Letterbox::fit(1200, 720));
+  EXPECT_EQ(settled.rasterised, 0);
+  EXPECT_FALSE(settled.approximate);
+  EXPECT_EQ(settled.copies, 3);
+  EXPECT_EQ(drawer->cache().size(), 3u) << "textures for the old size are gone";
+}
+
 TEST_P(RendererTest, ArtWhoseScaleKeepsChangingUsesAFewScalesUntilItSettles) {
   auto frame = [&](double s, bool exact = false) {
     return draw({shape("b_orb", rt::Affine::fromParts(100, 100, s, s, 0))}, exact);
@@ -666,6 +749,31 @@ TEST_P(RendererTest, ArtWhoseScaleKeepsChangingUsesAFewScalesUntilItSettles) {
   EXPECT_FALSE(settled.approximate);
   EXPECT_EQ(settled.rasterised, 1);
   EXPECT_EQ(settled.copies, 1) << "crisp: drawn at its own scale";
+}
+
+// Art whose scale swings between two steps (a zoom that bounces) beside a frame that holds
+// close to the budget: each step is made once, where it fits beside the frame, not made,
+// pushed out by its own stand-in's return and made again at every swing.
+TEST_P(RendererTest, ArtSwingingBetweenTwoStepsBesideAFullFrameIsMadeOnce) {
+  // An opaque 1920 x 1920 backdrop of 14.7 MB, against a budget of 16 MB.
+  const rt::DrawItem backdrop = shape("f_quad", rt::Affine::fromParts(-700, -700, 48, 48, 0));
+  for (bool isText : {true, false}) {
+    SCOPED_TRACE(isText ? "a text" : "a shape");
+    setOutput(800, 480);
+    drawer->setDeferred(true);
+    auto frame = [&](double s, bool exact = false) {
+      rt::Affine m = rt::Affine::fromParts(300, 200, s, s, 0);
+      return draw({backdrop, isText ? text("c_label", m) : shape("b_orb", m)}, exact);
+    };
+    frame(7.0, true);
+    int made = 0;
+    for (int i = 0; i < 20; ++i) {
+      frame(i % 2 ? 7.0 : 8.5);  // each drawn from a step of 1.25 once its scale swings
+      made += prepareAll();
+    }
+    EXPECT_LE(made, 2) << "at most each step once";
+    EXPECT_LE(drawer->cache().bytes(), drawer->cache().budget());
+  }
 }
 
 TEST_P(RendererTest, ABitmapAtAReusedAddressIsUploadedAfresh) {

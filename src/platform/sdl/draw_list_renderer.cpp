@@ -77,12 +77,15 @@ DrawListRenderer::DrawListRenderer(SDL_Renderer* renderer, const rt::Library& li
   // New pictures are made ready for the cache on the pool, with their rasterising.
   cache_.freeOn(&pool_);
   worker_.prepareFor(cache_.pixelFormats());
-  // Texts made ahead are made there too (the rasteriser lives as long as a job that uses it).
-  worker_.makeTextsWith(
-      [text = text_, &library = library_](const rt::Symbol& s, double scale, std::string& error) {
-        return textOf(library, *text, s, scale, &error);
-      });
+  // Texts made ahead or made exact are made there too (the rasteriser lives as long as a
+  // job that uses it).
+  auto texts = [text = text_, &library = library_](const rt::Symbol& s, double scale,
+                                                   std::string& error) {
+    return textOf(library, *text, s, scale, &error);
+  };
+  worker_.makeTextsWith(texts);
   exact_.prepareFor(cache_.pixelFormats());
+  exact_.makeTextsWith(texts);
 }
 
 void DrawListRenderer::reportFrame(const std::string& why) {
@@ -170,6 +173,10 @@ SharedTexture DrawListRenderer::artTexture(const rt::DrawItem& item, const rt::A
   };
 
   Wanted asked = at(shown, angle);
+  // Counted on every frame that draws the art, also when its picture is found: a zoom that
+  // passes a scale made before would otherwise seem to start anew there, and have the next
+  // scales it passes made exact, each for one frame.
+  bool changing = scaleKeepsChanging(symbol, asked.key);
   if (SharedTexture hit = find(asked)) {
     if (hit->reduced && deferred_) want(asked);  // made smaller for the budget
     return hit;
@@ -183,15 +190,20 @@ SharedTexture DrawListRenderer::artTexture(const rt::DrawItem& item, const rt::A
     if (SharedTexture hit = find(asked)) return hit;
   }
   // While the window is resized: what was made for the old size, until the size settles
-  // (made anew on every step, the resizing would stall).
+  // (made anew in the frame on every step, the resizing would stall). With deferral the
+  // pool makes the new size meanwhile, so that the frame once the size settles has it.
   if (resizing_ && !exact) {
     if (SharedTexture near = nearest(asked)) {
+      if (deferred_) want(asked);
       stats.approximate = true;
       return near;
     }
   }
-  bool changing = scaleKeepsChanging(symbol, asked.key);
-  bool large = picturePixels(w, h, asked.scale) > kQuickMinPixels;
+  double newPixels = picturePixels(w, h, asked.scale);
+  // Texts are not stood in for past what the frame makes: a small one costs as much as the
+  // exact one, two fonts opened at a new size.
+  bool large = newPixels > kQuickMinPixels ||
+               (shape && deferred_ && madeInFrame_ + newPixels > kFrameMakesPixels);
   // Being made ahead on the pool, not finished: stood in for as a large picture is, and not
   // made a second time to be exact (prepare).
   bool underWay = worker_.pending(&symbol, asked.key, asked.angle);
@@ -221,8 +233,9 @@ SharedTexture DrawListRenderer::artTexture(const rt::DrawItem& item, const rt::A
     }
   }
   // A large picture with nothing to stand in for it (a screen the look-ahead could not make
-  // in time), or one under way ahead, is first made at a sixteenth of its pixels or less,
-  // drawn scaled up: the frame that first shows it does not wait for it.
+  // in time), one under way ahead, or a shape past what a frame makes exact itself
+  // (kFrameMakesPixels), is first made at a sixteenth of its pixels or less, drawn scaled
+  // up: the frame that first shows it does not wait for it.
   if (standIns && (large || underWay) && !changing) {
     want(asked);
     stats.approximate = true;
@@ -231,6 +244,7 @@ SharedTexture DrawListRenderer::artTexture(const rt::DrawItem& item, const rt::A
     asked.key = TextureCache::scaleKey(asked.scale);
   }
   ++stats.rasterised;
+  madeInFrame_ += picturePixels(w, h, asked.scale);
   if (double pixels = w * h * asked.scale * asked.scale; pixels > stats.largestPixels) {
     stats.largest = &symbol;
     stats.largestPixels = pixels;
@@ -337,46 +351,35 @@ int DrawListRenderer::prepare(uint64_t untilTicks) {
     }
     ++made;
   }
-  for (size_t i = 0; i < wanted_.size();) {
-    Wanted w = wanted_[i];
-    auto done = [&] { wanted_.erase(wanted_.begin() + static_cast<std::ptrdiff_t>(i)); };
+  // While the window is resized, one size at a time: the steps of a drag that pass while
+  // the pool makes one are skipped, not made one after the other.
+  if (resizing_ && exact_.busy()) return made;
+  // Being made ahead: taken in from there (makeAhead), waited for, not made a second time.
+  std::vector<Wanted> waiting;
+  for (const Wanted& w : wanted_) {
     SharedTexture there = cache_.findArt(w.symbol, w.key, frame_, w.angle);
-    if (there && !there->reduced) {
-      done();
-      continue;
-    }
-    // Being made ahead: taken in from there (makeAhead), waited for, not made a second time.
+    if ((there && !there->reduced) || exact_.pending(w.symbol, w.key, w.angle)) continue;
     if (worker_.pending(w.symbol, w.key, w.angle)) {
-      ++i;
+      waiting.push_back(w);
       continue;
     }
-    if (w.symbol->kind == rt::Symbol::Kind::Shape) {
-      // Within what the budget leaves beside the rest of the frame that asked for it, where
-      // the picture it replaces leaves room too; one made smaller for the budget is made
-      // again only at full size.
-      double room = static_cast<double>(cache_.budget()) - static_cast<double>(frameBytes_) +
-                    static_cast<double>(there ? there->bytes : 0);
-      double shrink = shrinkToFit(pictureBytes(*w.symbol, w.scale, w.angle), room);
-      if (there && shrink < 1) {
-        done();
-        continue;
-      }
-      AheadRasteriser::Job job{w.symbol, w.key, w.scale * shrink, w.angle};
-      if (!exact_.pending(w.symbol, w.key, w.angle)) {
-        // Its room is made now and held until it arrives: a picture under way is memory too.
-        cache_.reserve(refineBytes(job), frame_);
-        cache_.holdUnderWay(refineBytes(job));
-        exact_.submit(job);
-      }
-      done();
-      continue;
-    }
-    // Texts are small, and their fonts belong to this thread.
-    if (SDL_GetTicks64() >= untilTicks) break;
-    done();
-    cache_.addArt(w.symbol, w.key, rasteriseText(*w.symbol, w.scale), frame_, w.angle);
-    ++made;
+    // Within what the budget leaves beside the rest of the frame that asked for it, where
+    // the picture it replaces leaves room too: made past it, it would push out the picture
+    // standing in for it (art between two steps of its scale, a zoom's), which would then
+    // be made again in its turn. One made smaller for the budget is made again only at full
+    // size.
+    double room = static_cast<double>(cache_.budget()) - static_cast<double>(frameBytes_) +
+                  static_cast<double>(there ? there->bytes : 0);
+    double shrink = shrinkToFit(pictureBytes(*w.symbol, w.scale, w.angle), room);
+    if (there && shrink < 1) continue;
+    // Texts too are made on the pool: a large one took the loop 20 ms and more.
+    AheadRasteriser::Job job{w.symbol, w.key, w.scale * shrink, w.angle};
+    // Its room is made now and held until it arrives: a picture under way is memory too.
+    cache_.reserve(refineBytes(job), frame_);
+    cache_.holdUnderWay(refineBytes(job));
+    exact_.submit(job);
   }
+  wanted_ = std::move(waiting);
   return made;
 }
 
@@ -411,7 +414,19 @@ void DrawListRenderer::forgetAheadNotPending() {
   }
 }
 
-int DrawListRenderer::makeAhead(const std::vector<Coming>& coming, const Letterbox& box) {
+size_t DrawListRenderer::recentPeak(uint64_t naming, size_t kept) {
+  if (naming != recentNaming_) recentKept_.clear();
+  recentNaming_ = naming;
+  if (recentKept_.empty() || recentKept_.back().first != frame_)
+    recentKept_.push_back({frame_, kept});
+  while (recentKept_.front().first + kRecentFrames <= frame_) recentKept_.pop_front();
+  size_t peak = kept;
+  for (const auto& [frame, bytes] : recentKept_) peak = std::max(peak, bytes);
+  return peak;
+}
+
+int DrawListRenderer::makeAhead(const std::vector<Coming>& coming, const Letterbox& box,
+                                uint64_t naming) {
   // Before the first frame the output's size is the one it starts at: its art is begun
   // while the first frames are drawn. After a resize, not until a frame is drawn at the new
   // size (a window dragged bigger would begin every screen's art at every step).
@@ -445,8 +460,16 @@ int DrawListRenderer::makeAhead(const std::vector<Coming>& coming, const Letterb
   // may still fit. The same list gives the same choice on the next pass, so nothing is made
   // only to be pushed out. (Made-ahead art under way is counted below, at its place in the
   // list.)
-  size_t used = cache_.keptFor(frame_) + cache_.underWayExact();
+  const size_t kept = cache_.keptFor(frame_);
+  size_t used = kept + cache_.underWayExact();
   const size_t roomEnd = cache_.claimLimit(frame_);
+  // Art made ahead before and gone since is begun again only where it fits beside the most
+  // that the recent frames held: begun beside a frame that held less, it was pushed out by
+  // the next that held more and begun again when that one had passed, at every rise and
+  // fall (the art at the end of the list, hundreds of times a round). Art never made is
+  // begun at once, and what the game names anew starts the count again, so that the next
+  // screen's art is not held back by the screen before.
+  const size_t beginSlack = recentPeak(naming, kept) - kept;
   auto takes = [&](size_t bytes) {
     if (used + bytes > roomEnd) return false;
     used += bytes;
@@ -501,6 +524,12 @@ int DrawListRenderer::makeAhead(const std::vector<Coming>& coming, const Letterb
       later.push_back(&c);
       return;
     }
+    // Made ahead before and gone: begun again only beside the recent frames' most (but for
+    // what playing timelines surely show next).
+    bool again = c.source != Coming::Source::Timeline && !made && size != aheadBytes_.end() &&
+                 !finished.count({item.symbol, ahead->key}) &&
+                 !worker_.pending(item.symbol, ahead->key);
+    if (again && used + bytes + beginSlack > roomEnd) return;
     if (!onScreen && !takes(bytes)) return;
     aheadWanted_.insert({item.symbol, ahead->key});
     size_t rank = aheadWanted_.size();  // its place among what the pass keeps
@@ -790,6 +819,7 @@ DrawListRenderer::Stats DrawListRenderer::render(const rt::DrawList& list, const
                                                  bool exact) {
   Stats stats;
   ++frame_;
+  madeInFrame_ = 0;
   // What this frame wants made in idle time; the last frame's wishes are stale.
   wanted_.clear();
   std::swap(turnsBefore_, turnsNow_);
@@ -830,7 +860,7 @@ DrawListRenderer::Stats DrawListRenderer::render(const rt::DrawList& list, const
     drawWithSdl(stage, covered, exact, stats);
   else if (!composite(stage, covered, exact, stats))
     reportFrame("the frame cannot be composited: " + std::string(SDL_GetError()));
-  if (resizing_ && exact) {
+  if (resizing_ && (exact || !stats.approximate)) {
     // Art is at the new size now; textures for the old one will not be drawn again.
     cache_.dropArtUnusedIn(frame_);
     resizing_ = false;

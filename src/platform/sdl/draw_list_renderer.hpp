@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -72,21 +73,30 @@ class DrawListRenderer {
   // turn, a nearby step of art whose scale keeps changing) is drawn from it, and made exact
   // later by prepare(): a frame then costs no more for art that changes in this way.
   void setDeferred(bool on) { deferred_ = on; }
-  // Makes what the last frame drew from stand-ins: shapes on a thread of their own, texts
-  // here until SDL_GetTicks64() reaches `untilTicks` (each once begun is finished). Takes in
-  // what that thread has finished. Returns how many pictures were made or taken in.
+  // Makes what the last frame drew from stand-ins, shapes and texts on the pool, each where
+  // it fits beside that frame within the texture budget (else made smaller, or, if a
+  // smaller one is there, not again). Takes in what the pool has finished. Without
+  // workers, the pool's jobs run here until SDL_GetTicks64() reaches `untilTicks` (each
+  // once begun is finished). Returns how many pictures were taken in.
   int prepare(uint64_t untilTicks);
   bool wantsPreparation() const { return !wanted_.empty() || exact_.busy(); }
   // With deferral, a new picture of more pixels than this with nothing to stand in for it is
   // first made at a sixteenth of this, drawn scaled, and made exact in idle time.
   static constexpr double kQuickMinPixels = 1024.0 * 1024;
+  // With deferral, a frame makes at most this many pixels of new pictures exact itself; the
+  // shapes past it are drawn from quick stand-ins as large art is, and made exact in idle
+  // time (texts are made whole: a small one costs as much, two fonts opened). What
+  // the look-ahead could not keep made (a dialog opened at any moment, on a screen whose room
+  // went to what comes next) then costs its first frame no more than one small picture does.
+  static constexpr double kFrameMakesPixels = 256.0 * 1024;
   // Makes what comes soon (`coming`, the most wanted first; see ComingSoon) at the scale it
   // will first be shown at, down the list as far as the texture budget and its headroom go:
   // shapes and texts on the pool. Takes in what the pool has finished. Returns 1 while there
   // is work under way, 0 once all that fits is made, -1 after a resize until a frame is
   // drawn at the new size (before the first frame, `box` is the size to begin at). Called
-  // again after frames are drawn, it makes again what drawing pushed out.
-  int makeAhead(const std::vector<Coming>& coming, const Letterbox& box);
+  // again after frames are drawn, it makes again what drawing pushed out. `naming` changes
+  // whenever the game names other art (ComingSoon::naming).
+  int makeAhead(const std::vector<Coming>& coming, const Letterbox& box, uint64_t naming = 0);
   // Art is being made ahead: call makeAhead again soon to take it in.
   bool makingAhead() const { return worker_.busy() || exact_.busy(); }
   // Pictures asked of the pool ahead so far, and those of them taken into the cache: many
@@ -219,6 +229,7 @@ class DrawListRenderer {
   TextureCache cache_;
   int maxTexture_ = 4096;
   uint64_t frame_ = 0;
+  double madeInFrame_ = 0;  // pixels of new pictures this frame made exact itself
   double stageScale_ = 0;
   // The output changed size and the art has not been rasterised for the new size yet.
   bool resizing_ = false;
@@ -241,6 +252,15 @@ class DrawListRenderer {
   // What the pictures made ahead came to, by symbol and scale key.
   std::map<std::pair<const rt::Symbol*, int>, size_t> aheadBytes_;
   AheadCounts aheadCounts_;
+  // What the frames drawn lately kept (TextureCache::keptFor), by frame, since the game last
+  // named other art (`naming` changed): recentPeak records the last frame's and gives the
+  // most of them, beside which makeAhead begins again art made before. Three seconds of
+  // frames: a stage's sparkles and hints come and go over two or three, and with one the
+  // same art was still begun again every second or two.
+  static constexpr uint64_t kRecentFrames = 90;
+  std::deque<std::pair<uint64_t, size_t>> recentKept_;
+  uint64_t recentNaming_ = 0;
+  size_t recentPeak(uint64_t naming, size_t kept);
   void aheadArrived(const rt::Symbol* symbol, int key);
   void forgetAheadNotPending();
   AheadRasteriser worker_;

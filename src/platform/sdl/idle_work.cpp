@@ -23,7 +23,7 @@ IdleWork::Result IdleWork::use(int64_t waitMs, uint64_t framesDrawn, const Lette
   // over whenever the list may have changed, after every frame drawn (drawing may have pushed
   // some of it out) and while pictures are under way, also on a still screen.
   if (!coming_.refresh(runtime_, box, framesDrawn) && !aheadUnderWay_) return result;
-  aheadUnderWay_ = drawer_.makeAhead(coming_.list(), box) > 0;
+  aheadUnderWay_ = drawer_.makeAhead(coming_.list(), box, coming_.naming()) > 0;
   // A text was made here: look for work again before sleeping. Pictures on the worker are
   // looked for after a short sleep.
   result.again = aheadUnderWay_ && !drawer_.makingAhead();

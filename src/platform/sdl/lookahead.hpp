@@ -51,6 +51,8 @@ class ComingSoon {
   // or the output's scale changes. Returns whether the list may differ from the last call's.
   bool refresh(rt::Runtime& runtime, const Letterbox& box, uint64_t framesDrawn);
   const std::vector<Coming>& list() const { return list_; }
+  // Changes whenever the game has named other art (Runtime::anticipationSerial).
+  uint64_t naming() const { return anticipationSerial_; }
 
  private:
   std::vector<Coming> list_;

@@ -14,6 +14,7 @@ PROMO_CORNER = (300, 100)
 MORE_GAMES = ["bakery", "nails", "pets", "bridal"]
 CARD = (100, 128)
 DIVIDER = 172  # the divider's height in the panel, under YES and NO
+DIM_ALPHA = 0.6  # how far the dialog darkens the game behind it
 
 
 def build(lib):
@@ -43,10 +44,10 @@ def _sound_toggle(area):
 
 
 def _exit_page(area):
+    # One solid rectangle, faded by its layer: filled as it is drawn, never a picture (a
+    # stage-sized one, made for every size the window takes, is as costly as a backdrop).
     s = Svg("exit_dim", 800, 480)
-    s.rect(0, 0, 800, 480, fill="#0a0420", fill_opacity=0.6)
-    s.ellipse(400, 267, 420, 300, fill=s.radial([(0, "#3a1470", 0.35), (1, "#3a1470", 0)],
-                                                400, 267, 420, 1, 300 / 420))
+    s.rect(0, 0, 800, 480, fill="#0a0420")
     area.shape(s)
 
     # The panel's file starts at y 100 so nothing of it, not even its box, reaches into the
@@ -97,7 +98,7 @@ def _exit_page(area):
     gap = 12
     row = 4 * cw + 3 * gap
     layers = [
-        layer("dim", kf(1, "exit_dim")),
+        layer("dim", kf(1, "exit_dim", alpha=DIM_ALPHA)),
         layer("panel", kf(1, "exit_panel", x=x - ox, y=PROMO_CORNER[1])),
         layer("crown", kf(1, "exit_crown", x=cx - 36, y=y - 29)),
         layer("question", kf(1, "exit_question", x=cx - 220, y=y + 16)),
