@@ -1,6 +1,7 @@
 # SDL2 and its libraries for a build on this machine: PkgConfig::SS_SDL2, for every folder that
 # uses them. Debian's SDL2_image and SDL2_mixer link every codec they know (libtiff and libwebp;
-# FluidSynth, FLAC, mpg123, Opus, modplug, JACK), all loaded at start, about 3.5 MB resident.
+# FluidSynth, FLAC, mpg123, Opus, modplug, JACK), all loaded at start: about 2.5 MB of the game's
+# resident memory.
 # tools/native-deps.sh builds the two as static libraries with only the game's formats; passed as
 # SS_NATIVE_DEPS (./play and ./test do), they are linked in place of Debian's. SDL2 and SDL2_ttf
 # are Debian's shared ones either way.
@@ -8,7 +9,7 @@ set(SS_NATIVE_DEPS "" CACHE PATH
   "SDL2_image and SDL2_mixer with only the game's formats (the folder tools/native-deps.sh prints)")
 if(NOT SS_NATIVE_DEPS)
   message(STATUS "SDL2_image and SDL2_mixer: Debian's shared libraries, with every codec they "
-    "load (about 3.5 MB more resident); for ones with only the game's formats, pass "
+    "load (about 2.5 MB more resident); for ones with only the game's formats, pass "
     "-DSS_NATIVE_DEPS=\"$(tools/native-deps.sh)\" (./play and ./test do)")
   pkg_check_modules(SS_SDL2 REQUIRED IMPORTED_TARGET GLOBAL sdl2 SDL2_image SDL2_ttf SDL2_mixer)
   return()

@@ -3,8 +3,13 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <future>
 #include <utility>
 #include <vector>
+
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include "services/curl_library.hpp"
 
@@ -56,10 +61,39 @@ FetchResult failure(std::string error) {
   return FetchResult{false, {}, std::move(error)};
 }
 
+// The opening thread's niceness: the most there is.
+constexpr int kOpenerNice = 19;
+
+// libcurl opened and started, or why not.
+struct Opened {
+  CurlLibrary curl{};
+  CURLM* multi = nullptr;
+  std::string error;
+};
+
+// Off the loop, and at the lowest CPU priority: opening libcurl and starting it (its TLS
+// library with it) took the loop 17-20 ms, the first frame of the screen that fetched; at
+// the same priority beside that frame's own threads on two cores, it still made the frame
+// as late.
+Opened openLibrary() {
+  setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), kOpenerNice);
+  Opened o;
+  if (!CurlLibrary::open(CurlLibrary::kFile, o.curl, o.error)) return o;
+  o.curl.global_init(CURL_GLOBAL_DEFAULT);
+  o.multi = o.curl.multi_init();
+  if (o.multi) return o;
+  o.error = "libcurl did not start";
+  o.curl.global_cleanup();
+  CurlLibrary::close(o.curl);
+  return o;
+}
+
 }  // namespace
 
 struct CurlFetcher::Transfer {
-  std::string refusal;  // set when the address was refused before any connection
+  std::string url;
+  bool waiting = false;  // for libcurl, being opened, to start it
+  std::string refusal;   // set when the address was refused before any connection
   std::unique_ptr<CURLU, UrlFree> address{nullptr, UrlFree{nullptr}};
   // Destroyed before the address it reads.
   std::unique_ptr<CURL, EasyFree> easy{nullptr, EasyFree{nullptr}};
@@ -89,6 +123,7 @@ struct CurlFetcher::Impl {
   ~Impl() {
     for (const auto& t : transfers) detach(*t);
     transfers.clear();
+    if (opening.valid()) adopt(opening.get());
     stop();
   }
   Impl(const Impl&) = delete;
@@ -96,16 +131,31 @@ struct CurlFetcher::Impl {
 
   // libcurl and its TLS library are opened and start with a fetch, not with the game: their
   // set-up costs the start-up time and megabytes that a run which fetches nothing never
-  // needs. Without them every fetch fails, with why (asked once: a library that is not there
-  // stays so).
+  // needs. They are opened on a thread of their own; the fetches asked for meanwhile wait,
+  // and start once poll() finds it done. Without them every fetch fails, with why (asked
+  // once: a library that is not there stays so).
   void start() {
-    if (multi || !unavailable.empty()) return;
-    if (!CurlLibrary::open(CurlLibrary::kFile, curl, unavailable)) return;
-    curl.global_init(CURL_GLOBAL_DEFAULT);
-    multi = {curl.multi_init(), MultiFree{&curl}};
-    if (multi) return;
-    unavailable = "libcurl did not start";
-    stop();
+    if (multi || opening.valid() || !unavailable.empty()) return;
+    opening = std::async(std::launch::async, openLibrary);
+  }
+  void adopt(Opened o) {
+    if (!o.error.empty()) {
+      unavailable = std::move(o.error);
+      return;
+    }
+    curl = o.curl;
+    multi = {o.multi, MultiFree{&curl}};
+  }
+  // Once libcurl is open (or could not be), the fetches that waited for it start.
+  void takeOpened() {
+    if (!opening.valid() || opening.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+      return;
+    adopt(opening.get());
+    for (const auto& t : transfers)
+      if (t->waiting) {
+        t->waiting = false;
+        t->refusal = prepare(*t);
+      }
   }
   // Ends libcurl and lets go of it, unless a name lookup it left to end by itself may still
   // run its code: then it stays for the rest of the process. No transfer may be left.
@@ -149,13 +199,15 @@ struct CurlFetcher::Impl {
     std::erase_if(transfers, [&](const auto& p) { return p.get() == &t; });
   }
 
-  std::string prepare(Transfer& t, const std::string& url);
+  // Starts a transfer, libcurl being open: empty, or why it is refused.
+  std::string prepare(Transfer& t);
   FetchResult outcome(Transfer& t, CURLcode code);
 
   Limits limits;
   int64_t closeAfterIdleMs;
   CurlLibrary curl{};
-  std::string unavailable;  // why libcurl could not be used
+  std::string unavailable;      // why libcurl could not be used
+  std::future<Opened> opening;  // libcurl being opened
   std::unique_ptr<CURLM, MultiFree> multi{nullptr, MultiFree{nullptr}};
   bool lookupLeftRunning = false;
   Clock::time_point busyAt{};  // when a fetch was last asked for, under way or ended
@@ -179,12 +231,10 @@ class CurlFetcher::Handle final : public FetchHandle {
 };
 
 // Empty when the transfer is ready to run, else why it is refused.
-std::string CurlFetcher::Impl::prepare(Transfer& t, const std::string& url) {
-  busyAt = Clock::now();
-  start();
+std::string CurlFetcher::Impl::prepare(Transfer& t) {
   if (!multi) return "remote content unavailable: " + unavailable;
   t.address = {curl.url(), UrlFree{&curl}};
-  if (!t.address || curl.url_set(t.address.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK)
+  if (!t.address || curl.url_set(t.address.get(), CURLUPART_URL, t.url.c_str(), 0) != CURLUE_OK)
     return "not a valid address";
   std::string scheme = lower(part(curl, t.address.get(), CURLUPART_SCHEME));
   std::string refusal = addressRefusal(scheme, part(curl, t.address.get(), CURLUPART_HOST));
@@ -262,13 +312,20 @@ std::unique_ptr<FetchHandle> CurlFetcher::fetch(std::string url,
                                                 std::function<void(FetchResult)> done) {
   auto t = std::make_shared<Transfer>();
   t->done = std::move(done);
-  t->refusal = impl_->prepare(*t, url);
+  t->url = std::move(url);
+  impl_->busyAt = Clock::now();
+  impl_->start();
+  if (impl_->opening.valid())
+    t->waiting = true;
+  else
+    t->refusal = impl_->prepare(*t);
   impl_->transfers.push_back(t);
   return std::make_unique<Handle>(impl_, t);
 }
 
 void CurlFetcher::poll() {
   std::shared_ptr<Impl> impl = impl_;  // a callback may destroy the fetcher
+  impl->takeOpened();
   {
     struct Finished {
       std::shared_ptr<Transfer> transfer;
@@ -309,6 +366,9 @@ void CurlFetcher::poll() {
 
 int64_t CurlFetcher::msUntilPoll() const {
   const Impl& impl = *impl_;
+  // Opening libcurl takes a few tens of milliseconds: look for it soon.
+  constexpr int64_t kOpeningPollMs = 5;
+  if (impl.opening.valid()) return kOpeningPollMs;
   if (impl.transfers.empty()) {
     if (!impl.multi || impl.lookupLeftRunning || impl.closeAfterIdleMs < 0) return -1;
     auto wait = std::chrono::ceil<std::chrono::milliseconds>(impl.closeAt() - Clock::now());
@@ -324,7 +384,7 @@ int64_t CurlFetcher::msUntilPoll() const {
 }
 
 bool CurlFetcher::libraryOpen() const {
-  return impl_->curl.handle != nullptr;
+  return impl_->curl.handle != nullptr || impl_->opening.valid();
 }
 
 size_t CurlFetcher::pending() const {

@@ -11,8 +11,9 @@
 
 namespace services {
 
-// Fetches over HTTPS with libcurl's multi interface, driven by the app's loop: no threads.
-// Call poll() from the loop whenever msUntilPoll() has elapsed; callbacks run inside poll().
+// Fetches over HTTPS with libcurl's multi interface, driven by the app's loop (libcurl is
+// opened on a thread of its own, and transfers asked for meanwhile wait for it). Call poll()
+// from the loop whenever msUntilPoll() has elapsed; callbacks run inside poll().
 //
 // The addresses, redirects and responses fetch_policy.hpp admits (https; plain http to loopback
 // hosts alone, for tests and local work; images). Certificates and host names are verified;
@@ -41,7 +42,7 @@ class CurlFetcher final : public ContentFetcher {
   int64_t msUntilPoll() const;
   // Fetches whose callback has yet to run.
   size_t pending() const;
-  // Whether libcurl is open now.
+  // Whether libcurl is open now, or being opened.
   bool libraryOpen() const;
 
  private:

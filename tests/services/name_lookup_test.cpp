@@ -35,9 +35,9 @@ struct Gate {
     returned = true;
     cv.notify_all();
   }
-  bool waitEntered() {
-    std::unique_lock lock(m);
-    return cv.wait_for(lock, std::chrono::seconds(5), [this] { return entered; });
+  bool hasEntered() {
+    std::lock_guard lock(m);
+    return entered;
   }
   bool hasReturned() {
     std::lock_guard lock(m);
@@ -101,8 +101,13 @@ TEST_P(NameLookup, HangingDoesNotHoldUpTheEndOfAFetch) {
   bool called = false;
   auto handle = fetcher->fetch("https://" + std::string(kHangingHost) + "/promo.png",
                                [&](services::FetchResult) { called = true; });
-  fetcher->poll();
-  ASSERT_TRUE(gate_.waitEntered()) << "the lookup never started";
+  // Polled until the lookup starts: libcurl opens on a thread of its own first.
+  auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (!gate_.hasEntered() && std::chrono::steady_clock::now() < until) {
+    fetcher->poll();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  ASSERT_TRUE(gate_.hasEntered()) << "the lookup never started";
   GetParam().end(handle, fetcher);
   EXPECT_FALSE(gate_.hasReturned()) << "ending the fetch waited for the name lookup";
   EXPECT_FALSE(called);

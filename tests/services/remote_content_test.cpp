@@ -219,7 +219,9 @@ TEST_P(RemoteContentRefused, WithoutAnyConnection) {
     url.replace(at, 6, std::to_string(server.port()));
 
   element().load(url);
-  EXPECT_EQ(fetcher->msUntilPoll(), 0);
+  // Refused at the next poll once libcurl (which reads the address) is open.
+  EXPECT_GE(fetcher->msUntilPoll(), 0);
+  EXPECT_LE(fetcher->msUntilPoll(), 5);
   EXPECT_TRUE(logLines().empty()) << "reported inside load()";
   runUntilIdle();
   runFor(50);
@@ -336,6 +338,39 @@ TEST_F(RemoteContentTest, LibcurlClosesWhenIdleAndOpensAgainForTheNextFetch) {
   int64_t wait = fetcher->msUntilPoll();
   EXPECT_GT(wait, 50'000);
   EXPECT_LE(wait, 60'000);
+}
+
+// libcurl opens on a thread of its own: fetches asked for meanwhile wait and then run, one
+// dropped meanwhile never runs and leaves it to close, and a fetcher destroyed meanwhile
+// waits for it and closes it.
+TEST_F(RemoteContentTest, FetchesAskedForWhileLibcurlOpensRunOnceItIs) {
+  server.route("/good.png", {LoopbackServer::response(200, serviceFixture("good.png"))});
+  std::string url = server.url("/good.png");
+  std::vector<bool> results;
+  auto fetchNow = [&] {
+    return fetcher->fetch(url, [&](services::FetchResult r) { results.push_back(r.ok); });
+  };
+  auto first = fetchNow(), second = fetchNow();
+  EXPECT_TRUE(fetcher->libraryOpen()) << "being opened";
+  EXPECT_EQ(fetcher->pending(), 2u);
+  runUntil([&] { return results.size() == 2; });
+  EXPECT_EQ(results, (std::vector<bool>{true, true}));
+  EXPECT_EQ(server.requests().size(), 2u);
+
+  runUntil([&] { return !fetcher->libraryOpen(); });
+  auto dropped = fetchNow();
+  dropped.reset();
+  EXPECT_EQ(fetcher->pending(), 0u);
+  EXPECT_GE(fetcher->msUntilPoll(), 0) << "to take the library in, and close it";
+  runUntil([&] { return !fetcher->libraryOpen(); });
+  EXPECT_FALSE(fetcher->libraryOpen());
+  EXPECT_EQ(results.size(), 2u);
+  EXPECT_EQ(server.requests().size(), 2u);
+
+  auto orphan = fetchNow();
+  fetcher = std::make_unique<CurlFetcher>(CurlFetcher::Limits{}, kCloseAtOnce);
+  orphan.reset();  // its fetcher is gone: nothing to cancel
+  EXPECT_EQ(results.size(), 2u);
 }
 
 TEST_F(RemoteContentTest, ALoadReplacesWhatWasShownAndWhatWasOnItsWay) {
