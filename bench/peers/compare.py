@@ -125,7 +125,8 @@ def cpu_ticks(pid):
 def run(program, game, w, h, mode, seconds, cpu_window=None):
     """One run: returns first-frame ms, peak MB, CPU % over cpu_window, and the frames."""
     cmd, env = command(program, game, w, h, mode, seconds)
-    probe_out = os.path.join(WORK, "probe.txt")
+    # One file a comparison: two comparisons at once (on other cores) do not read each other's.
+    probe_out = os.path.join(WORK, f"probe-{os.getpid()}.txt")
     if os.path.exists(probe_out):
         os.remove(probe_out)
     env.update(LD_PRELOAD=os.path.join(WORK, "frame_probe.so"), FRAME_PROBE_OUT=probe_out)
