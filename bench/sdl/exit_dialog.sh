@@ -8,11 +8,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 game=${1:-$root/build-rel/src/app/starlight-salon}
 size=${SS_SIZE:-1920x1080}
-work=$(mktemp -d)
-Xvfb -displayfd 3 -screen 0 2600x1500x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-xvfb=$!
-trap 'kill "$xvfb" 2>/dev/null; rm -rf "$work"' EXIT
-for _ in $(seq 50); do [[ -s "$work/display" ]] && break; sleep 0.1; done
+source "$root/bench/sdl/xvfb.sh"
 # Game times: the title is up by 11 s; PLAY (the middle of the stage) opens the level.
 opens=(14000 20000 26000 38000 44000 50000)
 {
@@ -21,7 +17,7 @@ opens=(14000 20000 26000 38000 44000 50000)
   echo "30080 up 400 284"
   for t in "${opens[@]:3}"; do echo "$t key back"; echo "$((t + 1500)) key search"; done
 } >"$work/input"
-DISPLAY=":$(cat "$work/display")" SDL_RENDER_DRIVER=software SS_LOG_PICTURES=1 \
+SDL_RENDER_DRIVER=software SS_LOG_PICTURES=1 \
   "$game" --size "$size" --input "$work/input" --quit-after 54000 >"$work/log" 2>&1 ||
   { tail -20 "$work/log"; exit 1; }
 # The first frame drawn after each back key.

@@ -11,12 +11,8 @@ game=${1:-$root/build-rel/src/app/starlight-salon}
 rounds=${2:-4}
 seed=${3:-1}
 size=${SS_SIZE:-1280x800}
-work=$(mktemp -d)
-Xvfb -displayfd 3 -screen 0 2600x1500x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-xvfb=$!
-trap 'kill "$xvfb" 2>/dev/null; rm -rf "$work"' EXIT
-for _ in $(seq 50); do [[ -s "$work/display" ]] && break; sleep 0.1; done
-DISPLAY=":$(cat "$work/display")" SDL_RENDER_DRIVER=software \
+source "$root/bench/sdl/xvfb.sh"
+SDL_RENDER_DRIVER=software \
   "$game" --size "$size" --autoplay "$seed" --rounds "$rounds" >"$work/log" 2>&1 &
 pid=$!
 while kill -0 "$pid" 2>/dev/null; do
