@@ -202,8 +202,8 @@ SharedTexture DrawListRenderer::artTexture(const rt::DrawItem& item, const rt::A
   double newPixels = picturePixels(w, h, asked.scale);
   // Texts are not stood in for past what the frame makes: a small one costs as much as the
   // exact one, two fonts opened at a new size.
-  bool large = newPixels > kQuickMinPixels ||
-               (shape && deferred_ && madeInFrame_ + newPixels > kFrameMakesPixels);
+  bool large =
+      newPixels > kQuickMinPixels || (shape && madeInFrame_ + newPixels > kFrameMakesPixels);
   // Being made ahead on the pool, not finished: stood in for as a large picture is, and not
   // made a second time to be exact (prepare).
   bool underWay = worker_.pending(&symbol, asked.key, asked.angle);
