@@ -104,8 +104,9 @@ void Scheduler::present() {
     output_.present();
     uint64_t end = SDL_GetPerformanceCounter();
     lastDrawTicks_ = SDL_GetTicks64();
-    // The player sees the first frame without waiting for the audio device.
-    if (++framesDrawn_ == 1 && kSoundAtFirstFrame) sound_.openDevice();
+    // The player sees the first frame without waiting for the audio device, and the frames
+    // after it do not wait for it either.
+    if (++framesDrawn_ == 1 && kSoundAtFirstFrame) sound_.beginOpening();
     const rt::Pointer& pointer = runtime_.pointer();
     output_.showCursor(pointer.cursorHidden(), pointer.handCursor());
     // The hold before presenting is the run mode's, not the frame's work.
