@@ -18,18 +18,21 @@ struct FrameWork {
 
 // Logs frames whose work passed a tick's time (`frame: ...`), for finding what to make
 // ahead. A slow machine would write this for many frames: only the first kLogged of a run.
-// With `everyNewPicture` (SS_LOG_PICTURES in the environment), also every frame that made
-// pictures itself, late or not (`pictures: ...`).
+// With SS_LOG_PICTURES in the environment, also every frame that made pictures itself, late
+// or not (`pictures: ...`); with SS_LOG_PICTURES=every, every frame drawn, so that a
+// benchmark finds the work of a frame that made none.
 class LateFrameLog {
  public:
   static constexpr uint64_t kLogged = 40;
-  explicit LateFrameLog(rt::Log& log, bool everyNewPicture = false)
-      : log_(log), everyNewPicture_(everyNewPicture) {}
+  enum class Pictures { Off, New, EveryFrame };
+  static Pictures picturesFrom(const char* environment);
+  explicit LateFrameLog(rt::Log& log, Pictures pictures = Pictures::Off)
+      : log_(log), pictures_(pictures) {}
   void frame(const FrameWork& work, double budgetMs);
 
  private:
   rt::Log& log_;
-  bool everyNewPicture_;
+  Pictures pictures_;
   uint64_t late_ = 0;
 };
 
