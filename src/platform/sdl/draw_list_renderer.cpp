@@ -544,16 +544,20 @@ int DrawListRenderer::makeAhead(const std::vector<Coming>& coming, const Letterb
     double scale = quickScale(symbol, a.scale);
     return Ahead{scale, TextureCache::scaleKey(scale), picturePixels(symbol, scale)};
   };
+  // What the timelines show next comes first and is made whole; the rest each keep room for
+  // a stand-in, on screen or not (counted so, the room changes only with the list: counted
+  // only for what was not on screen, it rose and fell from frame to frame, and art at the
+  // end of the list was made, let go and made again).
   if (deferred_) {
     for (const Coming& c : coming) {
       auto ahead = aheadOf(c.item, toOutput);
-      if (!ahead || tinyShare.count({c.item.symbol, ahead->key})) continue;
+      if (!ahead || c.source == Coming::Source::Timeline ||
+          tinyShare.count({c.item.symbol, ahead->key}))
+        continue;
       Ahead tiny = tinyOf(*c.item.symbol, *ahead);
-      const CachedTexture* tinyMade = cache_.peekArt(c.item.symbol, tiny.key);
-      // On screen at its scale, it needs room only for a stand-in made before, kept.
-      bool needs = tiny.key != ahead->key &&
-                   (tinyMade || !drawn(cache_.peekArt(c.item.symbol, ahead->key)));
-      size_t share = needs ? bytesOf(c.item.symbol, tiny, tinyMade) : 0;
+      size_t share = tiny.key == ahead->key
+                         ? 0
+                         : bytesOf(c.item.symbol, tiny, cache_.peekArt(c.item.symbol, tiny.key));
       tinyShare[{c.item.symbol, ahead->key}] = share;
       tinyLeft += share;
     }
@@ -588,19 +592,20 @@ int DrawListRenderer::makeAhead(const std::vector<Coming>& coming, const Letterb
       tinyLeft -= std::min(it->second, tinyLeft);
       tinyShare.erase(it);
     }
-    bool again = c.source != Coming::Source::Timeline && madeBefore(item.symbol, *ahead, made);
-    bool whole = place(item.symbol, *ahead, made, key, bytes, again, tinyLeft, false);
-    if (!deferred_) return;
+    // A stand-in made before is kept beside the exact picture, which must leave it its room:
+    // the exact one goes once the screen showing it is gone (a dialog closed), and the
+    // stand-in is there when it comes again.
     Ahead tiny = tinyOf(*item.symbol, *ahead);
-    if (tiny.key == ahead->key || aheadWanted_.count({item.symbol, tiny.key})) return;
-    // Beside the exact picture, a stand-in made before is kept, not begun: the exact one goes
-    // once the screen showing it is gone (a dialog closed), and the stand-in is there when it
-    // comes again.
-    const CachedTexture* tinyMade = cache_.peekArt(item.symbol, tiny.key);
-    if (whole && !tinyMade) return;
-    again = c.source != Coming::Source::Timeline && madeBefore(item.symbol, tiny, tinyMade);
-    place(item.symbol, tiny, tinyMade, tiny.key, bytesOf(item.symbol, tiny, tinyMade), again,
-          tinyLeft, true);
+    bool standIn = deferred_ && c.source != Coming::Source::Timeline && tiny.key != ahead->key &&
+                   !aheadWanted_.count({item.symbol, tiny.key});
+    const CachedTexture* tinyMade = standIn ? cache_.peekArt(item.symbol, tiny.key) : nullptr;
+    size_t tinyBytes = standIn ? bytesOf(item.symbol, tiny, tinyMade) : 0;
+    bool again = c.source != Coming::Source::Timeline && madeBefore(item.symbol, *ahead, made);
+    bool whole = place(item.symbol, *ahead, made, key, bytes, again,
+                       tinyLeft + (tinyMade ? tinyBytes : 0), false);
+    if (!standIn || (whole && !tinyMade)) return;
+    again = madeBefore(item.symbol, tiny, tinyMade);
+    place(item.symbol, tiny, tinyMade, tiny.key, tinyBytes, again, tinyLeft, true);
   };
   // The large pictures put off come after the rest of what is surely wanted, before what may
   // show (small pictures, hidden elements): after those, the title's backdrop found no room
