@@ -12,6 +12,7 @@ subscriptions) must be the same after each restart."""
 import os
 import re
 import shutil
+import signal
 import struct
 import subprocess
 import sys
@@ -45,13 +46,44 @@ def stuck():
                f"one line naming what it waited for, got {said}")
 
 
+def children_named(parent, name):
+    """The processes under `parent` (any depth) whose command line names `name`."""
+    kids = {}
+    for pid in filter(str.isdigit, os.listdir("/proc")):
+        try:
+            with open(f"/proc/{pid}/stat") as f:
+                ppid = int(f.read().rsplit(")", 1)[1].split()[1])
+            with open(f"/proc/{pid}/cmdline", "rb") as f:
+                cmd = f.read()
+        except (OSError, ValueError, IndexError):
+            continue
+        kids.setdefault(ppid, []).append((int(pid), cmd))
+    found, todo = [], [parent]
+    while todo:
+        for pid, cmd in kids.get(todo.pop(), []):
+            todo.append(pid)
+            if name.encode() in cmd:
+                found.append(pid)
+    return found
+
+
 def window():
+    # Real time: the run lasts until the first stage is reached (a slow build, as under the
+    # sanitizers on a busy machine, takes longer to get there), then is asked to quit as a
+    # window manager would, and must end cleanly. Two minutes at most.
     env = dict(os.environ, SDL_RENDER_DRIVER="software")
-    p = subprocess.run(["xvfb-run", "-a", "-s", "-screen 0 1024x768x24", binary, "--size",
-                        "1000x600", "--autoplay", "2", "--quit-after", "16000"],
-                       capture_output=True, text=True, timeout=300, env=env)
-    logs = [l.split(": ", 1)[1] for l in p.stderr.splitlines() if l.startswith("INFO: ")]
-    expect(p.returncode == 0, f"exit status {p.returncode}: {p.stderr[-2000:]}")
+    p = subprocess.Popen(["xvfb-run", "-a", "-s", "-screen 0 1024x768x24", binary, "--size",
+                          "1000x600", "--autoplay", "2", "--quit-after", "120000"],
+                         stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True, env=env)
+    lines = []
+    for line in p.stderr:
+        lines.append(line.rstrip("\n"))
+        if line.startswith("INFO: autoplay: stage 1 "):
+            for pid in children_named(p.pid, os.path.basename(binary)):
+                os.kill(pid, signal.SIGTERM)
+    returncode = p.wait(timeout=300)
+    logs = [l.split(": ", 1)[1] for l in lines if l.startswith("INFO: ")]
+    expect(returncode == 0, f"exit status {returncode}: {lines[-40:]}")
     expect("autoplay: round 1" in logs and [l for l in logs if l.startswith("autoplay: stage 1 ")],
            f"in a window it reached the first stage, got {logs}")
     expect(not [l for l in logs if "stuck" in l], "it did not get stuck")

@@ -3,12 +3,30 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <utility>
 
 #include "platform/clip.hpp"
+#include "platform/sdl/sdl_session.hpp"
 #include "sdl_fixture.hpp"
 
 namespace {
+
+// SDL starts without the locale's compose table (the game reads keys, not typed text), and
+// what the game's own children (a browser) inherit is left as it was.
+TEST(SdlSession, LeavesTheComposeFileSettingAsItFoundIt) {
+  const char* cases[] = {nullptr, "/home/player/.XCompose"};
+  for (const char* before : cases) {
+    if (before)
+      setenv("XCOMPOSEFILE", before, 1);
+    else
+      unsetenv("XCOMPOSEFILE");
+    { ssdl::SdlSession session(true); }
+    const char* after = std::getenv("XCOMPOSEFILE");
+    EXPECT_STREQ(after ? after : "(unset)", before ? before : "(unset)");
+  }
+  unsetenv("XCOMPOSEFILE");
+}
 
 // A headless run lets game time run ahead of real time, even while something outside the
 // game (a fetch that never answers) keeps asking for turns: its length never depends on the

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/scope.hpp"
+#include "platform/sdl/quad_plan.hpp"
 #include "sdl_fixture.hpp"
 #include "support/harness.hpp"
 
@@ -248,10 +249,10 @@ TEST(ComingSoon, TheTimelinesSteadyLargeArtThenNamedThenStoppedThenSmallThenHidd
   EXPECT_EQ(entries(coming).back(), steady.back());
 }
 
-// Small art the timelines show at several scales (a twinkle) is left out: drawn from a nearby
-// scale, it is made exact after; made ahead, each of its scales was made again on every turn
-// of its loop. Small art at one scale is named.
-TEST(ComingSoon, SmallArtAtSeveralScalesIsLeftOut) {
+// Small art the timelines show at several scales (a twinkle, a label popping in) is named once,
+// at the largest, which stands in for the others: made ahead at each, each of its scales was
+// made again on every turn of its loop. Small art at one scale is named as it is.
+TEST(ComingSoon, SmallArtAtSeveralScalesIsNamedOnceAtTheLargest) {
   constexpr const char* kTwinkle = R"({
     "frameRate": 30,
     "symbols": {
@@ -269,7 +270,8 @@ TEST(ComingSoon, SmallArtAtSeveralScalesIsLeftOut) {
   coming.refresh(h.rt(), ssdl::Letterbox::fit(800, 480), 0);
   std::vector<std::string> names;
   for (const auto& e : coming.list()) names.push_back(e.item.symbol->className);
-  EXPECT_EQ(names, std::vector<std::string>{"quad"});
+  ASSERT_EQ(names, (std::vector<std::string>{"star", "quad"}));
+  EXPECT_NEAR(ssdl::rasterScaleOf(coming.list()[0].item.transform), 1.5, 1e-9);
 }
 
 }  // namespace

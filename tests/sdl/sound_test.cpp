@@ -118,6 +118,70 @@ TEST(SoundOpenedLater, MusicAskedForBeforeTheDeviceOpensStartsWithItAtTheVolumeS
   SDL_SetHint(SDL_HINT_AUDIODRIVER, nullptr);
 }
 
+// Opened beside the loop: nothing changes for the game until the loop takes the device in.
+int64_t pollUntilOpened(ssdl::MixerSound& sound) {
+  int64_t wait = 0;
+  for (int i = 0; i < 5000 && (wait = sound.finishOpening()) >= 0; ++i) SDL_Delay(1);
+  return wait;
+}
+
+TEST(SoundOpenedBesideTheLoop, TheMusicAskedForStartsOnceTheLoopTakesTheDeviceIn) {
+  SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+  rt::Library library = sdl_test::fixtureLibrary();
+  rt::MemoryLog log;
+  {
+    ssdl::MixerSound sound(library, log, ssdl::MixerSound::Start::Later);
+    EXPECT_EQ(sound.finishOpening(), -1) << "nothing is opening yet";
+    auto music = sound.play("Loop", 0, 9999);
+    sound.beginOpening();
+    EXPECT_FALSE(sound.open()) << "only the loop takes the device in";
+    sound.play("Tone", 0, 1);  // meanwhile: silent, as before the device opened
+    sound.setGlobalVolume(0.5, 0);
+    EXPECT_EQ(pollUntilOpened(sound), -1);
+    if (!sound.open()) GTEST_SKIP() << "no dummy audio driver: " << log.lines().back();
+    EXPECT_EQ(Mix_PlayingMusic(), 1);
+    EXPECT_EQ(Mix_Playing(-1), 0);
+    EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME / 2);
+    EXPECT_NE(std::find_if(log.lines().begin(), log.lines().end(),
+                           [](const std::string& l) {
+                             return l.rfind("sound: 1 effects decoded", 0) == 0;
+                           }),
+              log.lines().end());
+    sound.play("Chime", 0, 1);
+    EXPECT_EQ(Mix_Playing(-1), 1) << "the effects decoded beside the loop play";
+  }
+  {
+    // Gone while the device is still opening: it waits for the opening, then closes it.
+    ssdl::MixerSound sound(library, log, ssdl::MixerSound::Start::Later);
+    sound.play("Loop", 0, 9999);
+    sound.beginOpening();
+  }
+  {
+    ssdl::MixerSound again(library, log, ssdl::MixerSound::Start::Later);
+    again.beginOpening();
+    pollUntilOpened(again);
+    EXPECT_TRUE(again.open()) << "the one before closed its device";
+  }
+  SDL_SetHint(SDL_HINT_AUDIODRIVER, nullptr);
+}
+
+TEST(SoundOpenedBesideTheLoop, WithoutAnAudioSystemEverySoundIsSilentWithOneLogLine) {
+  SDL_SetHint(SDL_HINT_AUDIODRIVER, "no-such-driver");
+  rt::Library library = sdl_test::fixtureLibrary();
+  rt::MemoryLog log;
+  ssdl::MixerSound sound(library, log, ssdl::MixerSound::Start::Later);
+  auto music = sound.play("Loop", 0, 9999);
+  sound.beginOpening();
+  EXPECT_EQ(pollUntilOpened(sound), -1);
+  EXPECT_FALSE(sound.open());
+  ASSERT_FALSE(log.lines().empty());
+  EXPECT_EQ(log.lines().back().rfind("sound: off, no audio", 0), 0u) << log.lines().back();
+  music->stop();
+  sound.play("Tone", 0, 1)->stop();
+  EXPECT_EQ(Mix_PlayingMusic(), 0);
+  SDL_SetHint(SDL_HINT_AUDIODRIVER, nullptr);
+}
+
 TEST(SoundOff, WithoutADeviceEverySoundIsSilentAndTheGameGoesOn) {
   rt::Library library = sdl_test::fixtureLibrary();
   rt::MemoryLog log;

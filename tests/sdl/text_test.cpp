@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 
 #include "platform/sdl/svg_raster.hpp"
@@ -91,54 +92,62 @@ TEST_F(TextTest, TheOutlineIsDrawnUnderTheFill) {
   EXPECT_GT(outline, 300) << "purple outline around it";
 }
 
-// Text scaled over time opens a font per size. The fonts kept are bounded, and a render that
-// opens its outline font when the fill font it holds has just filled the cache keeps both.
-TEST_F(TextTest, ManySizesKeepTheOpenFontsBoundedAndEveryRenderWhole) {
-  constexpr int kBound = static_cast<int>(ssdl::TextRasteriser::kMaxOpenFonts);
-  const double plainSize = library.find("left_label")->text.size;
-  const double outlinedSize = library.find("c_label")->text.size;
-  // Plain text at kBound - 1 sizes, one font each: one short of the bound.
-  for (int px = 8; px < 8 + kBound - 1; ++px) render("left_label", px / plainSize);
-  for (int px = 200; px < 200 + 2 * kBound; px += 2) {
-    double scale = px / outlinedSize;
-    auto r = render("c_label", scale);
-    ASSERT_TRUE(r.surface) << "scale " << scale;
-    int fill = 0, outline = 0;
-    for (int y = 0; y < r.surface->h; ++y)
-      for (int x = 0; x < r.surface->w; ++x) {
-        auto p = pixelAt(*r.surface, x, y);
-        if (p.a < 250) continue;
-        fill += near(p, {255, 255, 255, 255}, 10);
-        outline += near(p, {0x6a, 0x1b, 0x7e, 255}, 10);
-      }
-    ASSERT_GT(fill, 100) << "scale " << scale;
-    ASSERT_GT(outline, 100) << "scale " << scale;
-    ASSERT_LE(text.openFonts(), ssdl::TextRasteriser::kMaxOpenFonts);
-  }
+bool samePixels(const SDL_Surface& a, const SDL_Surface& b) {
+  if (a.w != b.w || a.h != b.h) return false;
+  for (int y = 0; y < a.h; ++y)
+    if (std::memcmp(static_cast<const uint8_t*>(a.pixels) + static_cast<ptrdiff_t>(y) * a.pitch,
+                    static_cast<const uint8_t*>(b.pixels) + static_cast<ptrdiff_t>(y) * b.pitch,
+                    static_cast<size_t>(a.w) * 4) != 0)
+      return false;
+  return true;
 }
 
-// A font stays open for the next text at its size only up to kMaxKeptFontPixels: a large one
-// is closed once its render returns, whole, with its outline font, and leaves the others open.
+// A font file's fonts are set to each size asked for. Text scaled over time keeps them two
+// (fill and outline), and a size set again, after others with and without outlines, draws
+// what a font opened at that size draws.
+TEST_F(TextTest, TextAtManySizesIsDrawnAsByFontsOpenedAtEachSize) {
+  const char* symbols[] = {"left_label", "c_label"};  // plain, outlined
+  const double sizes[] = {0.8, 1, 2.5, 1, 3.7, 0.8, 2.5};
+  for (int round = 0; round < 2; ++round)
+    for (double scale : sizes)
+      for (const char* symbol : symbols) {
+        auto r = render(symbol, scale);
+        ASSERT_TRUE(r.surface) << symbol << " at " << scale;
+        ssdl::TextRasteriser fresh{log};
+        const rt::TextArt& t = library.find(symbol)->text;
+        auto want = fresh.render(t, library.fonts().at(t.font), scale);
+        ASSERT_TRUE(want.surface);
+        EXPECT_TRUE(samePixels(*r.surface, *want.surface)) << symbol << " at " << scale;
+        EXPECT_LE(text.openFonts(), 2u);
+      }
+  EXPECT_EQ(log.lines().size(), 0u);
+}
+
+// A font stays open for the next text only while it is set to kMaxKeptFontPixels or less: a
+// large one is closed once its render returns, whole, with its outline font, and the next
+// text opens it again.
 TEST_F(TextTest, FontsOfLargeTextAreClosedOnceTheRenderReturns) {
   constexpr int kKept = ssdl::TextRasteriser::kMaxKeptFontPixels;
   struct Case {
     const char* symbol;  // left_label is plain, c_label outlined
     int pixels;
-    size_t opened;  // fonts still open after it
+    size_t open;  // fonts open after it
   };
   const Case cases[] = {
       {"left_label", kKept, 1},  {"c_label", kKept, 2},     {"left_label", kKept + 1, 0},
       {"c_label", kKept + 1, 0}, {"c_label", 4 * kKept, 0},
   };
+  const rt::TextArt& other = library.find("left_label")->text;
   for (const auto& c : cases) {
     ssdl::TextRasteriser fresh{log};
-    const rt::TextArt& art = library.find("left_label")->text;
-    fresh.render(art, library.fonts().at(art.font), 30 / art.size);  // one small font stays
     const rt::TextArt& t = library.find(c.symbol)->text;
+    fresh.render(other, library.fonts().at(other.font), 30 / other.size);  // its fill font
     auto r = fresh.render(t, library.fonts().at(t.font), c.pixels / t.size);
     ASSERT_TRUE(r.surface) << c.symbol << " at " << c.pixels << " px";
     EXPECT_GT(opaqueExtent(*r.surface).right, 0) << c.symbol << " at " << c.pixels << " px";
-    EXPECT_EQ(fresh.openFonts(), 1 + c.opened) << c.symbol << " at " << c.pixels << " px";
+    EXPECT_EQ(fresh.openFonts(), c.open) << c.symbol << " at " << c.pixels << " px";
+    auto after = fresh.render(other, library.fonts().at(other.font), 30 / other.size);
+    EXPECT_GT(opaqueExtent(*after.surface).right, 0) << "after " << c.symbol;
   }
 }
 

@@ -61,6 +61,7 @@ Host::Host(HostOptions options)
                         .watched = !options_.headless,
                         .quitAfterMs = options_.quitAfterMs});
   scheduler_->addPoller([this] { return camera_.poll(); });
+  scheduler_->addPoller([this] { return sound_.finishOpening(); });
 }
 
 Host::~Host() {

@@ -21,7 +21,7 @@ void LateFrameLog::frame(const FrameWork& w, double budgetMs) {
                   w.draw.largest ? w.draw.largest->className.c_str() : "");
     log_.line(text);
   }
-  if (w.ms <= budgetMs || ++late_ > kLogged) return;
+  if (w.ms <= overMs_.value_or(budgetMs) || ++late_ > kLogged) return;
   char share[48] = "";
   if (w.draw.composited)
     std::snprintf(share, sizeof share, ", %.0f %% of the output composited",

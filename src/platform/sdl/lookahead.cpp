@@ -129,7 +129,12 @@ bool ComingSoon::refresh(rt::Runtime& runtime, const Letterbox& box, uint64_t fr
     timelineBefore_.clear();
     rt::Affine toOutput = box.stageToOutput();
     small_.clear();
-    std::map<const rt::Symbol*, std::set<int>> smallScales;
+    // Small art is made ahead at the largest scale the timelines show it at, which stands
+    // in for the others (within twice it) until they are made exact: made ahead at each, a
+    // twinkle's or a growing sparkle's scales were made again on every turn of its loop, and
+    // left out, a label popping in (a ribbon's, stretched from a sliver to its width) was
+    // made in the frame that showed it first.
+    std::map<const rt::Symbol*, std::pair<size_t, double>> largestSmall;  // where, at what
     auto steady = [&](const rt::DrawList& art, Coming::Source source, std::vector<Coming>& into) {
       into.clear();
       for (const rt::DrawItem& item : art) {
@@ -140,10 +145,17 @@ bool ComingSoon::refresh(rt::Runtime& runtime, const Letterbox& box, uint64_t fr
         // Before the first frame nothing has been asked for yet: what the timelines place
         // is what the first frames will ask for.
         if (framesDrawn != 0 && !before.count(key)) continue;
-        if (picturePixels(*item.symbol, scale) >= kTimelineMinPixels)
+        if (picturePixels(*item.symbol, scale) >= kTimelineMinPixels) {
           into.push_back({item, source});
-        else if (smallScales[item.symbol].insert(key.second).second)
+          continue;
+        }
+        auto [at, added] = largestSmall.try_emplace(item.symbol, small_.size(), scale);
+        if (added) {
           small_.push_back({item, Coming::Source::Small});
+        } else if (scale > at->second.second) {
+          at->second.second = scale;
+          small_[at->second.first] = {item, Coming::Source::Small};
+        }
       }
     };
     rt::DrawList stopped;
@@ -152,10 +164,6 @@ bool ComingSoon::refresh(rt::Runtime& runtime, const Letterbox& box, uint64_t fr
         upcomingArt(runtime.stage(), runtime.library(), kTimelineFrames, &stopped, &hidden);
     steady(playing, Coming::Source::Timeline, timeline_);
     steady(stopped, Coming::Source::Stopped, stopped_);
-    // Small art the timelines show at several scales (a twinkle, a sparkle that grows) is
-    // drawn from a nearby scale and made exact after; made ahead, each scale was made again
-    // on every turn of its loop.
-    std::erase_if(small_, [&](const Coming& c) { return smallScales[c.item.symbol].size() > 1; });
     hidden_.clear();
     for (const rt::DrawItem& item : hiddenArt(hidden))
       hidden_.push_back({item, Coming::Source::Hidden});

@@ -28,9 +28,10 @@ namespace ssdl {
 // 3. Stopped: the large pictures of a stopped clip's next frame, as the timelines' (held over
 //    two frames): code may send it there, or never; what the game named is surer (the
 //    title's buttons before the root's next frame, which the intro's end only reaches).
-// 4. Small: the small pictures of 1 and 3, held over two frames as they are: made with the
-//    frame's other new shapes they cost it little each, but a screen's sparkles, hints and
-//    swatches made in their frames were a frame in fifteen of a round.
+// 4. Small: the small pictures of 1 and 3, held over two frames, each at the largest scale
+//    the timelines show it at (which stands in for the others): made with the frame's other
+//    new shapes they cost it little each, but a screen's sparkles, hints and swatches made
+//    in their frames were a frame in fifteen of a round.
 // 5. Hidden: hidden elements as they stand now, which code may show (a stage's Next button,
 //    made again at every stage once pushed out meanwhile).
 // What is less wanted takes only the room the rest leaves.

@@ -72,19 +72,74 @@ MixerSound::MixerSound(const rt::Library& library, rt::Log& log, Start start)
 void MixerSound::openDevice() {
   if (!deviceWanted_) return;
   deviceWanted_ = false;
+  adopt(openAudio(library_));
+}
+
+void MixerSound::beginOpening() {
+#if SS_NO_THREADS
+  openDevice();
+#else
+  if (!deviceWanted_) return;
+  deviceWanted_ = false;
+  opener_ = std::thread([this] {
+    opened_ = openAudio(library_);
+    // Shut down here, where its wait holds nobody up (see adopt).
+    if (!opened_.open && opened_.audioStarted) {
+      SDL_QuitSubSystem(SDL_INIT_AUDIO);
+      opened_.audioStarted = false;
+    }
+    openerDone_.store(true, std::memory_order_release);
+  });
+#endif
+}
+
+int64_t MixerSound::finishOpening() {
+#if !SS_NO_THREADS
+  if (!opener_.joinable()) return -1;
+  if (!openerDone_.load(std::memory_order_acquire)) return kOpeningPollMs;
+  opener_.join();
+  adopt(std::move(opened_));
+#endif
+  return -1;
+}
+
+// Touches nothing of the MixerSound's, so that it can run beside the loop.
+MixerSound::Opened MixerSound::openAudio(const rt::Library& library) {
+  Opened o;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    log_.line(std::string("sound: off, no audio: ") + SDL_GetError());
-    state_->pendingMusic.clear();
-    return;
+    o.failure = std::string("sound: off, no audio: ") + SDL_GetError();
+    return o;
   }
-  // Shutting the subsystem down waits for SDL's device-watching thread (about a tenth of a
-  // second with ALSA): that wait belongs to the end of the run, not to a frame.
-  audioStarted_ = true;
+  o.audioStarted = true;
   Mix_Init(MIX_INIT_OGG);
   if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-    log_.line(std::string("sound: off, no audio device: ") + Mix_GetError());
+    o.failure = std::string("sound: off, no audio device: ") + Mix_GetError();
     Mix_Quit();
+    return o;
+  }
+  o.open = true;
+  Mix_QuerySpec(&o.frequency, &o.format, &o.channels);
+  Mix_AllocateChannels(kMixChannels);
+  // The effects are decoded now, once, so that playing one never waits for its file.
+  uint64_t started = SDL_GetPerformanceCounter();
+  for (const auto& [name, path] : library.effects()) {
+    ChunkPtr c(Mix_LoadWAV(path.string().c_str()));
+    if (c)
+      o.effects.emplace(name, std::move(c));
+    else
+      o.undecoded.push_back({name, path.string(), Mix_GetError()});
+  }
+  o.decodeMs = static_cast<double>(SDL_GetPerformanceCounter() - started) * 1000.0 /
+               static_cast<double>(SDL_GetPerformanceFrequency());
+  return o;
+}
+
+void MixerSound::adopt(Opened o) {
+  audioStarted_ = o.audioStarted;
+  if (!o.open) {
+    log_.line(o.failure);
     state_->pendingMusic.clear();
+    if (!audioStarted_) return;
     // Left up, SDL's device-watching thread would wake every five seconds for the rest of
     // the run (with ALSA, reading its configuration again: about 10 ms each time, on a
     // still screen too). It is shut down beside the loop, whose frames its wait would hold
@@ -97,12 +152,20 @@ void MixerSound::openDevice() {
 #endif
     return;
   }
-  Mix_QuerySpec(&frequency_, &format_, &channels_);
-  Mix_AllocateChannels(kMixChannels);
+  frequency_ = o.frequency;
+  format_ = o.format;
+  channels_ = o.channels;
+  for (const Opened::Undecoded& u : o.undecoded) cannotLoad(u.className, u.path, u.why);
+  if (!library_.effects().empty()) {
+    char line[96];
+    std::snprintf(line, sizeof line, "sound: %zu effects decoded in %.1f ms", o.effects.size(),
+                  o.decodeMs);
+    log_.line(line);
+  }
+  chunks_ = std::move(o.effects);
   state_->channelStarts.assign(kMixChannels, 0);
   state_->open = true;
   if (volumeSet_) applyVolume();
-  decodeEffects();
   std::string pending = std::move(state_->pendingMusic);
   state_->pendingMusic.clear();
   if (!pending.empty()) {
@@ -113,21 +176,19 @@ void MixerSound::openDevice() {
   }
 }
 
-void MixerSound::decodeEffects() {
-  // Decoded now, once, so that playing one never waits for its file.
-  uint64_t started = SDL_GetPerformanceCounter();
-  size_t decoded = 0;
-  for (const auto& [name, path] : library_.effects())
-    if (chunk(name, path.string(), 0)) ++decoded;
-  if (library_.effects().empty()) return;
-  double ms = static_cast<double>(SDL_GetPerformanceCounter() - started) * 1000.0 /
-              static_cast<double>(SDL_GetPerformanceFrequency());
-  char line[96];
-  std::snprintf(line, sizeof line, "sound: %zu effects decoded in %.1f ms", decoded, ms);
-  log_.line(line);
+void MixerSound::cannotLoad(const std::string& className, const std::string& path,
+                            const std::string& why) {
+  if (reported_.insert(className).second)
+    log_.line("sound: cannot load " + className + " (" + path + "): " + why);
 }
 
 MixerSound::~MixerSound() {
+#if !SS_NO_THREADS
+  if (opener_.joinable()) {
+    opener_.join();
+    adopt(std::move(opened_));
+  }
+#endif
   if (state_->open) {
     state_->open = false;
     Mix_HaltMusic();
@@ -147,8 +208,7 @@ Mix_Music* MixerSound::music(const std::string& className, const std::string& pa
   if (it != music_.end()) return it->second.get();
   MusicPtr m(Mix_LoadMUS(path.c_str()));
   if (!m) {
-    if (reported_.insert(className).second)
-      log_.line("sound: cannot load " + className + " (" + path + "): " + Mix_GetError());
+    cannotLoad(className, path, Mix_GetError());
     return nullptr;
   }
   return music_.emplace(className, std::move(m)).first->second.get();
@@ -160,8 +220,7 @@ Mix_Chunk* MixerSound::chunk(const std::string& className, const std::string& pa
   if (it == chunks_.end()) {
     ChunkPtr c(Mix_LoadWAV(path.c_str()));
     if (!c) {
-      if (reported_.insert(className).second)
-        log_.line("sound: cannot load " + className + " (" + path + "): " + Mix_GetError());
+      cannotLoad(className, path, Mix_GetError());
       return nullptr;
     }
     it = chunks_.emplace(className, std::move(c)).first;

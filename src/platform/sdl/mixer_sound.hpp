@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -41,6 +42,13 @@ class MixerSound final : public rt::Sound {
   // Opens the device of Start::Later (once; later calls do nothing). The music asked for
   // before then starts now, at the volume and pan last set; earlier chunks are not played.
   void openDevice();
+  // openDevice() on a thread beside the loop: opening the audio system and the device and
+  // decoding the effects took a window's first frame 20 ms and more. Until finishOpening()
+  // finds the device open, sounds are as before it opened. Without threads, openDevice().
+  void beginOpening();
+  // From the loop: takes in the device once it is open (or tells why not). The milliseconds
+  // until it should be asked again, -1 when nothing is opening (a poller of the host's).
+  int64_t finishOpening();
 
   // Whether a file of the sound table streams as music.
   static bool isMusicFile(const std::string& path);
@@ -61,8 +69,25 @@ class MixerSound final : public rt::Sound {
   Mix_Chunk* chunk(const std::string& className, const std::string& path, double startMs);
   Mix_Music* music(const std::string& className, const std::string& path);
   bool startMusic(const std::string& className, double startMs, int loops);
-  void decodeEffects();
+  // What opening the audio made: the device's format and the effects decoded, or why not.
+  struct Opened {
+    bool open = false, audioStarted = false;
+    std::string failure;  // the log line when not open
+    int frequency = 0, channels = 0;
+    Uint16 format = 0;
+    std::map<std::string, ChunkPtr> effects;
+    struct Undecoded {
+      std::string className, path, why;
+    };
+    std::vector<Undecoded> undecoded;
+    double decodeMs = 0;
+  };
+  static Opened openAudio(const rt::Library& library);
+  void adopt(Opened opened);
+  // One log line per sound that cannot be loaded.
+  void cannotLoad(const std::string& className, const std::string& path, const std::string& why);
   void applyVolume();
+  static constexpr int64_t kOpeningPollMs = 10;
 
   const rt::Library& library_;
   rt::Log& log_;
@@ -70,6 +95,11 @@ class MixerSound final : public rt::Sound {
   bool deviceWanted_ = false;  // Start::Later until openDevice() is called
   bool audioStarted_ = false;  // SDL's audio subsystem is up
   std::thread audioShutdown_;  // shuts it down when no device opened
+#if !SS_NO_THREADS
+  std::thread opener_;  // beginOpening()'s
+  std::atomic<bool> openerDone_{false};
+  Opened opened_;  // the opener's, until openerDone_
+#endif
   double volume_ = 1, pan_ = 0;
   bool volumeSet_ = false;
   int frequency_ = 0, channels_ = 0;

@@ -1,6 +1,8 @@
 #include "platform/sdl/scheduler.hpp"
 
 #include <algorithm>
+#include <cstdlib>
+#include <optional>
 
 namespace ssdl {
 
@@ -19,6 +21,16 @@ constexpr uint64_t kSettleMs = 150;
 double msBetween(uint64_t from, uint64_t to) {
   return static_cast<double>(to - from) * 1000.0 /
          static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+// SS_LOG_FRAMES_OVER_MS: which frames the log tells of, when not those over a tick.
+std::optional<double> logFramesOverMs() {
+  const char* over = SDL_getenv("SS_LOG_FRAMES_OVER_MS");
+  if (!over) return std::nullopt;
+  char* end = nullptr;
+  double ms = std::strtod(over, &end);
+  if (end == over || !(ms >= 0)) return std::nullopt;
+  return ms;
 }
 
 int64_t earliest(int64_t a, int64_t b) {
@@ -40,7 +52,8 @@ Scheduler::Scheduler(const Parts& parts, const Policy& policy)
       policy_(policy),
       translator_([&output = parts.output] { return output.placement(); }),
       idle_(parts.runtime, parts.output.drawer()),
-      lateFrames_(parts.log, LateFrameLog::picturesFrom(SDL_getenv("SS_LOG_PICTURES"))) {}
+      lateFrames_(parts.log, LateFrameLog::picturesFrom(SDL_getenv("SS_LOG_PICTURES")),
+                  logFramesOverMs()) {}
 
 void Scheduler::step() {
   prepare();
@@ -104,8 +117,9 @@ void Scheduler::present() {
     output_.present();
     uint64_t end = SDL_GetPerformanceCounter();
     lastDrawTicks_ = SDL_GetTicks64();
-    // The player sees the first frame without waiting for the audio device.
-    if (++framesDrawn_ == 1 && kSoundAtFirstFrame) sound_.openDevice();
+    // The player sees the first frame without waiting for the audio device, and the frames
+    // after it do not wait for it either.
+    if (++framesDrawn_ == 1 && kSoundAtFirstFrame) sound_.beginOpening();
     const rt::Pointer& pointer = runtime_.pointer();
     output_.showCursor(pointer.cursorHidden(), pointer.handCursor());
     // The hold before presenting is the run mode's, not the frame's work.

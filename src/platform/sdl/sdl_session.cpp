@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <cstdlib>
 #include <cstring>
 
 namespace ssdl {
@@ -18,7 +19,13 @@ SdlSession::SdlSession(bool headless) {
   // Without this the software renderer pushes every frame through OpenGL (llvmpipe on a
   // desktop without a GPU): several times the CPU for nothing.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+  // The game takes no typed text, only keys, so X11's input method (opened by SDL_Init) needs
+  // no compose table: the locale's is parsed into 0.5 MB of the heap. Unless the user names
+  // one, and only while SDL starts, so that programs the game starts (a browser) keep theirs.
+  bool noCompose = !std::getenv("XCOMPOSEFILE") && setenv("XCOMPOSEFILE", "/dev/null", 0) == 0;
+  int started = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  if (noCompose) unsetenv("XCOMPOSEFILE");
+  if (started != 0)
     throw StartupError(std::string("cannot start SDL video: ") + SDL_GetError());
   // Without a display SDL falls back to drivers that show nothing: a window there would run
   // unseen for ever. A driver named in SDL_VIDEODRIVER is what the user asked for.

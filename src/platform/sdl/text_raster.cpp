@@ -52,30 +52,32 @@ void blendOver(SDL_Surface& dst, const SDL_Surface& src, int dx, int dy) {
 }  // namespace
 
 TTF_Font* TextRasteriser::font(const std::filesystem::path& file, int pixels, int outline) {
-  Key key = std::make_tuple(file.string(), pixels, outline);
+  Key key{file.string(), outline > 0};
   auto it = fonts_.find(key);
-  if (it != fonts_.end()) {
-    it->second.lastUse = ++uses_;
-    return it->second.font.get();
+  if (it == fonts_.end()) {
+    FontPtr f(TTF_OpenFont(file.string().c_str(), pixels));
+    if (!f) {
+      fail("text: cannot open font " + file.string() + ": " + TTF_GetError(), file.string());
+      return nullptr;
+    }
+    it = fonts_.emplace(key, OpenFont{std::move(f), pixels, 0}).first;
   }
-  FontPtr f(TTF_OpenFont(file.string().c_str(), pixels));
-  if (!f) {
-    fail("text: cannot open font " + file.string() + ": " + TTF_GetError(), file.string());
-    return nullptr;
+  OpenFont& open = it->second;
+  // Each setting forgets the glyphs rendered at the one before, so only when it changes.
+  if (open.pixels != pixels) {
+    if (TTF_SetFontSize(open.font.get(), pixels) != 0) {
+      fail("text: cannot set font " + file.string() + " to " + std::to_string(pixels) +
+           " pixels: " + TTF_GetError());
+      fonts_.erase(it);
+      return nullptr;
+    }
+    open.pixels = pixels;
   }
-  if (outline > 0) TTF_SetFontOutline(f.get(), outline);
-  return fonts_.emplace(key, OpenFont{std::move(f), ++uses_}).first->second.font.get();
-}
-
-// Sizes come from scales, which settle; the bound keeps animated text from piling up fonts.
-void TextRasteriser::closeLargeAndLeastRecentlyUsed() {
-  std::erase_if(fonts_, [](const auto& f) { return std::get<1>(f.first) > kMaxKeptFontPixels; });
-  while (fonts_.size() > kMaxOpenFonts) {
-    auto oldest = std::min_element(fonts_.begin(), fonts_.end(), [](const auto& a, const auto& b) {
-      return a.second.lastUse < b.second.lastUse;
-    });
-    fonts_.erase(oldest);
+  if (open.outline != outline) {
+    TTF_SetFontOutline(open.font.get(), outline);
+    open.outline = outline;
   }
+  return open.font.get();
 }
 
 Raster TextRasteriser::render(const rt::TextArt& text, const std::filesystem::path& fontFile,
@@ -84,7 +86,7 @@ Raster TextRasteriser::render(const rt::TextArt& text, const std::filesystem::pa
   error_ = error;
   Raster out = draw(text, fontFile, scale);
   // Only now, with no font of this call in use any more.
-  closeLargeAndLeastRecentlyUsed();
+  std::erase_if(fonts_, [](const auto& f) { return f.second.pixels > kMaxKeptFontPixels; });
   error_ = nullptr;
   return out;
 }
