@@ -489,6 +489,7 @@ int DrawListRenderer::makeAhead(const std::vector<Coming>& coming, const Letterb
     int key;
     double scale;
     size_t bytes;
+    bool standIn;
   };
   std::vector<Missing> missing;
   // What the pass claims or begins: the picture `a` of the item, if it fits beside `reserve`
@@ -517,7 +518,8 @@ int DrawListRenderer::makeAhead(const std::vector<Coming>& coming, const Letterb
       arrived.push_back({{symbol, a.key}, rank});
       return true;
     }
-    if (!worker_.pending(symbol, a.key)) missing.push_back({symbol, a.key, a.scale, bytes});
+    if (!worker_.pending(symbol, a.key))
+      missing.push_back({symbol, a.key, a.scale, bytes, standIn});
     return true;
   };
   // Missing, a picture counts what it came to when it was made before (cropped, in tiles),
@@ -634,7 +636,9 @@ int DrawListRenderer::makeAhead(const std::vector<Coming>& coming, const Letterb
     aheadUnderWay_[{m.symbol, m.key}] = m.bytes;
     cache_.holdUnderWay(m.bytes, true);
     cache_.reserveAhead(frame_);
-    worker_.submit({m.symbol, m.key, m.scale});
+    // Quick stand-ins first: a dialog opened a few seconds after the screen before it
+    // found its own still queued behind that screen's large art on a busy machine.
+    worker_.submit({m.symbol, m.key, m.scale, 0, m.standIn});
     ++aheadCounts_.begun;
   }
   for (auto& [art, raster] : finished) cache_.letGo(std::move(raster));  // no longer wanted
