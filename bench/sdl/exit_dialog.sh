@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # What opening the exit dialog costs: the back key opens it three times on the title and three
 # times in the level (search closes it), in a window under Xvfb on SDL's software renderer, by
-# timed input. Prints each opening's first frame: its work, and how many pictures it made.
+# timed input. Prints each opening's first frame: its work, and how many pictures it made
+# (SS_LOG_PICTURES=every logs every frame drawn; a build without it logs those that made some).
 # Usage: [SS_SIZE=WxH] bench/sdl/exit_dialog.sh [GAME_BINARY]
 # (hold the cores with taskset: `taskset -c 0,1 bench/sdl/exit_dialog.sh ...`)
 set -euo pipefail
@@ -17,7 +18,7 @@ opens=(14000 20000 26000 38000 44000 50000)
   echo "30080 up 400 284"
   for t in "${opens[@]:3}"; do echo "$t key back"; echo "$((t + 1500)) key search"; done
 } >"$work/input"
-SDL_RENDER_DRIVER=software SS_LOG_PICTURES=1 \
+SDL_RENDER_DRIVER=software SS_LOG_PICTURES=every \
   "$game" --size "$size" --input "$work/input" --quit-after 54000 >"$work/log" 2>&1 ||
   { tail -20 "$work/log"; exit 1; }
 # The first frame drawn after each back key.

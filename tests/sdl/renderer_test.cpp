@@ -209,8 +209,9 @@ TEST_P(RendererTest, WithDeferralStandInsAreDrawnAndTheExactArtIsMadeInIdleTime)
   }
   EXPECT_EQ(made, 2) << "scale 1, then the step that 1.1 and 1.2 are drawn from";
 
-  // First shown at a new scale within twice one it is made at (the scale made ahead for
-  // where a screen's art comes to rest): drawn from that one, then made exact.
+  // First shown at a new scale at most twice one it is made at (the scale made ahead for
+  // where a screen's art comes to rest) and at least its quick stand-in's (a quarter: made
+  // ahead where the art found no room at its own): drawn from that one, then made exact.
   const auto orb = [&](double scale) {
     return draw({shape("b_orb", rt::Affine::fromParts(100, 100, scale, scale, 0))});
   };
@@ -222,7 +223,10 @@ TEST_P(RendererTest, WithDeferralStandInsAreDrawnAndTheExactArtIsMadeInIdleTime)
   EXPECT_EQ(prepareAll(), 1);
   EXPECT_EQ(orb(1.6).rasterised, 0) << "made exact";
   draw({});
-  EXPECT_EQ(orb(4).rasterised, 1) << "too far from any scale made: made at once";
+  EXPECT_EQ(orb(6).rasterised, 0) << "from the picture at 1.6, past its quick stand-in's scale";
+  EXPECT_EQ(prepareAll(), 1);
+  draw({});
+  EXPECT_EQ(orb(0.4).rasterised, 1) << "under half of any scale made: made at once";
 }
 
 // A large picture the timelines will show soon is made ahead once it has been asked for at
@@ -374,6 +378,46 @@ TEST_P(RendererTest, WhereRoomIsShortWhatAFrameWouldMakeWholeComesFirst) {
   auto next = draw({cornerPanel, orb, cornerQuad});
   EXPECT_EQ(next.rasterised, 0);
   EXPECT_TRUE(next.approximate) << "the larger panel from the one at three quarters its scale";
+}
+
+// In a window, art that finds no room ahead at its scale (the exit dialog, named at every
+// screen, least wanted) is made ahead as the quick stand-in its frame would make, shapes and
+// texts alike: the frame that shows it makes nothing, and it is made exact after. Headless,
+// frames draw exactly at once, and no stand-in is made.
+TEST_P(RendererTest, ArtWithoutRoomAheadIsMadeAheadAsItsQuickStandIn) {
+  const auto box = ssdl::Letterbox::fit(surface->w, surface->h);
+  const rt::DrawItem orb = shape("b_orb", rt::Affine::fromParts(0, 0, 8, 8, 0));  // 0.9 MB
+  const rt::DrawItem label = text("c_label", rt::Affine::fromParts(300, 0, 4, 4, 0));
+  for (bool window : {true, false}) {
+    setOutput(800, 480);
+    draw({});
+    drawer->setDeferred(window);
+    // Four quads of 3-4 MB and a panel that leave half a megabyte of the room, wanted more:
+    // the orb and the label (0.8 MB) do not fit at their scales.
+    rt::DrawList coming;
+    double left = static_cast<double>(drawer->cache().budget() + drawer->cache().headroom());
+    for (double scale : {25, 24, 23, 22}) {
+      coming.push_back(shape("f_quad", rt::Affine::fromParts(0, 0, scale, scale, 0)));
+      left -= ssdl::picturePixels(40, 40, scale) * 4;
+    }
+    const double scale = std::sqrt((left - (512 << 10)) / 80000) - 0.02;
+    coming.push_back(shape("a_panel", rt::Affine::fromParts(0, 0, scale, scale, 0)));
+    coming.push_back(orb);
+    coming.push_back(label);
+    ASSERT_TRUE(makeAheadUntilDone(coming, box));
+    EXPECT_EQ(drawer->cache().size(), window ? 7u : 5u) << "window: " << window;
+    if (!window) continue;
+    auto first = draw({orb, label});
+    EXPECT_EQ(first.rasterised, 0) << "drawn from the stand-ins made ahead";
+    EXPECT_TRUE(first.approximate);
+    const Rgba standIn = at(240, 240);
+    EXPECT_EQ(prepareAll(), 2);
+    auto exact = draw({orb, label});
+    EXPECT_EQ(exact.rasterised, 0);
+    EXPECT_FALSE(exact.approximate);
+    EXPECT_TRUE(near(standIn, at(240, 240))) << "the orb's middle, as its stand-in drew it";
+    EXPECT_FALSE(near(standIn, Rgba{255, 255, 255, 255})) << "not the bare stage";
+  }
 }
 
 // The large pictures put off where room is short come before what may show (small pictures,

@@ -1,5 +1,7 @@
 #include "platform/sdl/ahead_rasteriser.hpp"
 
+#include <algorithm>
+
 #include "platform/sdl/svg_raster.hpp"
 
 #ifdef __GLIBC__
@@ -31,7 +33,10 @@ void AheadRasteriser::makeTextsWith(TextMaker make) {
 void AheadRasteriser::submit(const Job& job) {
   if (!pending_.insert({job.symbol, job.key, job.angle}).second) return;
   std::lock_guard lock(shared_->mutex);
-  shared_->queue.push_back(job);
+  auto& queue = shared_->queue;
+  queue.insert(job.soon ? std::find_if(queue.begin(), queue.end(), [](const Job& j) { return !j.soon; })
+                        : queue.end(),
+               job);
   if (!shared_->scheduled) {
     shared_->scheduled = true;
     schedule(shared_, pool_, priority_, bandThreads_);

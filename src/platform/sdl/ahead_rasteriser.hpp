@@ -29,6 +29,9 @@ class AheadRasteriser {
     int key;                   // the texture cache's scale key
     double scale;
     int angle = 0;  // the texture cache's angle key: turned by angle / 100 degrees
+    // Made before the jobs without it, in the order given: small pictures that stand in for
+    // art (quick stand-ins), each cheap, wanted before the large ones queued ahead of them.
+    bool soon = false;
   };
   struct Done {
     Job job;

@@ -212,7 +212,7 @@ SharedTexture DrawListRenderer::artTexture(const rt::DrawItem& item, const rt::A
   // its art in motion costs its first frame no rasterising.
   if (standIns && !changing) {
     if (SharedTexture near = nearest(asked);
-        near && (large || underWay || near->scale >= asked.scale / 2) &&
+        near && (large || underWay || near->scale >= quickScale(symbol, asked.scale) * 0.9) &&
         near->scale <= asked.scale * 2) {
       want(asked);
       stats.approximate = true;
@@ -239,8 +239,7 @@ SharedTexture DrawListRenderer::artTexture(const rt::DrawItem& item, const rt::A
   if (standIns && (large || underWay) && !changing) {
     want(asked);
     stats.approximate = true;
-    asked.scale *=
-        std::min(0.25, std::sqrt(kQuickMinPixels / 16 / picturePixels(w, h, asked.scale)));
+    asked.scale = quickScale(symbol, asked.scale);
     asked.key = TextureCache::scaleKey(asked.scale);
   }
   ++stats.rasterised;
@@ -278,6 +277,10 @@ double shrinkToFit(double bytes, double room) {
 }
 
 }  // namespace
+
+double DrawListRenderer::quickScale(const rt::Symbol& symbol, double scale) {
+  return scale * std::min(0.25, std::sqrt(kQuickMinPixels / 16 / picturePixels(symbol, scale)));
+}
 
 size_t DrawListRenderer::refineBytes(const AheadRasteriser::Job& job) {
   return static_cast<size_t>(pictureBytes(*job.symbol, job.scale, job.angle));
@@ -470,11 +473,6 @@ int DrawListRenderer::makeAhead(const std::vector<Coming>& coming, const Letterb
   // begun at once, and what the game names anew starts the count again, so that the next
   // screen's art is not held back by the screen before.
   const size_t beginSlack = recentPeak(naming, kept) - kept;
-  auto takes = [&](size_t bytes) {
-    if (used + bytes > roomEnd) return false;
-    used += bytes;
-    return true;
-  };
   // What the cache keeps for the last frame is counted already; art made ahead since is not
   // drawn yet, and is counted at its place in the list.
   auto drawn = [&](const CachedTexture* t) { return t && TextureCache::drawnIn(*t, frame_); };
@@ -491,8 +489,81 @@ int DrawListRenderer::makeAhead(const std::vector<Coming>& coming, const Letterb
     int key;
     double scale;
     size_t bytes;
+    bool standIn;
   };
   std::vector<Missing> missing;
+  // What the pass claims or begins: the picture `a` of the item, if it fits beside `reserve`
+  // bytes kept for what comes after it. `made` is the picture there (on screen, it is counted
+  // already), `again` whether it was made before and is gone since. A quick stand-in
+  // (`standIn`) is pushed out last: the least wanted art's are what a frame's new pictures
+  // would otherwise push out first, and they cost little room.
+  auto place = [&](const rt::Symbol* symbol, const Ahead& a, const CachedTexture* made,
+                   int madeKey, size_t bytes, bool again, size_t reserve, bool standIn) {
+    bool onScreen = drawn(made);
+    // Made ahead before and gone: begun again only beside the recent frames' most (but for
+    // what playing timelines surely show next).
+    if (again && used + bytes + beginSlack + reserve > roomEnd) return false;
+    if (!onScreen) {
+      if (used + bytes + reserve > roomEnd) return false;
+      used += bytes;
+    }
+    aheadWanted_.insert({symbol, a.key});
+    // Its place among what the pass keeps.
+    size_t rank = standIn ? 0 : aheadWanted_.size();
+    if (made) {
+      cache_.claimAhead(symbol, madeKey, rank);
+      return true;
+    }
+    if (finished.count({symbol, a.key})) {
+      arrived.push_back({{symbol, a.key}, rank});
+      return true;
+    }
+    if (!worker_.pending(symbol, a.key))
+      missing.push_back({symbol, a.key, a.scale, bytes, standIn});
+    return true;
+  };
+  // Missing, a picture counts what it came to when it was made before (cropped, in tiles),
+  // else its whole box: counted larger while missing than once made, art low in the list
+  // fitted and did not by turns, and was let go and made again.
+  auto bytesOf = [&](const rt::Symbol* symbol, const Ahead& a, const CachedTexture* made) {
+    auto size = aheadBytes_.find({symbol, a.key});
+    return made                        ? made->bytes
+           : size != aheadBytes_.end() ? size->second
+                                       : static_cast<size_t>(a.pixels * 4);
+  };
+  auto madeBefore = [&](const rt::Symbol* symbol, const Ahead& a, const CachedTexture* made) {
+    return !made && aheadBytes_.count({symbol, a.key}) && !finished.count({symbol, a.key}) &&
+           !worker_.pending(symbol, a.key);
+  };
+  // In a window, art that finds no room at its scale is made as the quick stand-in its first
+  // frame would make at once (quickScale), and the frame draws from it: that room is kept,
+  // down the list, for all that has not had its turn (`tinyLeft`, each entry's share in
+  // `tinyShare`), so that what is wanted least (the exit dialog, named at every screen)
+  // costs the frame that opens it no picture either.
+  std::map<std::pair<const rt::Symbol*, int>, size_t> tinyShare;
+  size_t tinyLeft = 0;
+  auto tinyOf = [&](const rt::Symbol& symbol, const Ahead& a) {
+    double scale = quickScale(symbol, a.scale);
+    return Ahead{scale, TextureCache::scaleKey(scale), picturePixels(symbol, scale)};
+  };
+  // What the timelines show next comes first and is made whole; the rest each keep room for
+  // a stand-in, on screen or not (counted so, the room changes only with the list: counted
+  // only for what was not on screen, it rose and fell from frame to frame, and art at the
+  // end of the list was made, let go and made again).
+  if (deferred_) {
+    for (const Coming& c : coming) {
+      auto ahead = aheadOf(c.item, toOutput);
+      if (!ahead || c.source == Coming::Source::Timeline ||
+          tinyShare.count({c.item.symbol, ahead->key}))
+        continue;
+      Ahead tiny = tinyOf(*c.item.symbol, *ahead);
+      size_t share = tiny.key == ahead->key
+                         ? 0
+                         : bytesOf(c.item.symbol, tiny, cache_.peekArt(c.item.symbol, tiny.key));
+      tinyShare[{c.item.symbol, ahead->key}] = share;
+      tinyLeft += share;
+    }
+  }
   auto consider = [&](const Coming& c, bool last) {
     const rt::DrawItem& item = c.item;
     auto ahead = aheadOf(item, toOutput);
@@ -511,38 +582,32 @@ int DrawListRenderer::makeAhead(const std::vector<Coming>& coming, const Letterb
       }
     }
     bool onScreen = drawn(made);
-    // Missing, it counts what it came to when it was made before (cropped, in tiles), else
-    // its whole box: counted larger while missing than once made, art low in the list fitted
-    // and did not by turns, and was let go and made again.
-    auto size = aheadBytes_.find({item.symbol, ahead->key});
-    auto bytes = made                        ? made->bytes
-                 : size != aheadBytes_.end() ? size->second
-                                             : static_cast<size_t>(ahead->pixels * 4);
+    size_t bytes = bytesOf(item.symbol, *ahead, made);
     // Where room is short, what the frame showing it would make whole comes first: a large
     // picture is drawn there from a small stand-in made at once, and made exact after.
     if (!onScreen && !last && ahead->pixels > kQuickMinPixels && used + bytes > cache_.budget()) {
       later.push_back(&c);
       return;
     }
-    // Made ahead before and gone: begun again only beside the recent frames' most (but for
-    // what playing timelines surely show next).
-    bool again = c.source != Coming::Source::Timeline && !made && size != aheadBytes_.end() &&
-                 !finished.count({item.symbol, ahead->key}) &&
-                 !worker_.pending(item.symbol, ahead->key);
-    if (again && used + bytes + beginSlack > roomEnd) return;
-    if (!onScreen && !takes(bytes)) return;
-    aheadWanted_.insert({item.symbol, ahead->key});
-    size_t rank = aheadWanted_.size();  // its place among what the pass keeps
-    if (made) {
-      cache_.claimAhead(item.symbol, key, rank);
-      return;
+    // Its turn: its share of the stand-ins' room is its own now.
+    if (auto it = tinyShare.find({item.symbol, ahead->key}); it != tinyShare.end()) {
+      tinyLeft -= std::min(it->second, tinyLeft);
+      tinyShare.erase(it);
     }
-    if (finished.count({item.symbol, ahead->key})) {
-      arrived.push_back({{item.symbol, ahead->key}, rank});
-      return;
-    }
-    if (worker_.pending(item.symbol, ahead->key)) return;
-    missing.push_back({item.symbol, ahead->key, ahead->scale, bytes});
+    // A stand-in made before is kept beside the exact picture, which must leave it its room:
+    // the exact one goes once the screen showing it is gone (a dialog closed), and the
+    // stand-in is there when it comes again.
+    Ahead tiny = tinyOf(*item.symbol, *ahead);
+    bool standIn = deferred_ && c.source != Coming::Source::Timeline && tiny.key != ahead->key &&
+                   !aheadWanted_.count({item.symbol, tiny.key});
+    const CachedTexture* tinyMade = standIn ? cache_.peekArt(item.symbol, tiny.key) : nullptr;
+    size_t tinyBytes = standIn ? bytesOf(item.symbol, tiny, tinyMade) : 0;
+    bool again = c.source != Coming::Source::Timeline && madeBefore(item.symbol, *ahead, made);
+    bool whole = place(item.symbol, *ahead, made, key, bytes, again,
+                       tinyLeft + (tinyMade ? tinyBytes : 0), false);
+    if (!standIn || (whole && !tinyMade)) return;
+    again = madeBefore(item.symbol, tiny, tinyMade);
+    place(item.symbol, tiny, tinyMade, tiny.key, tinyBytes, again, tinyLeft, true);
   };
   // The large pictures put off come after the rest of what is surely wanted, before what may
   // show (small pictures, hidden elements): after those, the title's backdrop found no room
@@ -571,7 +636,9 @@ int DrawListRenderer::makeAhead(const std::vector<Coming>& coming, const Letterb
     aheadUnderWay_[{m.symbol, m.key}] = m.bytes;
     cache_.holdUnderWay(m.bytes, true);
     cache_.reserveAhead(frame_);
-    worker_.submit({m.symbol, m.key, m.scale});
+    // Quick stand-ins first: a dialog opened a few seconds after the screen before it
+    // found its own still queued behind that screen's large art on a busy machine.
+    worker_.submit({m.symbol, m.key, m.scale, 0, m.standIn});
     ++aheadCounts_.begun;
   }
   for (auto& [art, raster] : finished) cache_.letGo(std::move(raster));  // no longer wanted

@@ -89,6 +89,11 @@ class DrawListRenderer {
   // the look-ahead could not keep made (a dialog opened at any moment, on a screen whose room
   // went to what comes next) then costs its first frame no more than one small picture does.
   static constexpr double kFrameMakesPixels = 256.0 * 1024;
+  // The scale of the quick stand-in for art at `scale`: a sixteenth of its pixels, and no
+  // more than a sixteenth of kQuickMinPixels. Art that the look-ahead finds no room for at
+  // its scale is made ahead at this one, and a frame draws from any picture at least as
+  // large as it (made exact after) rather than make the art itself.
+  static double quickScale(const rt::Symbol& symbol, double scale);
   // Makes what comes soon (`coming`, the most wanted first; see ComingSoon) at the scale it
   // will first be shown at, down the list as far as the texture budget and its headroom go:
   // shapes and texts on the pool. Takes in what the pool has finished. Returns 1 while there

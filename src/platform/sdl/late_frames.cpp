@@ -1,11 +1,18 @@
 #include "platform/sdl/late_frames.hpp"
 
 #include <cstdio>
+#include <string_view>
 
 namespace ssdl {
 
+LateFrameLog::Pictures LateFrameLog::picturesFrom(const char* environment) {
+  if (!environment) return Pictures::Off;
+  return std::string_view(environment) == "every" ? Pictures::EveryFrame : Pictures::New;
+}
+
 void LateFrameLog::frame(const FrameWork& w, double budgetMs) {
-  if (everyNewPicture_ && w.draw.rasterised > 0) {
+  if (pictures_ == Pictures::EveryFrame ||
+      (pictures_ == Pictures::New && w.draw.rasterised > 0)) {
     char text[256];
     std::snprintf(text, sizeof text,
                   "pictures: %d made in the frame at game time %lld ms (%.1f ms of work%s%s)",

@@ -52,7 +52,8 @@ Scheduler::Scheduler(const Parts& parts, const Policy& policy)
       policy_(policy),
       translator_([&output = parts.output] { return output.placement(); }),
       idle_(parts.runtime, parts.output.drawer()),
-      lateFrames_(parts.log, SDL_getenv("SS_LOG_PICTURES") != nullptr, logFramesOverMs()) {}
+      lateFrames_(parts.log, LateFrameLog::picturesFrom(SDL_getenv("SS_LOG_PICTURES")),
+                  logFramesOverMs()) {}
 
 void Scheduler::step() {
   prepare();
