@@ -83,11 +83,6 @@ void MixerSound::beginOpening() {
   deviceWanted_ = false;
   opener_ = std::thread([this] {
     opened_ = openAudio(library_);
-    // Shut down here, where its wait holds nobody up (see adopt).
-    if (!opened_.open && opened_.audioStarted) {
-      SDL_QuitSubSystem(SDL_INIT_AUDIO);
-      opened_.audioStarted = false;
-    }
     openerDone_.store(true, std::memory_order_release);
   });
 #endif
